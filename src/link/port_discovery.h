@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline constexpr int kMaxPortNumbers = 255;
+
+// The registry rule of the Windows port list as a pure function: for every
+// value data text that contains "COM", the unsigned number read from its
+// fourth character on (no leading digits give 0), in enumeration order.
+std::vector<uint32_t> PortNumbersFromValueData(const std::vector<std::string>& valueData);
+
+// "COM%d" for each number; the 255 fallback names COM1..COM255 when empty.
+std::vector<std::string> PortNamesFromNumbers(const std::vector<uint32_t>& numbers);
+
+// Serial ports of this machine, in natural order: real ports found under
+// /sys/class/tty and the ports published by orvalen-sim.
+std::vector<std::string> ListSystemSerialPorts();
+
+// Folder where orvalen-sim publishes the ports it serves (one link per port).
+std::string SimulatorPublishFolder();
+
+// The port list offered at start-up: the system's ports, or, when there are
+// none, the fallback names.
+extern std::vector<std::string> g_portNames;
+extern int g_portCount;
+void BuildPortNameList();

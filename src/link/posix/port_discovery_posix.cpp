@@ -1,0 +1,105 @@
+#include "port_discovery.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Compares names so that ttyS2 sorts before ttyS10.
+bool NaturalLess(const std::string& a, const std::string& b)
+{
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
+            size_t ei = i, ej = j;
+            while (ei < a.size() && std::isdigit(static_cast<unsigned char>(a[ei])))
+                ++ei;
+            while (ej < b.size() && std::isdigit(static_cast<unsigned char>(b[ej])))
+                ++ej;
+            const std::string na = a.substr(i, ei - i), nb = b.substr(j, ej - j);
+            const size_t za = na.find_first_not_of('0'), zb = nb.find_first_not_of('0');
+            const std::string ta = za == std::string::npos ? "" : na.substr(za);
+            const std::string tb = zb == std::string::npos ? "" : nb.substr(zb);
+            if (ta.size() != tb.size())
+                return ta.size() < tb.size();
+            if (ta != tb)
+                return ta < tb;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        if (a[i] != b[j])
+            return a[i] < b[j];
+        ++i;
+        ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+
+// The 8250 driver registers its legacy ports whether or not a UART sits
+// behind them; those report type 0.
+bool IsPhantomUart(const fs::path& ttyEntry)
+{
+    std::ifstream type(ttyEntry / "type");
+    int value = -1;
+    return type >> value && value == 0;
+}
+
+void AddRealPorts(std::vector<std::string>& ports)
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/sys/class/tty", ec)) {
+        const fs::path tty = entry.path();
+        if (!fs::exists(tty / "device", ec) || IsPhantomUart(tty))
+            continue;
+        const fs::path dev = fs::path("/dev") / tty.filename();
+        if (fs::exists(dev, ec))
+            ports.push_back(dev.string());
+    }
+}
+
+bool ProcessAlive(const std::string& linkName)
+{
+    const long pid = std::strtol(linkName.c_str(), nullptr, 10);
+    if (pid <= 0)
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+void AddPublishedPorts(std::vector<std::string>& ports)
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(SimulatorPublishFolder(), ec)) {
+        if (!entry.is_symlink(ec) || !ProcessAlive(entry.path().filename().string()))
+            continue;
+        const fs::path target = fs::read_symlink(entry.path(), ec);
+        if (!ec && fs::exists(target, ec))
+            ports.push_back(target.string());
+    }
+}
+
+} // namespace
+
+std::string SimulatorPublishFolder()
+{
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && fs::is_directory(runtime))
+        return (fs::path(runtime) / "orvalen-sim").string();
+    return "/tmp/orvalen-sim-" + std::to_string(::getuid());
+}
+
+std::vector<std::string> ListSystemSerialPorts()
+{
+    std::vector<std::string> ports;
+    AddRealPorts(ports);
+    AddPublishedPorts(ports);
+    std::sort(ports.begin(), ports.end(), NaturalLess);
+    ports.erase(std::unique(ports.begin(), ports.end()), ports.end());
+    return ports;
+}

@@ -1,0 +1,204 @@
+#include "serial_port.h"
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWriteTimeoutMs = 2000;
+
+// Bare "COMn" names are the fallback list of a machine with no known port;
+// they name the n-th classic UART here.
+std::string DevicePath(const std::string& name)
+{
+    if (!name.empty() && name[0] == '/')
+        return name;
+    if (name.size() > 3 && name.compare(0, 3, "COM") == 0) {
+        const unsigned long n = std::strtoul(name.c_str() + 3, nullptr, 10);
+        if (n > 0)
+            return "/dev/ttyS" + std::to_string(n - 1);
+    }
+    return "/dev/" + name;
+}
+
+PortOpenError ErrorFromErrno(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENXIO:
+    case ENODEV:
+    case ENOTDIR:
+        return PortOpenError::NotFound;
+    case EACCES:
+    case EPERM:
+        return PortOpenError::PermissionDenied;
+    case EBUSY:
+    case EWOULDBLOCK:
+        return PortOpenError::Busy;
+    default:
+        return PortOpenError::Other;
+    }
+}
+
+bool SpeedFor(uint32_t bitRate, speed_t& speed)
+{
+    struct Entry {
+        uint32_t rate;
+        speed_t speed;
+    };
+    static constexpr Entry kSpeeds[] = {
+        {1200, B1200},     {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},
+        {38400, B38400},   {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800},
+        {921600, B921600},
+    };
+    for (const Entry& e : kSpeeds) {
+        if (e.rate == bitRate) {
+            speed = e.speed;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ConfigureLine(int fd, uint32_t bitRate)
+{
+    speed_t speed;
+    if (!SpeedFor(bitRate, speed))
+        return false;
+    termios tio{};
+    if (tcgetattr(fd, &tio) != 0)
+        return false;
+    cfmakeraw(&tio);
+    tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
+    tio.c_cflag |= CS8 | CLOCAL | CREAD;
+    tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    if (cfsetispeed(&tio, speed) != 0 || cfsetospeed(&tio, speed) != 0)
+        return false;
+    if (tcsetattr(fd, TCSANOW, &tio) != 0)
+        return false;
+    // tcsetattr succeeds if any one change took; read back to be sure all did.
+    termios check{};
+    return tcgetattr(fd, &check) == 0 && cfgetospeed(&check) == speed && (check.c_cflag & CSIZE) == CS8 &&
+           (check.c_cflag & (PARENB | CSTOPB)) == 0;
+}
+
+uint32_t QueuedBytes(int fd)
+{
+    int queued = 0;
+    if (ioctl(fd, FIONREAD, &queued) != 0 || queued < 0)
+        return 0;
+    return static_cast<uint32_t>(queued);
+}
+
+} // namespace
+
+bool CSerialPort::OpenPort(const std::string& name, uint32_t bitRate)
+{
+    ClosePort();
+    lastOpenError_ = PortOpenError::None;
+    const int fd = ::open(DevicePath(name).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        lastOpenError_ = ErrorFromErrno(errno);
+        return false;
+    }
+    // TIOCEXCL keeps other openers out; flock also covers programs running as
+    // root, whom TIOCEXCL does not stop.
+    if (ioctl(fd, TIOCEXCL) != 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        lastOpenError_ = errno == EWOULDBLOCK || errno == EBUSY ? PortOpenError::Busy : ErrorFromErrno(errno);
+        ::close(fd);
+        return false;
+    }
+    if (!ConfigureLine(fd, bitRate)) {
+        lastOpenError_ = PortOpenError::Other;
+        ioctl(fd, TIOCNXCL);
+        ::close(fd);
+        return false;
+    }
+    tcflush(fd, TCIOFLUSH);
+    handle_.fd = fd;
+    return true;
+}
+
+void CSerialPort::ClosePort()
+{
+    if (!handle_.IsOpen())
+        return;
+    tcflush(handle_.fd, TCIOFLUSH);
+    ioctl(handle_.fd, TIOCNXCL);
+    ::close(handle_.fd);
+    handle_.fd = -1;
+}
+
+void CSerialPort::PurgePort()
+{
+    if (handle_.IsOpen())
+        tcflush(handle_.fd, TCIOFLUSH);
+}
+
+uint32_t CSerialPort::WritePort(const uint8_t* bytes, uint32_t count)
+{
+    if (!handle_.IsOpen())
+        return 0;
+    tcflush(handle_.fd, TCOFLUSH);
+    uint32_t written = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);
+    while (written < count) {
+        const ssize_t n = ::write(handle_.fd, bytes + written, count - written);
+        if (n > 0) {
+            written += static_cast<uint32_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN)
+            break; // e.g. EIO once the line has hung up
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd p{handle_.fd, POLLOUT, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
+            break;
+    }
+    return written;
+}
+
+uint32_t CSerialPort::ReadPort(uint8_t* buffer)
+{
+    if (!handle_.IsOpen())
+        return 0;
+    const uint32_t queued = QueuedBytes(handle_.fd);
+    if (queued == 0)
+        return 0;
+    const size_t want = queued < kPollBufferSize ? queued : kPollBufferSize;
+    for (;;) {
+        const ssize_t n = ::read(handle_.fd, buffer, want);
+        if (n >= 0)
+            return static_cast<uint32_t>(n);
+        if (errno != EINTR)
+            return 0;
+    }
+}
+
+void CSerialPort::PausePoll()
+{
+    using namespace std::chrono;
+    const auto until = steady_clock::now() + milliseconds(1);
+    if (handle_.IsOpen()) {
+        pollfd p{handle_.fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, 1);
+        // A hung-up line reports readiness forever with nothing to read; only
+        // real data may cut the pause short.
+        if (ready <= 0 || QueuedBytes(handle_.fd) > 0)
+            return;
+    }
+    std::this_thread::sleep_until(until);
+}

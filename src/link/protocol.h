@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+
+class CSerialPort;
+
+// Result codes of every device command.
+inline constexpr uint16_t ResultOk = 0;
+inline constexpr uint16_t ResultBadArgument = 2;
+inline constexpr uint16_t ResultNoAnswer = 3;
+inline constexpr uint16_t ResultBadAnswer = 4;
+inline constexpr uint16_t ResultBadHeader = 5;
+
+inline constexpr int kNoSubCode = -1;
+
+// One row of the command table: what is sent and how the answer is awaited.
+struct CommandSpec {
+    uint8_t functionCode;
+    int subCode;            // kNoSubCode, or the 0x15 sub-code echoed in answer byte 2
+    uint16_t answerLength;  // whole answer frame, CRC included
+    uint32_t timeoutMs;
+};
+
+namespace Command {
+inline constexpr CommandSpec ReadIdentification{0x2B, kNoSubCode, 8, 3000};
+inline constexpr CommandSpec ReadStatusCounters{0x04, kNoSubCode, 100, 5000};
+inline constexpr CommandSpec ReadSettings{0x03, kNoSubCode, 32, 3000};
+inline constexpr CommandSpec WriteSettings{0x10, kNoSubCode, 5, 5000};
+inline constexpr CommandSpec ResetCan{0x17, kNoSubCode, 5, 5000};
+inline constexpr CommandSpec EnterBootLoader{0x15, 0x10, 6, 5000};
+inline constexpr CommandSpec PrepareFlashUpdate{0x15, 0x20, 6, 3000};
+inline constexpr CommandSpec EraseFlash{0x15, 0x30, 6, 10000};
+inline constexpr CommandSpec SendFlashPacket{0x15, 0x40, 6, 3000};
+inline constexpr CommandSpec WriteFlashBlock{0x15, 0x50, 6, 5000};
+inline constexpr CommandSpec FinishAndRunApp{0x15, 0xF0, 6, 3000};
+} // namespace Command
+
+// The transaction rule: build, purge, write, collect, judge. `payload` follows
+// the function code (for 0x15 the caller leaves out the sub-code; it is taken
+// from the spec). On ResultOk the answer data (bytes 2 .. length-3) go to
+// `data` and `dataLength`; otherwise both are left as the caller set them.
+// `asOneCall` sends through CSerialPort::TransactPort.
+uint16_t RunTransaction(CSerialPort& port, const CommandSpec& spec, const uint8_t* payload, uint16_t payloadLength,
+                        uint8_t* data, uint16_t& dataLength, bool asOneCall = false);
+
+// Judges a collected answer by the rule's order: nothing, short, CRC, header.
+uint16_t JudgeAnswer(const CommandSpec& spec, const uint8_t* answer, uint32_t collected);

@@ -1,0 +1,56 @@
+#include "serial_port.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+uint32_t MillisecondClock()
+{
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+} // namespace
+
+CSerialPort::~CSerialPort()
+{
+    ClosePort();
+}
+
+uint32_t CSerialPort::ReadPortTimed(uint8_t* answer, uint32_t capacity, uint32_t expected, uint32_t timeoutMs)
+{
+    uint8_t poll[kPollBufferSize];
+    uint8_t collected[kPollBufferSize];
+    uint32_t total = 0;
+    const uint32_t start = MillisecondClock();
+    for (;;) {
+        PausePoll();
+        if (IsOpen()) {
+            const uint32_t got = ReadPort(poll);
+            // A poll that would overflow the collection is dropped whole, as
+            // the device never sends that much in one answer.
+            if (got < kPollBufferSize && total + got <= kPollBufferSize) {
+                std::memcpy(collected + total, poll, got);
+                total += got;
+            }
+        }
+        if (total >= expected)
+            break;
+        // Unsigned difference, so a wrapping clock does no harm.
+        if (MillisecondClock() - start > timeoutMs)
+            break;
+    }
+    std::memcpy(answer, collected, std::min(total, capacity));
+    return total;
+}
+
+uint32_t CSerialPort::TransactPort(const uint8_t* request, uint32_t requestLength, uint8_t* answer, uint32_t capacity,
+                                   uint32_t expected, uint32_t timeoutMs)
+{
+    if (IsOpen())
+        PurgePort();
+    WritePort(request, requestLength);
+    return ReadPortTimed(answer, capacity, expected, timeoutMs);
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "port_handle.h" // chosen per platform by the build
+
+// Why an OpenPort failed, kept so a caller can tell the user what to do next.
+enum class PortOpenError {
+    None,
+    NotFound,         // no such device
+    Busy,             // another program holds it
+    PermissionDenied, // e.g. not in the dialout group
+    Other,            // refused settings or anything else
+};
+
+// A blocking serial port at 8N1. One thread uses it at a time.
+class CSerialPort {
+public:
+    static constexpr uint32_t kPollBufferSize = 2048;
+
+    CSerialPort() = default;
+    virtual ~CSerialPort();
+    CSerialPort(const CSerialPort&) = delete;
+    CSerialPort& operator=(const CSerialPort&) = delete;
+
+    bool OpenPort(const std::string& name, uint32_t bitRate);
+    void ClosePort();
+    bool IsOpen() const { return handle_.IsOpen(); }
+    PortOpenError LastOpenError() const { return lastOpenError_; }
+
+    uint32_t WritePort(const uint8_t* bytes, uint32_t count);
+    // Takes only what has already arrived, at most kPollBufferSize bytes.
+    uint32_t ReadPort(uint8_t* buffer);
+    // Collects until `expected` bytes are in or more than `timeoutMs` has
+    // passed. Returns the count collected; copies at most `capacity` bytes.
+    uint32_t ReadPortTimed(uint8_t* answer, uint32_t capacity, uint32_t expected, uint32_t timeoutMs);
+    uint32_t TransactPort(const uint8_t* request, uint32_t requestLength, uint8_t* answer, uint32_t capacity,
+                          uint32_t expected, uint32_t timeoutMs);
+    // Discards everything queued in both directions.
+    void PurgePort();
+
+private:
+    // Waits at most about 1 ms for a byte to arrive; never returns at once on
+    // a dead line, so a collection loop cannot spin.
+    void PausePoll();
+
+    PortHandle handle_;
+    PortOpenError lastOpenError_ = PortOpenError::None;
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+class CSerialPort;
+
+inline constexpr uint16_t kStatusDataSize = 96;
+inline constexpr int kCountersPerChannel = 12;
+
+// Field names in answer order; also the keys orvalenctl prints.
+inline constexpr const char* kCounterNames[kCountersPerChannel] = {
+    "txComplete", "rxComplete",     "busOff",     "txWarning", "rxWarning", "rxOverwrite",
+    "errorInterrupt", "stuffError", "formError", "ackError",  "bitError",  "crcError",
+};
+
+struct StatusCounters {
+    std::array<uint32_t, kCountersPerChannel> can0{};
+    std::array<uint32_t, kCountersPerChannel> can1{};
+};
+
+using StatusData = std::array<uint8_t, kStatusDataSize>;
+
+uint16_t ReadStatusCounters(CSerialPort& port, StatusData& data, uint16_t& dataLength);
+StatusCounters DecodeStatusCounters(const StatusData& data);
+uint16_t ResetCan(CSerialPort& port, uint8_t& status, uint16_t& dataLength);

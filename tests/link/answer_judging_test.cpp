@@ -1,0 +1,194 @@
+// How answers are judged: nothing, short, CRC, header, in that order, and
+// arguments refused before anything reaches the line.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "flash_commands.h"
+#include "identification.h"
+#include "protocol.h"
+#include "pty_peer.h"
+#include "serial_port.h"
+#include "settings_commands.h"
+#include "status_commands.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+long ElapsedMs(Clock::time_point since)
+{
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+}
+
+uint16_t Identify(CSerialPort& port)
+{
+    DeviceIdentity id{9, 9, 9, 9};
+    uint16_t length = 77;
+    const uint16_t result = ReadIdentification(port, id, length);
+    if (result != ResultOk) {
+        // On failure the caller's values stay as they were.
+        EXPECT_EQ(length, 77);
+        EXPECT_EQ(id.productCode, 9);
+    }
+    return result;
+}
+
+uint16_t Status(CSerialPort& port)
+{
+    StatusData data{};
+    uint16_t length = 0;
+    return ReadStatusCounters(port, data, length);
+}
+
+uint16_t Read(CSerialPort& port)
+{
+    SettingsBlock block{};
+    uint16_t length = 0;
+    return ReadSettings(port, block, length);
+}
+
+uint16_t Erase(CSerialPort& port)
+{
+    FlashReply reply;
+    uint16_t length = 0;
+    return EraseFlash(port, 16388, reply, length);
+}
+
+Bytes WithBrokenCrc(Bytes frame)
+{
+    frame.back() ^= 0x01;
+    return frame;
+}
+
+Bytes Appended(Bytes frame, const Bytes& extra)
+{
+    frame.insert(frame.end(), extra.begin(), extra.end());
+    return frame;
+}
+
+struct JudgeCase {
+    std::string name;
+    std::function<uint16_t(CSerialPort&)> send;
+    size_t requestLength;
+    Bytes answer;
+    uint16_t result;
+};
+
+void PrintTo(const JudgeCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<JudgeCase> Cases()
+{
+    const Bytes ident = MakeFrame(0x2B, {0x01, 0x02, 0xC1, 0xA1});
+    return {
+        {"SoundIdentification", Identify, 4, ident, ResultOk},
+        {"BrokenLastByte", Identify, 4, WithBrokenCrc(ident), ResultBadAnswer},
+        {"ForeignFunctionSoundCrc", Identify, 4, MakeFrame(0x2C, {0x01, 0x02, 0xC1, 0xA1}), ResultBadHeader},
+        {"ForeignFunctionBrokenCrc", Identify, 4, WithBrokenCrc(MakeFrame(0x2C, {0x01, 0x02, 0xC1, 0xA1})),
+         ResultBadAnswer},
+        {"ForeignAddress", Identify, 4,
+         [&] {
+             Bytes f = ident;
+             f[0] = 0x02;
+             return Resealed(f);
+         }(),
+         ResultBadHeader},
+        {"ExtraBytesIgnored", Identify, 4, Appended(ident, {0xDE, 0xAD, 0xBE}), ResultOk},
+        {"StatusFromReadCommand", Status, 4, MakeFrame(0x03, Bytes(96, 0)), ResultBadHeader},
+        {"StatusWithTrailingBytes", Status, 4, Appended(MakeFrame(0x04, Bytes(96, 1)), {0x01, 0x02}), ResultOk},
+        {"ReadAnsweredAsWrite", Read, 4, MakeFrame(0x10, Bytes(28, 0)), ResultBadHeader},
+        {"ReadCorruptAndForeign", Read, 4, WithBrokenCrc(MakeFrame(0x10, Bytes(28, 0))), ResultBadAnswer},
+        {"EraseEchoOfOtherSubCode", Erase, 9, {0x01, 0x15, 0x20, 0x00, 0x09, 0xDC}, ResultBadHeader},
+    };
+}
+
+class AnswerJudging : public ::testing::TestWithParam<JudgeCase> {};
+
+} // namespace
+
+TEST_P(AnswerJudging, GivesTheResultOfTheFirstRuleThatApplies)
+{
+    const JudgeCase& c = GetParam();
+    PtyPeer peer;
+    CSerialPort port;
+    ASSERT_TRUE(port.OpenPort(peer.Path(), 115200));
+    peer.AnswerNextRequest(c.requestLength, c.answer);
+    const auto start = Clock::now();
+    EXPECT_EQ(c.send(port), c.result);
+    // A full-length answer is judged at once, never after the time-out.
+    EXPECT_LT(ElapsedMs(start), 2500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, AnswerJudging, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<JudgeCase>& info) { return info.param.name; });
+
+TEST(ArgumentChecks, OutOfRangeArgumentsAreRefusedWithoutTraffic)
+{
+    PtyPeer peer;
+    CSerialPort port;
+    ASSERT_TRUE(port.OpenPort(peer.Path(), 115200));
+    const uint8_t bytes[40] = {};
+    FlashReply reply;
+    uint16_t length = 0;
+    struct Case {
+        std::string name;
+        std::function<uint16_t()> send;
+    };
+    const Case cases[] = {
+        {"erase 16384", [&] { return EraseFlash(port, 16384, reply, length); }},
+        {"erase 239617", [&] { return EraseFlash(port, 239617, reply, length); }},
+        {"finish 16384", [&] { return FinishAndRunApp(port, 16384, 0, reply, length); }},
+        {"finish 239617", [&] { return FinishAndRunApp(port, 239617, 0, reply, length); }},
+        {"packet index 32", [&] { return SendFlashPacket(port, 32, 4, bytes, reply, length); }},
+        {"packet length 0", [&] { return SendFlashPacket(port, 0, 0, bytes, reply, length); }},
+        {"packet length 1", [&] { return SendFlashPacket(port, 0, 1, bytes, reply, length); }},
+        {"packet length 33", [&] { return SendFlashPacket(port, 0, 33, bytes, reply, length); }},
+        {"block length 1", [&] { return WriteFlashBlock(port, 0x08004000, 1, 0, reply, length); }},
+        {"block length 1025", [&] { return WriteFlashBlock(port, 0x08004000, 1025, 0, reply, length); }},
+        {"block below the application", [&] { return WriteFlashBlock(port, 0x08003FFF, 4, 0, reply, length); }},
+        {"block one past the end", [&] { return WriteFlashBlock(port, 0x0803EFFF - 1023, 1024, 0, reply, length); }},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.send(), ResultBadArgument) << c.name;
+    EXPECT_TRUE(peer.Read(1, 100).empty()) << "a refused command reached the line";
+}
+
+TEST(ArgumentChecks, ABlockEndingExactlyAtTheLimitIsSent)
+{
+    PtyPeer peer;
+    CSerialPort port;
+    ASSERT_TRUE(port.OpenPort(peer.Path(), 115200));
+    peer.AnswerNextRequest(13, MakeFrame(0x15, {0x50, 0x00}));
+    FlashReply reply;
+    uint16_t length = 0;
+    EXPECT_EQ(WriteFlashBlock(port, 0x0803EFFF - 1024, 1024, 0, reply, length), ResultOk);
+    EXPECT_EQ(peer.TakeRequest().size(), 13u);
+}
+
+// The waits below are the real time-outs; they run in parallel under ctest.
+TEST(AnswerTimeOuts, SilenceGivesNoAnswerAfterTheIdentificationTimeOut)
+{
+    PtyPeer peer;
+    CSerialPort port;
+    ASSERT_TRUE(port.OpenPort(peer.Path(), 115200));
+    const auto start = Clock::now();
+    EXPECT_EQ(Identify(port), ResultNoAnswer);
+    EXPECT_GE(ElapsedMs(start), 3000);
+}
+
+TEST(AnswerTimeOuts, ASevenByteIdentificationIsABadAnswerAfterTheTimeOut)
+{
+    PtyPeer peer;
+    CSerialPort port;
+    ASSERT_TRUE(port.OpenPort(peer.Path(), 115200));
+    Bytes shortAnswer = MakeFrame(0x2B, {0x01, 0x02, 0xC1, 0xA1});
+    shortAnswer.pop_back();
+    peer.AnswerNextRequest(4, shortAnswer);
+    const auto start = Clock::now();
+    EXPECT_EQ(Identify(port), ResultBadAnswer);
+    EXPECT_GE(ElapsedMs(start), 3000);
+}

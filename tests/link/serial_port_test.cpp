@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <thread>
+
+#include "pty_peer.h"
+#include "serial_port.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long ElapsedMs(Clock::time_point since)
+{
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+}
+
+size_t OpenDescriptorCount()
+{
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++n;
+    return n;
+}
+
+struct OpenPortFixture : ::testing::Test {
+    PtyPeer peer;
+    CSerialPort port;
+    void SetUp() override { ASSERT_TRUE(port.OpenPort(peer.Path(), 115200)); }
+};
+
+} // namespace
+
+TEST(SerialPortOpen, MissingDeviceFailsAndLeavesThePortUsable)
+{
+    PtyPeer peer;
+    CSerialPort port;
+    EXPECT_FALSE(port.OpenPort("/dev/does-not-exist-orvalen", 115200));
+    EXPECT_EQ(port.LastOpenError(), PortOpenError::NotFound);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_TRUE(port.OpenPort(peer.Path(), 115200));
+    EXPECT_TRUE(port.IsOpen());
+}
+
+TEST(SerialPortOpen, APortHeldByAnotherOpenerIsBusy)
+{
+    PtyPeer peer;
+    CSerialPort first;
+    CSerialPort second;
+    ASSERT_TRUE(first.OpenPort(peer.Path(), 115200));
+    EXPECT_FALSE(second.OpenPort(peer.Path(), 115200));
+    EXPECT_EQ(second.LastOpenError(), PortOpenError::Busy);
+    EXPECT_FALSE(second.IsOpen());
+    first.ClosePort();
+    EXPECT_TRUE(second.OpenPort(peer.Path(), 115200));
+}
+
+TEST(SerialPortOpen, ReopeningHoldsExactlyOneDescriptorAndClosingTwiceIsHarmless)
+{
+    PtyPeer peer;
+    CSerialPort port;
+    const size_t before = OpenDescriptorCount();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(port.OpenPort(peer.Path(), 115200));
+    EXPECT_EQ(OpenDescriptorCount(), before + 1);
+    port.ClosePort();
+    port.ClosePort();
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(OpenDescriptorCount(), before);
+}
+
+TEST(SerialPortOpen, UnsupportedBitRateIsRefused)
+{
+    PtyPeer peer;
+    CSerialPort port;
+    EXPECT_FALSE(port.OpenPort(peer.Path(), 12345));
+    EXPECT_EQ(port.LastOpenError(), PortOpenError::Other);
+    EXPECT_FALSE(port.IsOpen());
+}
+
+TEST_F(OpenPortFixture, WrittenBytesReachTheLineUnchanged)
+{
+    // 0x0D and 0x11 would be turned or eaten by a cooked line.
+    const std::vector<uint8_t> bytes{0x01, 0x0D, 0x0A, 0x11, 0x13, 0x00, 0xFF};
+    EXPECT_EQ(port.WritePort(bytes.data(), static_cast<uint32_t>(bytes.size())), bytes.size());
+    EXPECT_EQ(peer.Read(bytes.size(), 1000), bytes);
+}
+
+TEST_F(OpenPortFixture, ExpectedCountEndsTheCollectionLongBeforeTheTimeOut)
+{
+    peer.Write({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    uint8_t answer[256];
+    const auto start = Clock::now();
+    EXPECT_EQ(port.ReadPortTimed(answer, sizeof answer, 8, 3000), 10u);
+    EXPECT_LT(ElapsedMs(start), 1500);
+    EXPECT_EQ(answer[9], 10);
+}
+
+TEST_F(OpenPortFixture, AnAnswerArrivingLaterIsTakenWhenComplete)
+{
+    std::thread late([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        peer.Write({1, 2, 3, 4});
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        peer.Write({5, 6, 7, 8});
+    });
+    uint8_t answer[256];
+    const auto start = Clock::now();
+    EXPECT_EQ(port.ReadPortTimed(answer, sizeof answer, 8, 3000), 8u);
+    EXPECT_LT(ElapsedMs(start), 1500);
+    late.join();
+}
+
+TEST_F(OpenPortFixture, APartialAnswerIsReturnedAfterTheTimeOut)
+{
+    peer.Write({1, 2, 3, 4, 5});
+    uint8_t answer[256];
+    const auto start = Clock::now();
+    EXPECT_EQ(port.ReadPortTimed(answer, sizeof answer, 8, 300), 5u);
+    EXPECT_GE(ElapsedMs(start), 300);
+}
+
+TEST_F(OpenPortFixture, ZeroTimeOutStillPollsOnce)
+{
+    peer.Write({7, 7, 7});
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    uint8_t answer[256];
+    EXPECT_EQ(port.ReadPortTimed(answer, sizeof answer, 8, 0), 3u);
+}
+
+TEST_F(OpenPortFixture, CopyIsBoundedByTheCallersBuffer)
+{
+    peer.Write({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    uint8_t answer[8] = {};
+    EXPECT_EQ(port.ReadPortTimed(answer, 4, 10, 1000), 10u);
+    EXPECT_EQ(answer[3], 4);
+    EXPECT_EQ(answer[4], 0) << "bytes beyond the capacity were copied";
+}
+
+TEST_F(OpenPortFixture, TransactDiscardsStaleBytesBeforeWriting)
+{
+    peer.Write({0xAA, 0xBB, 0xCC}); // a late answer from an earlier exchange
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    peer.AnswerNextRequest(2, {0x10, 0x20});
+    const uint8_t request[] = {0x01, 0x02};
+    uint8_t answer[256];
+    EXPECT_EQ(port.TransactPort(request, 2, answer, sizeof answer, 2, 2000), 2u);
+    EXPECT_EQ(answer[0], 0x10);
+    EXPECT_EQ(peer.TakeRequest(), (std::vector<uint8_t>{0x01, 0x02}));
+}
+
+TEST(SerialPortTimed, AClosedPortReturnsNothingOnlyAfterTheFullTimeOut)
+{
+    CSerialPort port;
+    uint8_t answer[16];
+    const auto start = Clock::now();
+    EXPECT_EQ(port.ReadPortTimed(answer, sizeof answer, 8, 200), 0u);
+    EXPECT_GE(ElapsedMs(start), 200);
+    EXPECT_EQ(port.WritePort(answer, 4), 0u);
+}
+
+TEST_F(OpenPortFixture, AHungUpLineEndsAtTheTimeOutWithoutSpinning)
+{
+    peer.HangUp();
+    const uint8_t request[] = {0x01, 0x2B, 0x40, 0x3F};
+    port.WritePort(request, 4);
+
+    timespec cpuStart{}, cpuEnd{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
+    const auto start = Clock::now();
+    uint8_t answer[16];
+    EXPECT_EQ(port.ReadPortTimed(answer, sizeof answer, 8, 300), 0u);
+    const long wallMs = ElapsedMs(start);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
+    const double cpuMs = (cpuEnd.tv_sec - cpuStart.tv_sec) * 1e3 + (cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e6;
+
+    EXPECT_GE(wallMs, 300);
+    // A spinning loop would burn the whole wait; a paced one sleeps through it.
+    EXPECT_LT(cpuMs, wallMs * 0.5);
+}
