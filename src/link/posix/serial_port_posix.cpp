@@ -195,9 +195,12 @@ void CSerialPort::PausePoll()
     if (handle_.IsOpen()) {
         pollfd p{handle_.fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, 1);
+        if (ready <= 0)
+            return;
         // A hung-up line reports readiness forever with nothing to read; only
         // real data may cut the pause short.
-        if (ready <= 0 || QueuedBytes(handle_.fd) > 0)
+        const bool lineTrouble = (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+        if (!lineTrouble || QueuedBytes(handle_.fd) > 0)
             return;
     }
     std::this_thread::sleep_until(until);

@@ -1,0 +1,111 @@
+// How much the serial layer adds to one exchange: the identification is timed
+// through CSerialPort and through a bare write/poll/read loop on the same
+// pseudo-terminal, against the virtual repeater answering at full speed.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+#include "identification.h"
+#include "protocol.h"
+#include "serial_port.h"
+#include "virtual_repeater.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRounds = 3000;
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double MicrosecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+std::vector<double> TimeSerialPort(const std::string& path)
+{
+    CSerialPort port;
+    if (!port.OpenPort(path, 115200))
+        return {};
+    std::vector<double> times;
+    for (int i = 0; i < kRounds; ++i) {
+        DeviceIdentity id;
+        uint16_t length = 0;
+        const auto start = Clock::now();
+        if (ReadIdentification(port, id, length) != ResultOk)
+            return {};
+        times.push_back(MicrosecondsSince(start));
+    }
+    return times;
+}
+
+std::vector<double> TimeBareLoop(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    termios tio{};
+    tcgetattr(fd, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(fd, TCSANOW, &tio);
+    const uint8_t request[] = {0x01, 0x2B, 0x40, 0x3F};
+    std::vector<double> times;
+    for (int i = 0; i < kRounds; ++i) {
+        uint8_t answer[64];
+        size_t got = 0;
+        const auto start = Clock::now();
+        if (::write(fd, request, sizeof request) != sizeof request)
+            break;
+        while (got < 8) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 3000) <= 0)
+                break;
+            const ssize_t n = ::read(fd, answer + got, sizeof answer - got);
+            if (n > 0)
+                got += static_cast<size_t>(n);
+        }
+        if (got < 8)
+            break;
+        times.push_back(MicrosecondsSince(start));
+    }
+    ::close(fd);
+    return times;
+}
+
+} // namespace
+
+int main()
+{
+    sim::VirtualRepeater repeater;
+    if (!repeater.Start()) {
+        std::fprintf(stderr, "could not start the virtual repeater\n");
+        return 1;
+    }
+    // Interleave the two so machine load hits both alike.
+    std::vector<double> port, bare;
+    for (int pass = 0; pass < 3; ++pass) {
+        const auto p = TimeSerialPort(repeater.PortPath());
+        const auto b = TimeBareLoop(repeater.PortPath());
+        if (p.empty() || b.empty()) {
+            std::fprintf(stderr, "an exchange failed\n");
+            return 1;
+        }
+        port.insert(port.end(), p.begin(), p.end());
+        bare.insert(bare.end(), b.begin(), b.end());
+    }
+    const double mp = Median(port), mb = Median(bare);
+    std::printf("identification exchanges: %zu each\n", port.size());
+    std::printf("median through CSerialPort: %8.1f us\n", mp);
+    std::printf("median bare write/poll/read: %7.1f us\n", mb);
+    std::printf("ratio: %.3f   host overhead: %.3f ms per exchange\n", mp / mb, (mp - mb) / 1000.0);
+    return 0;
+}

@@ -1,0 +1,170 @@
+#include "serial_port.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr DWORD kQueueSize = 2048;
+constexpr DWORD kCommTimeoutMs = 2000;
+constexpr DWORD kPurgeAll = PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR;
+
+HANDLE Device(const PortHandle& handle)
+{
+    return static_cast<HANDLE>(handle.device);
+}
+
+HANDLE CreateManualResetEvent()
+{
+    return CreateEventA(nullptr, TRUE, FALSE, nullptr);
+}
+
+void CloseEvent(void*& event)
+{
+    if (event == nullptr)
+        return;
+    CloseHandle(static_cast<HANDLE>(event));
+    event = nullptr;
+}
+
+PortOpenError ErrorFromLastError(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return PortOpenError::NotFound;
+    // A communications device held by another program refuses with "access
+    // denied"; the share mode 0 of the other opener is the reason.
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+        return PortOpenError::Busy;
+    default:
+        return PortOpenError::Other;
+    }
+}
+
+bool ConfigureDevice(HANDLE device, uint32_t bitRate)
+{
+    if (!SetCommMask(device, EV_RXCHAR) || !SetupComm(device, kQueueSize, kQueueSize) ||
+        !PurgeComm(device, kPurgeAll))
+        return false;
+    COMMTIMEOUTS timeouts{kCommTimeoutMs, kCommTimeoutMs, kCommTimeoutMs, kCommTimeoutMs, kCommTimeoutMs};
+    if (!SetCommTimeouts(device, &timeouts))
+        return false;
+    // Flow control and the other fields stay as the driver has them.
+    DCB line{};
+    line.DCBlength = sizeof line;
+    if (!GetCommState(device, &line))
+        return false;
+    line.BaudRate = bitRate;
+    line.ByteSize = 8;
+    line.Parity = NOPARITY;
+    line.StopBits = ONESTOPBIT;
+    return SetCommState(device, &line);
+}
+
+void ClearLineErrors(HANDLE device, COMSTAT* status = nullptr)
+{
+    DWORD errors = 0;
+    ClearCommError(device, &errors, status);
+}
+
+// Runs one overlapped transfer to its end. On failure the port's error state
+// is cleared and the count done so far returned.
+template <typename Start>
+uint32_t CompleteTransfer(HANDLE device, HANDLE event, Start start)
+{
+    OVERLAPPED record{};
+    record.hEvent = event;
+    DWORD done = 0;
+    if (start(&record, &done))
+        return done;
+    if (GetLastError() == ERROR_IO_PENDING && GetOverlappedResult(device, &record, &done, TRUE))
+        return done;
+    ClearLineErrors(device);
+    return done;
+}
+
+} // namespace
+
+bool CSerialPort::OpenPort(const std::string& name, uint32_t bitRate)
+{
+    ClosePort();
+    lastOpenError_ = PortOpenError::None;
+    handle_.readEvent = CreateManualResetEvent();
+    handle_.writeEvent = CreateManualResetEvent();
+    if (handle_.readEvent == nullptr || handle_.writeEvent == nullptr) {
+        lastOpenError_ = PortOpenError::Other;
+        ClosePort();
+        return false;
+    }
+    const std::string path = "\\\\.\\" + name;
+    const HANDLE device = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_OVERLAPPED | FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (device == INVALID_HANDLE_VALUE) {
+        lastOpenError_ = ErrorFromLastError(GetLastError());
+        ClosePort();
+        return false;
+    }
+    handle_.device = device;
+    if (!ConfigureDevice(device, bitRate)) {
+        lastOpenError_ = PortOpenError::Other;
+        ClosePort();
+        return false;
+    }
+    return true;
+}
+
+void CSerialPort::ClosePort()
+{
+    CloseEvent(handle_.writeEvent);
+    CloseEvent(handle_.readEvent);
+    if (!handle_.IsOpen())
+        return;
+    PurgeComm(Device(handle_), kPurgeAll);
+    CloseHandle(Device(handle_));
+    handle_.device = nullptr;
+}
+
+void CSerialPort::PurgePort()
+{
+    if (handle_.IsOpen())
+        PurgeComm(Device(handle_), kPurgeAll);
+}
+
+uint32_t CSerialPort::WritePort(const uint8_t* bytes, uint32_t count)
+{
+    if (!handle_.IsOpen())
+        return 0;
+    const HANDLE device = Device(handle_);
+    PurgeComm(device, PURGE_TXABORT | PURGE_TXCLEAR);
+    return CompleteTransfer(device, static_cast<HANDLE>(handle_.writeEvent), [&](OVERLAPPED* record, DWORD* done) {
+        return WriteFile(device, bytes, count, done, record);
+    });
+}
+
+uint32_t CSerialPort::ReadPort(uint8_t* buffer)
+{
+    if (!handle_.IsOpen())
+        return 0;
+    const HANDLE device = Device(handle_);
+    // A device that has gone away (adapter pulled) no longer reports the mask
+    // it was opened with; it has nothing to read.
+    DWORD mask = 0;
+    if (!GetCommMask(device, &mask) || (mask & EV_RXCHAR) == 0)
+        return 0;
+    // Asking for the queue length also clears framing, overrun and parity
+    // errors; damaged bytes are left to the frame's CRC.
+    COMSTAT status{};
+    ClearLineErrors(device, &status);
+    if (status.cbInQue == 0)
+        return 0;
+    const DWORD want = status.cbInQue < kPollBufferSize ? status.cbInQue : kPollBufferSize;
+    return CompleteTransfer(device, static_cast<HANDLE>(handle_.readEvent), [&](OVERLAPPED* record, DWORD* done) {
+        return ReadFile(device, buffer, want, done, record);
+    });
+}
+
+void CSerialPort::PausePoll()
+{
+    Sleep(1);
+}
