@@ -34,9 +34,14 @@ static_assert(kTables.high[1] == 0xC1 && kTables.low[1] == 0xC0, "Modbus CRC tab
 
 uint16_t Crc16Modbus(uint16_t count, const uint8_t* bytes)
 {
+    return Crc16ModbusLong(count, bytes);
+}
+
+uint16_t Crc16ModbusLong(size_t count, const uint8_t* bytes)
+{
     uint8_t hi = 0xFF; // register byte that becomes the CRC's low byte
     uint8_t lo = 0xFF;
-    for (uint16_t n = 0; n < count; ++n) {
+    for (size_t n = 0; n < count; ++n) {
         const uint8_t index = hi ^ bytes[n];
         hi = static_cast<uint8_t>(lo ^ kTables.high[index]);
         lo = kTables.low[index];

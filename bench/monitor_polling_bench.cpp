@@ -1,0 +1,193 @@
+// What status monitoring costs and how steady it runs: the main window polls
+// orvalen-sim, answering at wire speed (115200 bit/s) in a process of its own,
+// for a while (60 s unless given in seconds as the first argument). Reports
+// the CPU time of this process (the whole desktop program, drawing on the
+// offscreen platform included) and the achieved polling period, taken both at
+// the timer event that starts a step and at the field that shows its answer.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <vector>
+
+#include "dialogs_main.h"
+#include "main_dlg.h"
+#include "message_box.h"
+#include "port_discovery.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kPeriodMs = 200.0;
+constexpr double kPeriodTolerance = 0.10;
+constexpr double kCpuGoalPercent = 2.0;
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double MsBetween(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+struct PeriodFigures {
+    size_t count = 0;
+    double median = 0, min = 0, max = 0, worstDeviation = 0;
+    size_t outside = 0; // periods off by more than the tolerance
+};
+
+PeriodFigures Periods(const std::vector<Clock::time_point>& stamps)
+{
+    std::vector<double> periods;
+    for (size_t i = 1; i < stamps.size(); ++i)
+        periods.push_back(MsBetween(stamps[i - 1], stamps[i]));
+    PeriodFigures f;
+    if (periods.empty())
+        return f;
+    f.count = periods.size();
+    for (double p : periods) {
+        const double deviation = std::abs(p - kPeriodMs);
+        f.worstDeviation = std::max(f.worstDeviation, deviation);
+        f.outside += deviation > kPeriodMs * kPeriodTolerance ? 1 : 0;
+    }
+    std::sort(periods.begin(), periods.end());
+    f.median = periods[periods.size() / 2];
+    f.min = periods.front();
+    f.max = periods.back();
+    return f;
+}
+
+void PrintPeriods(const char* what, const PeriodFigures& f)
+{
+    std::printf("%-22s %4zu periods  median %6.1f ms  min %6.1f  max %6.1f  worst off %5.1f ms (%4.1f %%)  "
+                "outside +-10 %%: %zu\n",
+                what, f.count, f.median, f.min, f.max, f.worstDeviation, 100.0 * f.worstDeviation / kPeriodMs,
+                f.outside);
+}
+
+// Time stamps of the window's own timer events, i.e. of the polling steps.
+class StepWatch : public QObject {
+public:
+    std::vector<Clock::time_point> stamps;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer)
+            stamps.push_back(Clock::now());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+bool StartSimulator(QProcess& sim, std::string& port)
+{
+    sim.start(QStringLiteral(ORVALEN_SIM), {QStringLiteral("--pace"), QStringLiteral("115200"),
+                                            QStringLiteral("--no-publish")});
+    if (!sim.waitForStarted(5000))
+        return false;
+    while (!sim.canReadLine()) {
+        if (!sim.waitForReadyRead(5000))
+            return false;
+    }
+    port = sim.readLine().trimmed().toStdString();
+    return !port.empty();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The window saves its settings when it goes; keep the user's profile out of it.
+    QTemporaryDir profile;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profile.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profile.path());
+    int boxes = 0;
+    SetMessageBoxHook([&](QWidget*, const QString& text, MessageIcon) {
+        ++boxes;
+        std::fprintf(stderr, "message box: %s\n", text.toStdString().c_str());
+    });
+
+    QProcess sim;
+    std::string port;
+    if (!StartSimulator(sim, port)) {
+        std::fprintf(stderr, "could not start %s\n", ORVALEN_SIM);
+        return 1;
+    }
+    g_portNames = {port};
+    g_portCount = 1;
+
+    int status = 0;
+    {
+        COrvalenDlg window;
+        window.show();
+        QCoreApplication::processEvents();
+        window.Control<QAbstractButton>(res::idc::Open)->click();
+        if (!window.PortOpen()) {
+            std::fprintf(stderr, "Open did not keep the link to %s\n", port.c_str());
+            return 1;
+        }
+
+        std::vector<Clock::time_point> shown;
+        QObject::connect(window.Control<QLineEdit>(res::idc::Can0CounterFirst), &QLineEdit::textChanged, &window,
+                         [&](const QString& text) {
+                             if (!text.isEmpty())
+                                 shown.push_back(Clock::now());
+                         });
+        StepWatch steps;
+        window.installEventFilter(&steps);
+
+        const double cpuBefore = CpuSeconds();
+        const auto wallBefore = Clock::now();
+        window.Control<QAbstractButton>(res::idc::Monitor)->click();
+        QEventLoop loop;
+        QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+        const double cpu = CpuSeconds() - cpuBefore;
+        const double wall = MsBetween(wallBefore, Clock::now()) / 1000.0;
+        const bool stillPolling = window.Monitoring();
+        window.Control<QAbstractButton>(res::idc::Monitor)->click();
+        window.removeEventFilter(&steps);
+
+        const double cpuPercent = 100.0 * cpu / wall;
+        const PeriodFigures stepFigures = Periods(steps.stamps);
+        const PeriodFigures shownFigures = Periods(shown);
+        std::printf("monitoring %.1f s against orvalen-sim at 115200 bit/s\n", wall);
+        std::printf("CPU time of the program: %.3f s = %.2f %% of one core (goal < %.0f %%)\n", cpu, cpuPercent,
+                    kCpuGoalPercent);
+        PrintPeriods("polling step (timer):", stepFigures);
+        PrintPeriods("answer shown (field):", shownFigures);
+
+        const bool periodOk = stepFigures.count > 0 &&
+                              std::abs(stepFigures.median - kPeriodMs) <= kPeriodMs * kPeriodTolerance &&
+                              stepFigures.worstDeviation <= kPeriodMs * kPeriodTolerance;
+        const bool cpuOk = cpuPercent < kCpuGoalPercent;
+        std::printf("period goal (200 ms +-10 %%): %s   CPU goal: %s\n", periodOk ? "met" : "MISSED",
+                    cpuOk ? "met" : "MISSED");
+        if (!stillPolling || boxes > 0) {
+            std::fprintf(stderr, "polling stopped during the run\n");
+            status = 1;
+        }
+    }
+    sim.terminate();
+    sim.waitForFinished(3000);
+    return status;
+}

@@ -1,0 +1,102 @@
+#include "device_port.h"
+
+#include <nlohmann/json.hpp>
+
+#include <ostream>
+
+#include "exit_codes.h"
+
+namespace orvalenctl {
+
+namespace {
+
+void ExplainOpenFailure(const CliContext& context, PortOpenError error)
+{
+    std::ostream& err = context.err;
+    const std::string& path = context.portPath;
+    switch (error) {
+    case PortOpenError::NotFound:
+        err << "Serial port " << path << " does not exist. Run 'orvalenctl ports' to list the ports of this machine.\n";
+        return;
+    case PortOpenError::Busy:
+        err << "Serial port " << path
+            << " is in use by another program (perhaps Orvalen or orvalen-sim). Close that program and try again.\n";
+        return;
+    case PortOpenError::PermissionDenied:
+        err << "No permission to open serial port " << path
+            << ". Add your user to the 'dialout' group (sudo usermod -aG dialout $USER), then log in again.\n";
+        return;
+    case PortOpenError::None:
+    case PortOpenError::Other:
+        break;
+    }
+    err << "Serial port " << path << " could not be set to " << kLinkBitRate
+        << " bit/s 8N1. Check that it is a serial device.\n";
+}
+
+} // namespace
+
+DevicePort::~DevicePort()
+{
+    port_.ClosePort();
+}
+
+int DevicePort::Open(const CliContext& context)
+{
+    if (context.portPath.empty()) {
+        context.err << "No serial port given. Add --port PATH (see 'orvalenctl ports').\n";
+        return kExitUsage;
+    }
+    if (port_.OpenPort(context.portPath, kLinkBitRate))
+        return kExitOk;
+    ExplainOpenFailure(context, port_.LastOpenError());
+    return kExitPortUnavailable;
+}
+
+int ReportExchangeFailure(const CliContext& context, const CommandSpec& spec, uint16_t result, std::string_view what)
+{
+    std::ostream& err = context.err;
+    switch (result) {
+    case ResultNoAnswer:
+        err << "No answer from the repeater on " << context.portPath << " to " << what << " within " << spec.timeoutMs
+            << " ms. Check that it is powered and connected to this port.\n";
+        break;
+    case ResultBadAnswer:
+        err << "The answer to " << what
+            << " was incomplete or damaged. Check the cable and that no other program uses the line, then try again.\n";
+        break;
+    case ResultBadHeader:
+        err << "The answer to " << what
+            << " came from another address or command. Check that only the repeater is on this line, then try again.\n";
+        break;
+    default:
+        err << "The exchange for " << what << " failed (result " << result << ").\n";
+        break;
+    }
+    return result;
+}
+
+int ConcludeStatusExchange(const CliContext& context, const CommandSpec& spec, uint16_t result, uint16_t dataLength,
+                           uint8_t status, std::string_view what, std::string_view doneText)
+{
+    if (result == ResultOk && dataLength != 1)
+        result = ResultBadAnswer;
+    if (context.json) {
+        nlohmann::ordered_json object{{"result", result}};
+        if (result == ResultOk)
+            object["status"] = status;
+        context.out << object.dump() << '\n';
+    }
+    if (result != ResultOk)
+        return ReportExchangeFailure(context, spec, result, what);
+    if (status != 0) {
+        context.err << "The repeater refused " << what << " (status byte " << unsigned{status}
+                    << "). Check the repeater and try again.\n";
+        return kExitRefused;
+    }
+    if (!context.json)
+        context.out << doneText << '\n';
+    return kExitOk;
+}
+
+} // namespace orvalenctl

@@ -1,0 +1,173 @@
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "device_port.h"
+#include "exit_codes.h"
+#include "image_file.h"
+#include "update_progress.h"
+#include "update_sequence.h"
+#include "verbs.h"
+
+namespace orvalenctl {
+
+namespace {
+
+std::string ImageLoadProblem(ImageLoadCode code, const std::string& path)
+{
+    switch (code) {
+    case ImageOk:
+        break;
+    case ImageOpenFailed:
+        return "Cannot open " + path + " for reading. It must be an existing, readable regular file.";
+    case ImageEmpty:
+        return path + " is empty.";
+    case ImageTooLarge:
+        return path + " is larger than the application area: at most 239616 bytes fit.";
+    case ImageTooSmall:
+        return path + " is too small for an application image: it must be larger than 16384 bytes.";
+    case ImageReadShort:
+        return path + " could not be read to its end. Check the file and try again.";
+    case ImageBadFormat:
+        return path +
+               " is not a raw application binary: its first word is no stack pointer in RAM. Convert Intel HEX or "
+               "S-record files to .bin first.";
+    }
+    return {};
+}
+
+// Step texts on their own lines, the flash progress as one line redrawn in
+// place: bar, percentage, bytes and time since the update began.
+class ConsoleProgress : public IUpdateProgress {
+public:
+    explicit ConsoleProgress(std::ostream& err) : err_(err), started_(std::chrono::steady_clock::now()) {}
+
+    void ResetProgress(uint32_t upper) override
+    {
+        EndBarLine();
+        range_ = upper;
+        lastPercent_ = -1;
+    }
+
+    void SetProgressText(const char* text) override
+    {
+        EndBarLine();
+        err_ << text << " ..." << std::endl;
+    }
+
+    void ReportFlashProgress(uint32_t position) override
+    {
+        const int percent = FlashPercent(position, range_);
+        if (percent == lastPercent_ && position < range_)
+            return;
+        lastPercent_ = percent;
+        DrawBar(percent, std::min(position, range_));
+    }
+
+    void FinishProgress(const char* text) override
+    {
+        EndBarLine();
+        err_ << text << " (" << ElapsedText() << ")" << std::endl;
+    }
+
+private:
+    static constexpr int kBarWidth = 40;
+
+    std::string ElapsedText() const
+    {
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started_;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f s", elapsed.count());
+        return text;
+    }
+
+    void DrawBar(int percent, uint32_t position)
+    {
+        const int filled = percent * kBarWidth / 100;
+        char percentText[8];
+        std::snprintf(percentText, sizeof percentText, "%3d %%", percent);
+        err_ << "\r[" << std::string(static_cast<size_t>(filled), '#')
+             << std::string(static_cast<size_t>(kBarWidth - filled), '.') << "] " << percentText << "  " << position
+             << " / " << range_ << " bytes  " << ElapsedText() << std::flush;
+        barShown_ = true;
+    }
+
+    void EndBarLine()
+    {
+        if (!barShown_)
+            return;
+        err_ << std::endl;
+        barShown_ = false;
+    }
+
+    std::ostream& err_;
+    std::chrono::steady_clock::time_point started_;
+    uint32_t range_ = 0;
+    int lastPercent_ = -1;
+    bool barShown_ = false;
+};
+
+void PrintResult(const CliContext& context, const UpdateOutcome& outcome)
+{
+    if (context.json) {
+        nlohmann::ordered_json object{{"result", outcome.result}, {"imageLength", g_imageLength}};
+        if (outcome.result == kUpdateSucceeded) {
+            object["versionMajor"] = outcome.versionMajor;
+            object["versionMinor"] = outcome.versionMinor;
+        } else {
+            object["error"] = outcome.updateErrorText;
+        }
+        context.out << object.dump() << '\n';
+        return;
+    }
+    if (outcome.result == kUpdateSucceeded)
+        context.out << "Firmware updated: the repeater runs application firmware V" << unsigned{outcome.versionMajor}
+                    << '.' << unsigned{outcome.versionMinor} << '\n';
+}
+
+int RunFlash(CliContext& context, const std::string& imagePath)
+{
+    ClearImageBuffer();
+    const ImageLoadResult loaded = LoadFirmwareImage(imagePath);
+    if (loaded.code != ImageOk) {
+        context.err << ImageLoadProblem(loaded.code, imagePath) << " Nothing was sent.\n";
+        return kExitUsage;
+    }
+    g_imageLength = loaded.paddedLength;
+
+    DevicePort device;
+    if (const int opened = device.Open(context); opened != kExitOk)
+        return opened;
+
+    UpdateOptions options;
+    options.texts = &kUpdateTextsEnglish;
+    ConsoleProgress progress(context.err);
+    UpdateOutcome outcome;
+    updateRunning = true;
+    UpdateThreadProc(device.Port(), progress, options, [&outcome](const UpdateOutcome& result) { outcome = result; });
+
+    PrintResult(context, outcome);
+    if (outcome.result == kUpdateSucceeded)
+        return kExitOk;
+    context.err << "The update did not complete. A repeater left in its boot firmware takes the same command again.\n";
+    return kExitRefused;
+}
+
+} // namespace
+
+void RegisterFlashCommand(CLI::App& app, VerbRun& chosen)
+{
+    CLI::App* verb = app.add_subcommand("flash", "replace the repeater's application firmware with a raw .bin image");
+    auto imagePath = std::make_shared<std::string>();
+    verb->add_option("IMAGE", *imagePath, "raw binary application image for flash address 0x08004000")->required();
+    verb->callback([&chosen, imagePath] {
+        chosen = [imagePath](CliContext& context) { return RunFlash(context, *imagePath); };
+    });
+}
+
+} // namespace orvalenctl

@@ -1,0 +1,59 @@
+#include "orvalenctl.h"
+
+#include <CLI/CLI.hpp>
+
+#include <ostream>
+
+#include "exit_codes.h"
+#include "verbs.h"
+
+namespace orvalenctl {
+
+namespace {
+
+// One line per verb; a new verb adds its file and its line here.
+constexpr VerbRegistration kVerbs[] = {
+    RegisterPortsCommand,
+    RegisterIdentifyCommand,
+    RegisterSettingsCommands,
+    RegisterStatusCommand,
+    RegisterResetCanCommand,
+    RegisterFlashCommand,
+};
+
+constexpr const char* kExitStatusHelp =
+    "Exit status: 0 success; 1 the port could not be opened; 2 bad usage, argument or input file (nothing sent);\n"
+    "3 no answer; 4 damaged or incomplete answer; 5 answer from another address or command;\n"
+    "6 the repeater refused, or the device is not this repeater.";
+
+} // namespace
+
+int RunOrvalenctl(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    CLI::App app{"Configure and monitor the Orvalen CAN repeater over its serial line.", "orvalenctl"};
+    app.footer(kExitStatusHelp);
+    // Not required here: CLI11 would then report a mistyped verb as a missing one.
+    app.require_subcommand(0, 1);
+    app.fallthrough();
+
+    CliContext context{{}, false, out, err};
+    app.add_option("--port", context.portPath, "serial port of the repeater, e.g. /dev/ttyUSB0");
+    app.add_flag("--json", context.json, "print results as JSON");
+
+    VerbRun chosen;
+    for (VerbRegistration registerVerb : kVerbs)
+        registerVerb(app, chosen);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error, out, err) == 0 ? kExitOk : kExitUsage;
+    }
+    if (!chosen) {
+        err << "No command given. Run with --help for the list of commands.\n";
+        return kExitUsage;
+    }
+    return chosen(context);
+}
+
+} // namespace orvalenctl

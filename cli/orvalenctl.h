@@ -1,0 +1,10 @@
+#pragma once
+#include <iosfwd>
+
+namespace orvalenctl {
+
+// The whole command-line tool: parses `argv`, runs the chosen verb, writes
+// results to `out` and messages to `err`, and returns the exit status.
+int RunOrvalenctl(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+} // namespace orvalenctl

@@ -1,0 +1,33 @@
+#include <CLI/CLI.hpp>
+
+#include "device_port.h"
+#include "exit_codes.h"
+#include "status_commands.h"
+#include "verbs.h"
+
+namespace orvalenctl {
+
+namespace {
+
+int RunResetCan(CliContext& context)
+{
+    DevicePort device;
+    if (const int opened = device.Open(context); opened != kExitOk)
+        return opened;
+
+    uint8_t status = 0;
+    uint16_t dataLength = 0;
+    const uint16_t result = ResetCan(device.Port(), status, dataLength);
+    return ConcludeStatusExchange(context, Command::ResetCan, result, dataLength, status, "the CAN reset",
+                                  "CAN communication reset.");
+}
+
+} // namespace
+
+void RegisterResetCanCommand(CLI::App& app, VerbRun& chosen)
+{
+    CLI::App* verb = app.add_subcommand("reset-can", "reset the repeater's CAN communication");
+    verb->callback([&chosen] { chosen = RunResetCan; });
+}
+
+} // namespace orvalenctl

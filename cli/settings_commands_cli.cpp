@@ -1,0 +1,139 @@
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "device_port.h"
+#include "exit_codes.h"
+#include "settings_commands.h"
+#include "settings_json.h"
+#include "texts_config.h"
+#include "verbs.h"
+
+namespace orvalenctl {
+
+namespace {
+
+void PrintSettingsText(const CliContext& context, const RepeaterConfig& config)
+{
+    std::ostream& out = context.out;
+    for (int entry = 0; entry < kUserBpsCount; ++entry) {
+        const UserBpsSetup word = config.userBps[entry];
+        out << "User BPS " << entry + 1 << ": ";
+        if (word == 0)
+            out << "empty\n";
+        else
+            out << FormatBpsSetup(word) << "  (BRP " << BpsBrp(word) << ", TS1 " << BpsTs1(word) << ", TS2 "
+                << BpsTs2(word) << ")\n";
+    }
+    out << "CAN transmit mailboxes: " << config.txMailboxCount << (config.txMailboxCount > 1 ? " (Max Used)\n" : " (Min Used)\n");
+    out << "CAN transmit time-out: " << config.txTimeoutMs << " ms\n";
+    out << "CAN receive buffers: " << config.rxBufferCount << '\n';
+    out << "CAN1 bit rate: " << kTextCan1BpsList[config.can1BpsIndex]
+        << (config.useDifferentBps != 0 ? " (own rate)\n" : " (not used: CAN1 runs at CAN0's rate)\n");
+}
+
+int RunSettingsRead(CliContext& context)
+{
+    DevicePort device;
+    if (const int opened = device.Open(context); opened != kExitOk)
+        return opened;
+
+    SettingsBlock block{};
+    uint16_t dataLength = 0;
+    uint16_t result = ReadSettings(device.Port(), block, dataLength);
+    if (result == ResultOk && dataLength != kSettingsBlockSize)
+        result = ResultBadAnswer;
+    if (result != ResultOk)
+        return ReportExchangeFailure(context, Command::ReadSettings, result, "the settings read");
+
+    RepeaterConfig config;
+    ApplySettingsBlock(config, block);
+    if (context.json)
+        context.out << SettingsToJson(config).dump() << '\n';
+    else
+        PrintSettingsText(context, config);
+    return kExitOk;
+}
+
+int SendSettingsBlock(CliContext& context, const SettingsBlock& block, std::string_view what, std::string_view doneText)
+{
+    DevicePort device;
+    if (const int opened = device.Open(context); opened != kExitOk)
+        return opened;
+
+    uint8_t status = 0;
+    uint16_t dataLength = 0;
+    const uint16_t result = WriteSettings(device.Port(), block, status, dataLength);
+    return ConcludeStatusExchange(context, Command::WriteSettings, result, dataLength, status, what, doneText);
+}
+
+// Reads and checks the settings file before anything is sent; an empty text
+// means `config` is ready to send.
+std::string LoadSettingsFile(const std::string& path, RepeaterConfig& config)
+{
+    std::ifstream file(path);
+    if (!file)
+        return "Cannot read the settings file " + path + ": " + std::strerror(errno) + ".";
+    std::stringstream text;
+    text << file.rdbuf();
+    const nlohmann::json object = nlohmann::json::parse(text.str(), nullptr, false);
+    if (object.is_discarded())
+        return "The settings file " + path + " is not valid JSON. Start from the output of 'orvalenctl --json settings read'.";
+    if (std::string problem = SettingsFromJson(object, config); !problem.empty())
+        return "The settings file " + path + " cannot be used: " + problem + ".";
+    if (const int entry = MissingCan1UserBpsEntry(config); entry != 0)
+        return "CAN1 is set to run on User BPS " + std::to_string(entry) + ", but that entry is empty. Fill userBps[" +
+               std::to_string(entry - 1) + "] or choose another can1BpsIndex.";
+    return {};
+}
+
+int RunSettingsWrite(CliContext& context, const std::string& path)
+{
+    RepeaterConfig config;
+    if (std::string problem = LoadSettingsFile(path, config); !problem.empty()) {
+        context.err << problem << " Nothing was sent.\n";
+        return kExitUsage;
+    }
+    return SendSettingsBlock(context, BuildSettingsBlock(config), "the settings", "Settings written.");
+}
+
+int RunSettingsDefaults(CliContext& context)
+{
+    return SendSettingsBlock(context, DefaultsSettingsBlock(), "the default settings", "Default settings written.");
+}
+
+} // namespace
+
+void RegisterSettingsCommands(CLI::App& app, VerbRun& chosen)
+{
+    CLI::App* group = app.add_subcommand("settings", "read, write or reset the repeater's operating settings");
+    // Checked here rather than by CLI11, which would report a mistyped action
+    // as a missing one.
+    group->require_subcommand(0, 1);
+    group->callback([&chosen, group] {
+        if (group->get_subcommands().empty())
+            chosen = [](CliContext& context) {
+                context.err << "settings needs one of: read, write FILE, defaults. Run 'orvalenctl settings --help'.\n";
+                return kExitUsage;
+            };
+    });
+
+    CLI::App* read = group->add_subcommand("read", "print the settings the repeater holds");
+    read->callback([&chosen] { chosen = RunSettingsRead; });
+
+    auto path = std::make_shared<std::string>();
+    CLI::App* write = group->add_subcommand("write", "send the settings of a JSON file (as 'settings read' prints)");
+    write->add_option("FILE", *path, "settings file")->required();
+    write->callback([&chosen, path] { chosen = [path](CliContext& context) { return RunSettingsWrite(context, *path); }; });
+
+    CLI::App* defaults = group->add_subcommand("defaults", "send the default settings");
+    defaults->callback([&chosen] { chosen = RunSettingsDefaults; });
+}
+
+} // namespace orvalenctl

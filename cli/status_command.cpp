@@ -1,0 +1,129 @@
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <memory>
+#include <ostream>
+
+#include "device_port.h"
+#include "exit_codes.h"
+#include "interrupt_watch.h"
+#include "status_output.h"
+#include "verbs.h"
+
+namespace orvalenctl {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct StatusOptions {
+    bool watch = false;
+    unsigned intervalMs = 200;
+    bool csv = false;
+};
+
+// Bad answers in a row that end a watch; a single one is only reported.
+constexpr int kBadAnswersToStop = 2;
+
+uint16_t ReadCounters(CSerialPort& port, StatusCounters& counters)
+{
+    StatusData data{};
+    uint16_t dataLength = 0;
+    const uint16_t result = ReadStatusCounters(port, data, dataLength);
+    if (result != ResultOk)
+        return result;
+    if (dataLength != kStatusDataSize)
+        return ResultBadAnswer;
+    counters = DecodeStatusCounters(data);
+    return ResultOk;
+}
+
+void PrintReading(const CliContext& context, const StatusOptions& options, const StatusCounters& counters)
+{
+    const auto now = std::chrono::system_clock::now();
+    if (options.csv) {
+        PrintStatusCsvLine(context.out, now, counters);
+    } else if (context.json) {
+        PrintStatusJson(context.out, counters);
+    } else {
+        if (options.watch)
+            context.out << IsoTimestamp(now) << '\n';
+        PrintStatusTable(context.out, counters);
+    }
+    context.out.flush();
+}
+
+// The slot after `now` on the grid start + k * interval, so a slow answer
+// skips slots instead of letting the readings drift or bunch up.
+Clock::time_point NextSlot(Clock::time_point start, Clock::duration interval, Clock::time_point now)
+{
+    const auto slots = (now - start) / interval + 1;
+    return start + slots * interval;
+}
+
+int Watch(const CliContext& context, const StatusOptions& options, CSerialPort& port)
+{
+    InterruptWatch interrupts;
+    const Clock::duration interval = std::chrono::milliseconds(options.intervalMs);
+    const Clock::time_point start = Clock::now();
+    int badInRow = 0;
+    while (!interrupts.Requested()) {
+        StatusCounters counters;
+        const uint16_t result = ReadCounters(port, counters);
+        // A failure while Ctrl+C is pending may be the interruption's doing.
+        if (result != ResultOk && interrupts.Requested())
+            break;
+        if (result == ResultOk) {
+            badInRow = 0;
+            PrintReading(context, options, counters);
+        } else if (result == ResultNoAnswer || ++badInRow >= kBadAnswersToStop) {
+            return ReportExchangeFailure(context, Command::ReadStatusCounters, result, "the status read");
+        } else {
+            context.err << "One damaged status answer skipped.\n";
+        }
+        if (!interrupts.SleepUntil(NextSlot(start, interval, Clock::now())))
+            break;
+    }
+    return kExitOk;
+}
+
+int RunStatus(CliContext& context, const StatusOptions& options)
+{
+    if (options.csv && context.json) {
+        context.err << "--csv and --json cannot be used together.\n";
+        return kExitUsage;
+    }
+    DevicePort device;
+    if (const int opened = device.Open(context); opened != kExitOk)
+        return opened;
+    if (options.csv)
+        PrintStatusCsvHeader(context.out);
+    if (options.watch)
+        return Watch(context, options, device.Port());
+
+    StatusCounters counters;
+    const uint16_t result = ReadCounters(device.Port(), counters);
+    if (result != ResultOk)
+        return ReportExchangeFailure(context, Command::ReadStatusCounters, result, "the status read");
+    PrintReading(context, options, counters);
+    return kExitOk;
+}
+
+} // namespace
+
+void RegisterStatusCommand(CLI::App& app, VerbRun& chosen)
+{
+    auto options = std::make_shared<StatusOptions>();
+    CLI::App* verb = app.add_subcommand("status", "read the twelve status counters of both CAN channels");
+    CLI::Option* watch = verb->add_flag("--watch", options->watch, "keep reading until Ctrl+C, the first missing answer "
+                                                                   "or the second damaged answer in a row");
+    verb->add_option("--interval", options->intervalMs, "milliseconds between readings in --watch (default 200)")
+        ->check(CLI::Range(1u, 3600000u))
+        ->needs(watch);
+    verb->add_flag("--csv", options->csv, "print a CSV header, then one line per reading with an ISO-8601 time");
+    verb->callback([&chosen, options] {
+        chosen = [options](CliContext& context) { return RunStatus(context, *options); };
+    });
+}
+
+} // namespace orvalenctl

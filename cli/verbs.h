@@ -1,0 +1,13 @@
+#pragma once
+#include "cli_context.h"
+
+namespace orvalenctl {
+
+void RegisterPortsCommand(CLI::App& app, VerbRun& chosen);
+void RegisterIdentifyCommand(CLI::App& app, VerbRun& chosen);
+void RegisterSettingsCommands(CLI::App& app, VerbRun& chosen);
+void RegisterStatusCommand(CLI::App& app, VerbRun& chosen);
+void RegisterResetCanCommand(CLI::App& app, VerbRun& chosen);
+void RegisterFlashCommand(CLI::App& app, VerbRun& chosen);
+
+} // namespace orvalenctl

@@ -1,0 +1,158 @@
+#!/bin/sh
+# Cross-builds the device link, orvalenctl.exe and the Windows tests with
+# MinGW-w64 into build-win, then runs them under Wine against the Linux
+# orvalen-sim: each virtual repeater's pseudo-terminal becomes a COM port of a
+# throw-away Wine prefix (COM5 answers normally, COM6 stays silent to the
+# identification). Fails on the first mismatch.
+#
+#   scripts/windows.sh            build and test
+#   JOBS=4 scripts/windows.sh     build with 4 jobs (default: all cores)
+set -eu
+cd "$(dirname "$0")/.."
+ROOT="$(pwd)"
+JOBS="${JOBS:-$(nproc)}"
+
+# --- tools -------------------------------------------------------------------
+
+./scripts/setup-debian.sh
+missing=""
+for p in g++-mingw-w64-x86-64 wine64; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    $SUDO apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing
+fi
+WINE="$(command -v wine64 || echo /usr/lib/wine/wine64)"
+WINESERVER="$(command -v wineserver || echo /usr/lib/wine/wineserver)"
+
+# --- builds ------------------------------------------------------------------
+
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALEN_WITH_GUI=OFF -DORVALEN_BUILD_BENCH=OFF
+cmake --build build-win -j "$JOBS" --target orvalenctl link_tests_windows config_tests
+
+# The Linux repeater comes from the normal build folder; configured only when
+# it has never been.
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$JOBS" --target orvalen-sim
+SIM="$ROOT/build/sim/orvalen-sim"
+CTL="$ROOT/build-win/cli/orvalenctl.exe"
+
+# --- Wine prefix and virtual repeaters --------------------------------------
+
+WORK="$(mktemp -d)"
+SIM_PIDS=""
+export WINEPREFIX="$WORK/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+    for pid in $SIM_PIDS; do kill "$pid" 2>/dev/null || true; done
+    [ -d "$WINEPREFIX" ] && "$WINESERVER" -k 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT INT TERM
+
+# Starts a repeater with the given options; its pseudo-terminal goes to $PTY.
+start_sim() {
+    out="$WORK/sim-$(echo $SIM_PIDS | wc -w).out"
+    "$SIM" --no-publish "$@" > "$out" 2>&1 &
+    SIM_PIDS="$SIM_PIDS $!"
+    for _ in $(seq 100); do
+        PTY="$(head -n 1 "$out")"
+        [ -n "$PTY" ] && return 0
+        sleep 0.05
+    done
+    echo "orvalen-sim did not start:" >&2
+    cat "$out" >&2
+    exit 1
+}
+
+start_sim
+PTY_OK="$PTY"
+start_sim --fault 0x2B:silence:0
+PTY_SILENT="$PTY"
+
+# Wine's mount manager makes a COM port, its dosdevices link and its line in
+# HKLM\HARDWARE\DEVICEMAP\SERIALCOMM from each value of the Ports key when the
+# prefix starts; so the prefix is started once more after the key is set.
+mkdir -p "$WINEPREFIX"
+echo "Creating the Wine prefix $WINEPREFIX"
+"$WINE" wineboot -i > /dev/null 2>&1
+"$WINE" reg add 'HKLM\Software\Wine\Ports' /v COM5 /t REG_SZ /d "$PTY_OK" /f > /dev/null 2>&1
+"$WINE" reg add 'HKLM\Software\Wine\Ports' /v COM6 /t REG_SZ /d "$PTY_SILENT" /f > /dev/null 2>&1
+"$WINESERVER" -w
+ln -sfn "$PTY_OK" "$WINEPREFIX/dosdevices/com5"
+ln -sfn "$PTY_SILENT" "$WINEPREFIX/dosdevices/com6"
+# The server stays up between the many short Wine runs below. The first run
+# starts Wine's own background processes, which would hold on to the output
+# pipe of whoever ran it (ctest's test discovery waits for that pipe to close);
+# so a first run with its output in a file starts them.
+"$WINESERVER" -p > /dev/null 2>&1
+"$WINE" reg query 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' > "$WORK/serialcomm.txt"
+echo "COM5 -> $PTY_OK (answers), COM6 -> $PTY_SILENT (silent to 0x2B); the system list:"
+tr -d '\r' < "$WORK/serialcomm.txt" | grep COM
+
+# --- Windows tests -----------------------------------------------------------
+
+ORVALEN_TEST_COM=COM5 ctest --test-dir build-win -j 2 --output-on-failure --timeout 120
+
+# --- orvalenctl.exe ------------------------------------------------------------
+
+FAILED=0
+# Runs orvalenctl.exe in $WORK, so files are named relative to it (on Windows
+# CLI11 takes an argument starting with "/" for an option); its output (CR LF
+# from the Windows runtime made LF) goes to $WORK/out, its status to $STATUS.
+ctl() {
+    STATUS=0
+    (cd "$WORK" && "$WINE" "$CTL" "$@" > out.raw 2> err.raw) || STATUS=$?
+    tr -d '\r' < "$WORK/out.raw" > "$WORK/out"
+}
+fail() {
+    echo "FAIL orvalenctl.exe $1" >&2
+    cat "$WORK/out" "$WORK/err.raw" >&2
+    FAILED=$((FAILED + 1))
+}
+# name, expected exit status, and a pattern the output must match (none: any)
+check() {
+    if [ "$STATUS" -ne "$2" ]; then
+        fail "$1: exit status $STATUS, want $2"
+    elif [ -n "${3:-}" ] && ! grep -q -- "$3" "$WORK/out"; then
+        fail "$1: no line matches $3"
+    else
+        echo "ok   orvalenctl.exe $1"
+    fi
+}
+
+ctl ports
+check "ports lists COM5" 0 '^COM5$'
+check "ports lists COM6" 0 '^COM6$'
+
+ctl --port COM5 --json identify
+check "identify" 0 '^{"result":0,"outcome":"app","versionMajor":2,"versionMinor":5,"productCode":193,"firmwareKind":161}$'
+
+ctl --port COM5 --json settings read
+check "settings read" 0 '"txTimeoutMs":'
+sed -e 's/"txTimeoutMs":[0-9]*/"txTimeoutMs":750/' -e 's/"rxBufferCount":[0-9]*/"rxBufferCount":321/' \
+    "$WORK/out" > "$WORK/settings.json"
+ctl --port COM5 settings write settings.json
+check "settings write" 0
+ctl --port COM5 --json settings read
+check "settings read back" 0 '"rxBufferCount":321'
+cmp -s "$WORK/out" "$WORK/settings.json" || fail "settings read back: differs from what was written"
+
+ctl --port COM5 --json status
+check "status" 0 '^{"can0":{"txComplete":[0-9]*,.*},"can1":{.*"crcError":[0-9]*}}$'
+
+START="$(date +%s%N)"
+ctl --port COM6 identify
+ELAPSED_MS=$(( ($(date +%s%N) - START) / 1000000 ))
+check "identify on a silent line" 3
+[ "$ELAPSED_MS" -ge 3000 ] || fail "identify on a silent line: gave up after $ELAPSED_MS ms, before its 3000 ms time-out"
+
+if [ "$FAILED" -ne 0 ]; then
+    echo "$FAILED orvalenctl.exe check(s) failed under Wine" >&2
+    exit 1
+fi
+echo "orvalenctl.exe under Wine: all checks passed"

@@ -1,0 +1,181 @@
+// orvalen-sim: the virtual repeater as a process. The first line of its output
+// is the port to open; it answers until SIGINT or SIGTERM.
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "option_text.h"
+#include "settings_file.h"
+#include "virtual_repeater.h"
+
+namespace {
+
+struct Options {
+    bool boot = false;
+    std::string appVersion = "2.5";
+    std::string bootVersion = "1.3";
+    std::string product = "0xC1";
+    std::string firmwareKind;
+    uint32_t restartMs = 300;
+    uint32_t pace = 0;
+    std::string settingsFile;
+    std::vector<std::string> faults;
+    bool noPublish = false;
+    std::string name;
+};
+
+void DefineOptions(CLI::App& app, Options& o)
+{
+    app.add_flag("--boot", o.boot, "Start in the boot firmware instead of the application firmware");
+    app.add_option("--app-version", o.appVersion, "Application firmware version MAJOR.MINOR")
+        ->type_name("MAJOR.MINOR")
+        ->capture_default_str();
+    app.add_option("--boot-version", o.bootVersion, "Boot firmware version MAJOR.MINOR")
+        ->type_name("MAJOR.MINOR")->capture_default_str();
+    app.add_option("--product", o.product, "Product code reported by identification (0xC1 is this repeater)")
+        ->type_name("BYTE")
+        ->capture_default_str();
+    app.add_option("--firmware-kind", o.firmwareKind,
+                   "Report this firmware-kind byte in identification instead of 0xA1/0xB1")
+        ->type_name("BYTE");
+    app.add_option("--restart-ms", o.restartMs, "Silent time while switching between the firmwares")
+        ->type_name("MS")
+        ->capture_default_str();
+    app.add_option("--pace", o.pace, "Pace both directions at this bit rate (10 bit times a byte); 0 = no pacing")
+        ->type_name("BAUD")
+        ->capture_default_str();
+    app.add_option("--settings-file", o.settingsFile,
+                   "Load the settings block from FILE at start and save it there after every write")
+        ->type_name("FILE");
+    app.add_option("--fault", o.faults,
+                   "Fault on demand, repeatable: FN[/SUB]:KIND[:count[:skip[:param]]]; KIND is one of " +
+                       sim::FaultKindNames() +
+                       "; count 0 = every matching request; param: late = delay ms, refuse = status byte, "
+                       "short = bytes cut, extra/noise = byte count; FN and SUB in C notation, e.g. 0x15/0x40:bad-crc:1:3")
+        ->type_name("RULE");
+    app.add_flag("--no-publish", o.noPublish, "Do not publish the port for the desktop program's port list");
+    app.add_option("--name", o.name, "Name added to the published link (<pid>-<name>)")->type_name("NAME");
+}
+
+bool BuildDevice(const Options& o, sim::DeviceConfig& device, std::string& error)
+{
+    device.startIn = o.boot ? sim::Firmware::Boot : sim::Firmware::Application;
+    device.restartMs = o.restartMs;
+    if (!sim::ParseVersion(o.appVersion, device.appMajor, device.appMinor)) {
+        error = "--app-version wants MAJOR.MINOR, each 0..255";
+        return false;
+    }
+    if (!sim::ParseVersion(o.bootVersion, device.bootMajor, device.bootMinor)) {
+        error = "--boot-version wants MAJOR.MINOR, each 0..255";
+        return false;
+    }
+    const std::optional<uint32_t> product = sim::ParseNumber(o.product, 0xFF);
+    if (!product) {
+        error = "--product wants a byte value such as 0xC1";
+        return false;
+    }
+    device.productCode = static_cast<uint8_t>(*product);
+    if (o.firmwareKind.empty())
+        return true;
+    const std::optional<uint32_t> kind = sim::ParseNumber(o.firmwareKind, 0xFF);
+    if (!kind) {
+        error = "--firmware-kind wants a byte value such as 0xA1";
+        return false;
+    }
+    device.firmwareKindOverride = static_cast<int>(*kind);
+    return true;
+}
+
+bool AddFaults(const Options& o, sim::VirtualRepeater& repeater, std::string& error)
+{
+    for (const std::string& text : o.faults) {
+        const std::optional<sim::FaultRule> rule = sim::ParseFaultRule(text);
+        if (!rule) {
+            error = "--fault '" + text + "' does not read as FN[/SUB]:KIND[:count[:skip[:param]]]";
+            return false;
+        }
+        repeater.InjectFault(*rule);
+    }
+    return true;
+}
+
+void UseSettingsFile(const std::string& path, sim::VirtualRepeater& repeater)
+{
+    if (path.empty())
+        return;
+    if (std::filesystem::exists(path)) {
+        const std::optional<SettingsBlock> block = sim::LoadSettingsFile(path);
+        if (!block) {
+            std::cerr << "orvalen-sim: " << path << " does not hold seven settings words; using the defaults\n";
+            return;
+        }
+        repeater.WithModel([&](sim::RepeaterModel& model) { model.SetSettings(*block); });
+    }
+    repeater.OnSettingsWritten([path](const SettingsBlock& block) {
+        if (!sim::SaveSettingsFile(path, block))
+            std::cerr << "orvalen-sim: could not save the settings to " << path << "\n";
+    });
+}
+
+// Waits for SIGINT or SIGTERM, or until the line was hung up by a fault; the
+// signals are blocked in every thread so only this wait takes them.
+void WaitForEnd(const sigset_t& signals, const sim::VirtualRepeater& repeater)
+{
+    const timespec check{0, 200'000'000};
+    while (!repeater.HungUp()) {
+        if (sigtimedwait(&signals, nullptr, &check) >= 0)
+            return;
+    }
+    std::cerr << "orvalen-sim: the line was hung up\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"orvalen-sim: a virtual two-channel CAN repeater on a pseudo-terminal.\n"
+                 "Prints the port path as the first line, then answers until SIGINT or SIGTERM."};
+    Options options;
+    DefineOptions(app, options);
+    CLI11_PARSE(app, argc, argv);
+
+    std::string error;
+    sim::DeviceConfig device;
+    if (!BuildDevice(options, device, error)) {
+        std::cerr << "orvalen-sim: " << error << "\n";
+        return 2;
+    }
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    sim::HostOptions host;
+    host.pacingBitRate = options.pace;
+    host.publish = !options.noPublish;
+    host.publishName = options.name;
+    sim::VirtualRepeater repeater(device, host);
+    if (!AddFaults(options, repeater, error)) {
+        std::cerr << "orvalen-sim: " << error << "\n";
+        return 2;
+    }
+    UseSettingsFile(options.settingsFile, repeater);
+    if (!repeater.Start()) {
+        std::cerr << "orvalen-sim: could not create a pseudo-terminal\n";
+        return 1;
+    }
+    std::cout << repeater.PortPath() << std::endl;
+    if (host.publish && repeater.PublishedLink().empty())
+        std::cerr << "orvalen-sim: the port could not be published\n";
+
+    WaitForEnd(signals, repeater);
+    repeater.Stop();
+    return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+namespace sim {
+
+// Both ends of one pseudo-terminal: the master that the device model talks
+// through and a slave descriptor of our own, held open for the whole life of
+// the terminal. Without that slave a master reads EIO whenever the host has
+// closed its side, and the terminal settings would fall back to cooked mode
+// on the host's next open. It also keeps an exclusive-use claim (TIOCEXCL)
+// alive after the host closes, so a host must lift its claim before closing,
+// as CSerialPort does.
+class PseudoTerminal {
+public:
+    PseudoTerminal() = default;
+    ~PseudoTerminal();
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+    bool Open();
+    void Close();
+    bool IsOpen() const { return master_ >= 0; }
+    int Master() const { return master_; }
+    const std::string& SlavePath() const { return slavePath_; }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::string slavePath_;
+};
+
+} // namespace sim

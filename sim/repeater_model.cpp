@@ -1,0 +1,251 @@
+#include "repeater_model.h"
+
+#include "answer_faults.h"
+#include "flash_commands.h"
+#include "frame.h"
+#include "identification.h"
+
+namespace sim {
+namespace {
+
+constexpr uint8_t kFnIdentification = 0x2B;
+constexpr uint8_t kFnReadSettings = 0x03;
+constexpr uint8_t kFnWriteSettings = 0x10;
+constexpr uint8_t kFnStatusCounters = 0x04;
+constexpr uint8_t kFnResetCan = 0x17;
+constexpr uint8_t kFnFlash = 0x15;
+
+constexpr uint8_t kSubEnterBoot = 0x10;
+constexpr uint8_t kSubPacket = 0x40;
+
+// Fixed part of a packet request: header, sub-code, index, length, CRC.
+constexpr int kPacketOverhead = 7;
+
+int FlashRequestLength(uint8_t subCode, const uint8_t* head, size_t available)
+{
+    switch (subCode) {
+    case 0x10:
+    case 0x20:
+        return 5;
+    case 0x30:
+        return 9;
+    case 0x50:
+        return 13;
+    case 0xF0:
+        return 11;
+    case kSubPacket:
+        if (available < 5)
+            return 0;
+        return head[4] <= kFlashPacketSize ? kPacketOverhead + head[4] : -1;
+    default:
+        return -1;
+    }
+}
+
+// Traffic that a repeater on a busy bus would see between two polls.
+void AdvanceTraffic(StatusCounters& counters)
+{
+    counters.can0[0] += 7;
+    counters.can0[1] += 5;
+    counters.can1[0] += 5;
+    counters.can1[1] += 7;
+}
+
+void PutCounters(uint8_t* out, const std::array<uint32_t, kCountersPerChannel>& channel)
+{
+    for (int k = 0; k < kCountersPerChannel; ++k)
+        PutBigEndian32(out + 4 * k, channel[k]);
+}
+
+} // namespace
+
+RepeaterModel::RepeaterModel(const DeviceConfig& config)
+    : config_(config),
+      running_(config.startIn),
+      settings_(DefaultsSettingsBlock()),
+      flash_(kFlashAreaSize, 0xFF),
+      programmed_(kFlashAreaSize, false),
+      blockBuffer_(kFlashBlockSize, 0xFF),
+      blockFilled_(kFlashBlockSize, false)
+{
+}
+
+DeviceConfig& RepeaterModel::Config() { return config_; }
+const DeviceConfig& RepeaterModel::Config() const { return config_; }
+Firmware RepeaterModel::Running() const { return running_; }
+
+void RepeaterModel::SetRunning(Firmware f)
+{
+    running_ = f;
+    ForgetBootLoaderSession();
+}
+
+SettingsBlock RepeaterModel::Settings() const { return settings_; }
+void RepeaterModel::SetSettings(const SettingsBlock& b) { settings_ = b; }
+uint32_t RepeaterModel::SettingsWriteCount() const { return settingsWrites_; }
+StatusCounters RepeaterModel::Counters() const { return counters_; }
+void RepeaterModel::SetCounters(const StatusCounters& c) { counters_ = c; }
+
+std::vector<uint8_t> RepeaterModel::FlashImage(uint32_t length) const
+{
+    const size_t count = std::min<size_t>(length, flash_.size());
+    return {flash_.begin(), flash_.begin() + static_cast<std::ptrdiff_t>(count)};
+}
+
+uint32_t RepeaterModel::LastFinishedImageLength() const { return lastFinishedLength_; }
+std::vector<uint32_t> RepeaterModel::WrittenBlockAddresses() const { return writtenBlocks_; }
+uint32_t RepeaterModel::CanResetCount() const { return canResets_; }
+bool RepeaterModel::Erased() const { return erased_; }
+
+void RepeaterModel::AddFault(const FaultRule& rule) { faults_.push_back({rule}); }
+void RepeaterModel::ClearFaults() { faults_.clear(); }
+
+int RepeaterModel::RequestLength(const uint8_t* head, size_t available)
+{
+    if (available < 2)
+        return available == 1 && head[0] != kDeviceAddress ? -1 : 0;
+    if (head[0] != kDeviceAddress)
+        return -1;
+    switch (head[1]) {
+    case kFnIdentification:
+    case kFnReadSettings:
+    case kFnStatusCounters:
+    case kFnResetCan:
+        return 4;
+    case kFnWriteSettings:
+        return 4 + kSettingsBlockSize;
+    case kFnFlash:
+        return available < 3 ? 0 : FlashRequestLength(head[2], head, available);
+    default:
+        return -1;
+    }
+}
+
+Reply RepeaterModel::Handle(const std::vector<uint8_t>& request)
+{
+    Reply reply;
+    const uint8_t functionCode = request[1];
+    const int subCode = functionCode == kFnFlash ? request[2] : -1;
+    const std::optional<FaultRule> fault = TakeFault(functionCode, subCode);
+    if (fault && FaultPreventsExecution(*fault, functionCode)) {
+        if (fault->kind == FaultKind::RefusalStatus)
+            reply.bytes = RefusalAnswer(*fault, request);
+        reply.hangUp = fault->kind == FaultKind::HangUp;
+        return reply;
+    }
+    reply.bytes = Execute(request, reply);
+    if (fault)
+        DamageAnswer(*fault, reply);
+    return reply;
+}
+
+void RepeaterModel::FinishRestart(Firmware into)
+{
+    SetRunning(into);
+}
+
+std::optional<FaultRule> RepeaterModel::TakeFault(uint8_t functionCode, int subCode)
+{
+    std::optional<FaultRule> chosen;
+    for (ActiveFault& fault : faults_) {
+        const FaultRule& rule = fault.rule;
+        if (rule.functionCode != functionCode)
+            continue;
+        if (functionCode == kFnFlash && rule.subCode >= 0 && rule.subCode != subCode)
+            continue;
+        ++fault.seen;
+        const bool due = fault.seen > rule.skip && (rule.count == 0 || fault.applied < rule.count);
+        if (!due || chosen)
+            continue;
+        ++fault.applied;
+        chosen = rule;
+    }
+    return chosen;
+}
+
+std::vector<uint8_t> RepeaterModel::Execute(const std::vector<uint8_t>& request, Reply& reply)
+{
+    const uint8_t functionCode = request[1];
+    switch (functionCode) {
+    case kFnIdentification:
+        return AnswerFrame(functionCode, Identification());
+    case kFnReadSettings:
+        return AnswerFrame(functionCode, {settings_.begin(), settings_.end()});
+    case kFnWriteSettings:
+        return AnswerFrame(functionCode, {WriteSettings(request.data() + 2)});
+    case kFnStatusCounters:
+        return AnswerFrame(functionCode, StatusAnswer());
+    case kFnResetCan:
+        return AnswerFrame(functionCode, {ResetCan()});
+    default:
+        return ExecuteFlashStep(request, reply);
+    }
+}
+
+std::vector<uint8_t> RepeaterModel::Identification() const
+{
+    const bool boot = running_ == Firmware::Boot;
+    uint8_t kind = boot ? kFirmwareBoot : kFirmwareApplication;
+    if (config_.firmwareKindOverride >= 0)
+        kind = static_cast<uint8_t>(config_.firmwareKindOverride);
+    return {boot ? config_.bootMajor : config_.appMajor, boot ? config_.bootMinor : config_.appMinor,
+            config_.productCode, kind};
+}
+
+// The settings live in their own flash page, which both firmwares reach, so
+// the boot firmware serves them as the application does.
+uint8_t RepeaterModel::WriteSettings(const uint8_t* block)
+{
+    std::copy(block, block + kSettingsBlockSize, settings_.begin());
+    ++settingsWrites_;
+    return kStatusDone;
+}
+
+std::vector<uint8_t> RepeaterModel::StatusAnswer()
+{
+    AdvanceTraffic(counters_);
+    std::vector<uint8_t> data(kStatusDataSize);
+    PutCounters(data.data(), counters_.can0);
+    PutCounters(data.data() + 4 * kCountersPerChannel, counters_.can1);
+    return data;
+}
+
+// Restarting the CAN controllers starts their statistics afresh.
+uint8_t RepeaterModel::ResetCan()
+{
+    counters_ = StatusCounters{};
+    ++canResets_;
+    return kStatusDone;
+}
+
+std::vector<uint8_t> RepeaterModel::ExecuteFlashStep(const std::vector<uint8_t>& request, Reply& reply)
+{
+    const uint8_t subCode = request[2];
+    const uint8_t* payload = request.data() + 3;
+    uint8_t status = kStatusWrongFirmware;
+    if (subCode == kSubEnterBoot)
+        status = EnterBoot(reply);
+    else if (running_ == Firmware::Boot) {
+        switch (subCode) {
+        case 0x20: status = Prepare(); break;
+        case 0x30: status = Erase(payload); break;
+        case kSubPacket: status = StorePacket(payload); break;
+        case 0x50: status = ProgramBlock(payload); break;
+        case 0xF0: status = Finish(payload, reply); break;
+        default: break;
+        }
+    }
+    return AnswerFrame(kFnFlash, {subCode, status});
+}
+
+uint8_t RepeaterModel::EnterBoot(Reply& reply)
+{
+    // The boot firmware is already what was asked for; it stays as it is.
+    if (running_ == Firmware::Boot)
+        return kStatusDone;
+    reply.restartInto = Firmware::Boot;
+    reply.restartMs = config_.restartMs;
+    return kStatusDone;
+}
+
+} // namespace sim

@@ -1,0 +1,284 @@
+#include "main_dlg.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimerEvent>
+
+#include "about_dlg.h"
+#include "artwork.h"
+#include "color_static.h"
+#include "dialogs_main.h"
+#include "port_discovery.h"
+#include "system_menu.h"
+#include "texts_app.h"
+#include "update_sequence.h"
+
+namespace idc = res::idc;
+
+namespace {
+
+const QColor kMessageLineBackground(71, 215, 4);
+const QColor kInformationText(0, 0, 0);
+const QColor kErrorText(255, 0, 0);
+
+} // namespace
+
+COrvalenDlg::COrvalenDlg(QWidget* parent) : QDialog(parent)
+{
+    updateRunning = false;
+    controls_ = widgets::BuildDialog(*this, res::MainDialogTemplate());
+    messageLine_ = Control<CColorStatic>(idc::MessageLine);
+    setWindowIcon(AppIcon());
+    WireControls();
+    qApp->installEventFilter(this);
+}
+
+COrvalenDlg::~COrvalenDlg()
+{
+    FinishWindow();
+}
+
+void COrvalenDlg::WireControls()
+{
+    const auto wire = [this](int id, void (COrvalenDlg::*handler)()) {
+        if (auto* button = Control<QAbstractButton>(id))
+            connect(button, &QAbstractButton::clicked, this, handler);
+    };
+    wire(idc::Open, &COrvalenDlg::OnOpenLink);
+    wire(idc::Close, &COrvalenDlg::OnCloseLink);
+    wire(idc::UseDiffBps, &COrvalenDlg::OnUseDiffBps);
+    wire(idc::ReadSettings, &COrvalenDlg::OnReadSettings);
+    wire(idc::SetDefaults, &COrvalenDlg::OnSetDefaults);
+    wire(idc::WriteSettings, &COrvalenDlg::OnWriteSettings);
+    wire(idc::ReadVersion, &COrvalenDlg::OnReadVersion);
+    wire(idc::FirmwareUpdate, &COrvalenDlg::OnFirmwareUpdate);
+    wire(idc::BrowseImage, &COrvalenDlg::OnBrowseImage);
+    wire(idc::Monitor, &COrvalenDlg::OnToggleMonitoring);
+    wire(idc::ResetCan, &COrvalenDlg::OnResetCan);
+    wire(idc::Exit, &COrvalenDlg::reject);
+    for (int n = 1; n <= kUserBpsCount; ++n) {
+        if (auto* button = Control<QAbstractButton>(idc::UserBpsSet[n - 1]))
+            connect(button, &QAbstractButton::clicked, this, [this, n] { OnSetUserBps(n); });
+    }
+}
+
+void COrvalenDlg::showEvent(QShowEvent* event)
+{
+    if (!initialised_) {
+        initialised_ = true;
+        OnInitDialog();
+    }
+    QDialog::showEvent(event);
+}
+
+bool COrvalenDlg::OnInitDialog()
+{
+    AddAboutMenuEntry();
+    setWindowIcon(AppIcon());
+    setWindowTitle(QString::asprintf(kTextWindowTitleFormat, kAppVersionMajor, kAppVersionMinor));
+    LoadSettings();
+    InitPortList();
+    InitConfigPanel();
+    ShowSettings();
+    Control<QLabel>(idc::DeviceStatus)->clear();
+    InitMessageLine();
+    InitImagePath();
+    EnableLinkControls(false);
+    ShowMessage(QString::fromUtf8(kTextChoosePort), false);
+    Control(idc::PortList)->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void COrvalenDlg::AddAboutMenuEntry()
+{
+    const QString entry = QString::fromUtf8(kTextAboutMenu);
+    if (entry.isEmpty() || AppendSystemMenuEntry(*this, entry, kAboutCommandId))
+        return;
+    // Where the platform gives the window no system menu of ours, the entry
+    // lives in the window's context menu instead.
+    systemMenu_ = new QMenu(this);
+    systemMenu_->setObjectName(QStringLiteral("systemMenu"));
+    QAction* about = systemMenu_->addAction(entry);
+    connect(about, &QAction::triggered, this, [this] { OnSysCommand(kAboutCommandId); });
+}
+
+void COrvalenDlg::InitPortList()
+{
+    auto* list = Control<QComboBox>(idc::PortList);
+    const int count = std::min<int>(g_portCount, static_cast<int>(g_portNames.size()));
+    for (int i = 0; i < count; ++i)
+        list->addItem(QString::fromStdString(g_portNames[i]));
+    int selected = 0;
+    if (!config_.portName.empty())
+        selected = std::max(0, list->findText(QString::fromStdString(config_.portName), Qt::MatchStartsWith));
+    list->setCurrentIndex(list->count() > 0 ? selected : -1);
+}
+
+void COrvalenDlg::InitMessageLine()
+{
+    messageLine_->SetBackgroundColor(kMessageLineBackground);
+    messageLine_->SetTextFont(StatusLineFont());
+    messageLine_->SetText(QString());
+    messageLine_->SetTextColor(kInformationText);
+}
+
+void COrvalenDlg::InitImagePath()
+{
+    auto* path = Control<QLineEdit>(idc::ImagePath);
+    path->setReadOnly(true);
+    if (!config_.imagePath.empty())
+        path->setText(QString::fromStdString(config_.imagePath));
+}
+
+void COrvalenDlg::ShowMessage(const QString& text, bool error)
+{
+    messageLine_->SetText(QString());
+    messageLine_->SetTextColor(error ? kErrorText : kInformationText);
+    messageLine_->SetText(text);
+}
+
+void COrvalenDlg::MessageBox(const QString& text, MessageIcon icon)
+{
+    ShowMessageBox(this, text, icon);
+}
+
+bool COrvalenDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const bool ours = widget && (widget == this || isAncestorOf(widget));
+        // Enter would press the focused or default button; here it does nothing.
+        if (ours && (key == Qt::Key_Return || key == Qt::Key_Enter))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void COrvalenDlg::accept()
+{
+}
+
+void COrvalenDlg::reject()
+{
+    QDialog::reject();
+}
+
+void COrvalenDlg::closeEvent(QCloseEvent* event)
+{
+    if (UpdateBusy()) {
+        event->ignore();
+        return;
+    }
+    if (monitoring_)
+        StopMonitoring();
+    QDialog::closeEvent(event);
+}
+
+void COrvalenDlg::done(int result)
+{
+    FinishWindow();
+    QDialog::done(result);
+}
+
+// The end of the modal run is where the window is destroyed; a window torn
+// down without one (a test, an exception) still saves once.
+void COrvalenDlg::FinishWindow()
+{
+    if (!initialised_ || destroyed_)
+        return;
+    destroyed_ = true;
+    OnDestroy();
+}
+
+void COrvalenDlg::OnDestroy()
+{
+    if (monitoring_)
+        StopMonitoring();
+    port_.ClosePort();
+    SaveSettings();
+}
+
+void COrvalenDlg::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!systemMenu_) {
+        QDialog::contextMenuEvent(event);
+        return;
+    }
+    systemMenu_->exec(event->globalPos());
+}
+
+bool COrvalenDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+    const int command = SystemCommandOf(eventType, message);
+    if (command < 0 || (command & ~0xF) != kAboutCommandId)
+        return QDialog::nativeEvent(eventType, message, result);
+    OnSysCommand(command);
+    *result = 0;
+    return true;
+}
+
+void COrvalenDlg::OnSysCommand(int commandId)
+{
+    if ((commandId & ~0xF) != kAboutCommandId)
+        return;
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void COrvalenDlg::StartTimer(int timerId, int periodMs)
+{
+    KillTimer(timerId);
+    timers_.insert(startTimer(periodMs), timerId);
+}
+
+void COrvalenDlg::KillTimer(int timerId)
+{
+    for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+        if (it.value() == timerId) {
+            killTimer(it.key());
+            timers_.erase(it);
+            return;
+        }
+    }
+}
+
+void COrvalenDlg::timerEvent(QTimerEvent* event)
+{
+    const auto it = timers_.constFind(event->timerId());
+    if (it == timers_.constEnd()) {
+        QDialog::timerEvent(event);
+        return;
+    }
+    OnTimer(it.value());
+}
+
+void COrvalenDlg::OnTimer(int timerId)
+{
+    if (timerId == kMonitorTimerId)
+        OnMonitorTimer();
+}
+
+void COrvalenDlg::StopMonitoring()
+{
+    KillTimer(kMonitorTimerId);
+    monitoring_ = false;
+}
+
+bool COrvalenDlg::UpdateBusy() const
+{
+    return updateRunning.load() || downloadDlg_ != nullptr;
+}
+
+bool COrvalenDlg::DeviceCommandAllowed() const
+{
+    return port_.IsOpen() && !UpdateBusy() && !monitoring_;
+}

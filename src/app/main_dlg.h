@@ -1,0 +1,135 @@
+#pragma once
+#include <QDialog>
+#include <QHash>
+#include <QString>
+#include <cstdint>
+
+#include "dialog_builder.h"
+#include "identification.h"
+#include "message_box.h"
+#include "repeater_config.h"
+#include "serial_port.h"
+
+class CColorStatic;
+class CDownloadDlg;
+class QMenu;
+
+inline constexpr int kMonitorTimerId = 300;
+inline constexpr int kMonitorPeriodMs = 200;
+inline constexpr int kAboutCommandId = 16; // system command; ids 16..31 open the about box
+inline constexpr uint32_t kLinkBitRate = 115200;
+
+// The main window (dialog 102), run modally for the whole life of the program.
+// Handler bodies live in files by area: main_dlg.cpp (start-up, keys, close,
+// timer dispatch, wiring), main_dlg_link.cpp, main_dlg_panel.cpp,
+// main_dlg_monitor.cpp, main_dlg_update.cpp; the profile in profile.cpp.
+class COrvalenDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit COrvalenDlg(QWidget* parent = nullptr);
+    ~COrvalenDlg() override;
+
+    // A control by its numeric id; nullptr when there is none of that type.
+    template <typename T = QWidget>
+    T* Control(int id) const
+    {
+        return qobject_cast<T*>(controls_.value(id));
+    }
+
+    // The status channel: replaces the message line's text, black or red.
+    void ShowMessage(const QString& text, bool error);
+    // A modal notice with one OK button, titled with the application's name.
+    void MessageBox(const QString& text, MessageIcon icon);
+
+    bool PortOpen() const { return port_.IsOpen(); }
+    bool Monitoring() const { return monitoring_; }
+    const RepeaterConfig& Config() const { return config_; }
+
+    // Message map.
+    void OnOpenLink();                   // 1001
+    void OnCloseLink();                  // 1002
+    void OnSetUserBps(int n);            // 1006, 1008, ..., 1016 for n = 1..6
+    void OnUseDiffBps();                 // 1020
+    void OnReadSettings();               // 1022
+    void OnSetDefaults();                // 1023
+    void OnWriteSettings();              // 1024
+    void OnReadVersion();                // 1049
+    void OnFirmwareUpdate();             // 1051
+    void OnBrowseImage();                // 1053
+    void OnToggleMonitoring();           // 1054
+    void OnResetCan();                   // 1055
+    Q_INVOKABLE void OnUpdateResult(int result); // posted by the update worker
+    void OnSysCommand(int commandId);
+    void OnTimer(int timerId);
+
+protected:
+    // Virtual operations of the dialog.
+    virtual bool OnInitDialog();
+    void accept() override; // OnOK: Enter's default-button path does nothing
+    void reject() override; // OnCancel: "종료", Esc and the close box end the modal run
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override; // PreTranslateMessage
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override; // OnClose
+    void timerEvent(QTimerEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    void WireControls();
+    void AddAboutMenuEntry();
+    void InitPortList();
+    void InitMessageLine();
+    void InitImagePath();
+    void FinishWindow();
+    void OnDestroy();
+
+    // Settings record and profile (profile.cpp).
+    void LoadSettings();
+    void SaveSettings();
+    void CollectSettings(bool writeBack);
+
+    // Connection control (main_dlg_link.cpp).
+    void EnableLinkControls(bool openLink);
+    // EnableLinkControls plus the idle caption of 1054, as every caller needs.
+    void ApplyLinkState(bool openLink);
+    // Field 1050 for an identification outcome.
+    void ShowDeviceStatus(IdentityOutcome outcome, const DeviceIdentity& identity);
+
+    // Configuration panel (main_dlg_panel.cpp).
+    void InitConfigPanel(); // list items and numeric-edit rules, before the first ShowSettings
+    void ShowSettings();
+
+    // Status monitoring (main_dlg_monitor.cpp).
+    enum class TickResult { Continue, Stop };
+    void OnMonitorTimer(); // timer 300
+    TickResult MonitorTick();
+    void ClearCounterFields();
+
+    // Kills timer 300 and clears monitoring_, nothing else (main_dlg.cpp).
+    void StopMonitoring();
+
+    // Window timers by the program's own ids.
+    void StartTimer(int timerId, int periodMs);
+    void KillTimer(int timerId);
+
+    // A firmware update owns the port (worker running or progress dialog up).
+    bool UpdateBusy() const;
+    // Guard shared by the device commands: port open, no update, no polling.
+    bool DeviceCommandAllowed() const;
+
+    widgets::ControlMap controls_;
+    CColorStatic* messageLine_ = nullptr;
+    QMenu* systemMenu_ = nullptr;
+    bool initialised_ = false;
+    bool destroyed_ = false;
+    QHash<int, int> timers_; // Qt's timer id -> the program's timer id
+
+    RepeaterConfig config_;
+    CSerialPort port_;
+    bool monitoring_ = false;
+    uint16_t monitorErrorCount_ = 0;
+    CDownloadDlg* downloadDlg_ = nullptr;
+    QString updateErrorText_;
+};

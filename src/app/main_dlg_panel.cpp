@@ -1,0 +1,143 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "bps_dlg.h"
+#include "dialogs_main.h"
+#include "main_dlg.h"
+#include "numeric_edit.h"
+#include "protocol.h"
+#include "settings_commands.h"
+#include "texts_config.h"
+
+namespace idc = res::idc;
+
+namespace {
+
+QString Text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// The summary of an entry; a word that holds no usable setting shows empty.
+QString UserBpsSummaryText(UserBpsSetup word)
+{
+    return UserBpsOrEmpty(word) != 0 ? QString::fromStdString(FormatBpsSetup(word)) : QString();
+}
+
+struct LineMessage {
+    const char* text;
+    bool error;
+};
+
+// Defaults and write share one exchange and one set of texts.
+LineMessage SendSettingsBlock(CSerialPort& port, const SettingsBlock& block)
+{
+    uint8_t status = 0xFF;
+    uint16_t dataLength = 0;
+    const uint16_t result = WriteSettings(port, block, status, dataLength);
+    if (result == ResultOk && dataLength == 1 && status == 0)
+        return {kTextSettingsWriteDone, false};
+    if (result == ResultNoAnswer)
+        return {kTextSettingsNoAnswer, true};
+    return {kTextSettingsWriteFailed, true};
+}
+
+} // namespace
+
+void COrvalenDlg::InitConfigPanel()
+{
+    auto* mailboxes = Control<QComboBox>(idc::TxMailboxList);
+    for (const char* item : kTextTxMailboxList)
+        mailboxes->addItem(Text(item));
+    auto* can1 = Control<QComboBox>(idc::Can1BpsList);
+    for (const char* item : kTextCan1BpsList)
+        can1->addItem(Text(item));
+
+    auto* timeout = Control<CNumericEdit>(idc::TxTimeout);
+    timeout->SetMaxDigits(4);
+    timeout->SetUpperLimit(true, kTxTimeoutMsMax);
+    auto* buffers = Control<CNumericEdit>(idc::RxBufferCount);
+    buffers->SetMaxDigits(3);
+    buffers->SetUpperLimit(true, kRxBufferCountMax);
+}
+
+void COrvalenDlg::ShowSettings()
+{
+    for (int n = 1; n <= kUserBpsCount; ++n)
+        Control<QLineEdit>(idc::UserBpsSummary[n - 1])->setText(UserBpsSummaryText(config_.userBps[n - 1]));
+    Control<CNumericEdit>(idc::TxTimeout)->SetValue(config_.txTimeoutMs);
+    Control<CNumericEdit>(idc::RxBufferCount)->SetValue(config_.rxBufferCount);
+    Control<QComboBox>(idc::TxMailboxList)->setCurrentIndex(config_.txMailboxCount > 1 ? 1 : 0);
+    const bool differentBps = config_.useDifferentBps != 0;
+    Control<QCheckBox>(idc::UseDiffBps)->setChecked(differentBps);
+    auto* can1 = Control<QComboBox>(idc::Can1BpsList);
+    can1->setCurrentIndex(config_.can1BpsIndex);
+    can1->setEnabled(differentBps);
+}
+
+void COrvalenDlg::OnSetUserBps(int n)
+{
+    if (UpdateBusy() || n < 1 || n > kUserBpsCount)
+        return;
+    CBPSDlg dialog(this);
+    dialog.value = config_.userBps[n - 1];
+    // Cancelling empties the entry: it is the only way to clear one row.
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    const UserBpsSetup word = accepted ? (dialog.value | kBpsSetFlag) : 0u;
+    config_.userBps[n - 1] = word;
+    Control<QLineEdit>(idc::UserBpsSummary[n - 1])->setText(UserBpsSummaryText(word));
+}
+
+void COrvalenDlg::OnUseDiffBps()
+{
+    Control(idc::Can1BpsList)->setEnabled(Control<QCheckBox>(idc::UseDiffBps)->isChecked());
+}
+
+void COrvalenDlg::OnReadSettings()
+{
+    if (!DeviceCommandAllowed())
+        return;
+    SettingsBlock block{};
+    uint16_t dataLength = 0;
+    const uint16_t result = ReadSettings(port_, block, dataLength);
+    if (result == ResultNoAnswer) {
+        ShowMessage(Text(kTextSettingsNoAnswer), true);
+        return;
+    }
+    if (result != ResultOk || dataLength != kSettingsBlockSize) {
+        ShowMessage(Text(kTextSettingsReadFailed), true);
+        return;
+    }
+    ShowMessage(Text(kTextSettingsReadDone), false);
+    ApplySettingsBlock(config_, block);
+    ShowSettings();
+}
+
+void COrvalenDlg::OnSetDefaults()
+{
+    if (!DeviceCommandAllowed())
+        return;
+    // The host takes on exactly the block it sends, so the panel and the
+    // device cannot disagree about what the defaults are. They stay on the
+    // host even when the exchange fails.
+    const SettingsBlock defaults = DefaultsSettingsBlock();
+    ApplySettingsBlock(config_, defaults);
+    ShowSettings();
+    const LineMessage outcome = SendSettingsBlock(port_, defaults);
+    ShowMessage(Text(outcome.text), outcome.error);
+}
+
+void COrvalenDlg::OnWriteSettings()
+{
+    if (!DeviceCommandAllowed())
+        return;
+    CollectSettings(true);
+    const SettingsBlock block = BuildSettingsBlock(config_);
+    if (const int entry = MissingCan1UserBpsEntry(config_); entry != 0) {
+        MessageBox(QString::asprintf(kTextCan1UserBpsMissingFormat, entry), MessageIcon::Error);
+        return;
+    }
+    const LineMessage outcome = SendSettingsBlock(port_, block);
+    ShowMessage(Text(outcome.text), outcome.error);
+}

@@ -1,0 +1,87 @@
+#include "main_dlg.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMetaObject>
+
+#include "dialogs_main.h"
+#include "download_dlg.h"
+#include "image_file.h"
+#include "texts_update.h"
+#include "update_sequence.h"
+
+namespace idc = res::idc;
+
+void COrvalenDlg::OnBrowseImage()
+{
+    if (UpdateBusy())
+        return;
+    QFileDialog dialog(this);
+    dialog.setNameFilter(QString::fromUtf8(kTextBrowseFilter));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (!config_.imagePath.empty()) {
+        const std::string folder = FolderOfPath(config_.imagePath);
+        if (!folder.empty())
+            dialog.setDirectory(QString::fromStdString(folder));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString chosen = dialog.selectedFiles().constFirst();
+    config_.imagePath = chosen.toStdString();
+    Control<QLineEdit>(idc::ImagePath)->setText(chosen);
+}
+
+void COrvalenDlg::OnFirmwareUpdate()
+{
+    if (!DeviceCommandAllowed())
+        return;
+    ShowMessage(QString(), false);
+    CollectSettings(true);
+    if (config_.imagePath.empty()) {
+        ShowMessage(QString::fromUtf8(kTextChooseImage), true);
+        return;
+    }
+    ClearImageBuffer();
+    const ImageLoadResult loaded = LoadFirmwareImage(config_.imagePath);
+    if (loaded.code != ImageOk) {
+        ShowMessage(QString::fromUtf8(ImageLoadMessage(loaded.code)), true);
+        return;
+    }
+    g_imageLength = loaded.paddedLength;
+    ShowMessage(QString::fromUtf8(kTextUpdateInProgress), false);
+    updateErrorText_.clear();
+
+    // The worker's outcome crosses to this thread as one queued call; a window
+    // already gone simply never receives it.
+    const auto postResult = [this](const UpdateOutcome& outcome) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, outcome] {
+                updateErrorText_ = QString::fromStdString(outcome.updateErrorText);
+                if (outcome.result == kUpdateSucceeded) {
+                    const DeviceIdentity running{outcome.versionMajor, outcome.versionMinor, kProductCodeRepeater,
+                                                 kFirmwareApplication};
+                    ShowDeviceStatus(IdentityOutcome::Application, running);
+                }
+                OnUpdateResult(outcome.result);
+            },
+            Qt::QueuedConnection);
+    };
+    CDownloadDlg dialog(this, port_, postResult);
+    downloadDlg_ = &dialog;
+    dialog.exec();
+    downloadDlg_ = nullptr;
+}
+
+void COrvalenDlg::OnUpdateResult(int result)
+{
+    updateRunning = false;
+    downloadDlg_ = nullptr;
+    if ((result & 0xFFFF) == kUpdateSucceeded)
+        ShowMessage(QString::fromUtf8(kUpdateTextsKorean.succeeded), false);
+    else if (updateErrorText_.isEmpty())
+        ShowMessage(QString::fromUtf8(kTextUpdateFailedUnknown), true);
+    else
+        ShowMessage(QString::asprintf(kTextUpdateFailedFormat, updateErrorText_.toUtf8().constData()), true);
+}

@@ -1,0 +1,152 @@
+#include "profile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSettings>
+
+#include "dialogs_main.h"
+#include "main_dlg.h"
+#include "numeric_edit.h"
+#include "texts_app.h"
+
+namespace idc = res::idc;
+
+namespace {
+
+// A number as the profile holds it. Text that is no 32-bit number, signed
+// or unsigned, counts as missing; a signed one keeps its bit pattern, as a
+// 32-bit registry number would.
+uint32_t ParseNumber(const QString& text, uint32_t fallback)
+{
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    const uint32_t unsignedValue = trimmed.toUInt(&ok, 10);
+    if (ok)
+        return unsignedValue;
+    const int32_t signedValue = trimmed.toInt(&ok, 10);
+    return ok ? static_cast<uint32_t>(signedValue) : fallback;
+}
+
+uint32_t ReadNumber(const QSettings& profile, const char* key, uint32_t fallback)
+{
+    const QVariant value = profile.value(QString::fromUtf8(key));
+    switch (value.typeId()) {
+    case QMetaType::Int:
+        return static_cast<uint32_t>(value.toInt());
+    case QMetaType::UInt:
+        return value.toUInt();
+    case QMetaType::QString:
+        return ParseNumber(value.toString(), fallback);
+    default:
+        return fallback;
+    }
+}
+
+uint32_t ReadNumber(const QSettings& profile, const QString& key, uint32_t fallback)
+{
+    return ReadNumber(profile, key.toUtf8().constData(), fallback);
+}
+
+QString ReadText(const QSettings& profile, const char* key)
+{
+    const QVariant value = profile.value(QString::fromUtf8(key));
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+void WriteNumber(QSettings& profile, const QString& key, uint32_t value)
+{
+    profile.setValue(key, QVariant::fromValue<quint32>(value));
+}
+
+QSettings::Format ProfileFormat()
+{
+    return QSettings::NativeFormat;
+}
+
+} // namespace
+
+QString UserBpsKey(int entry)
+{
+    return QStringLiteral("User BPS Setup%1").arg(entry);
+}
+
+std::string ExistingFileOrEmpty(const QString& path)
+{
+    const QString trimmed = path.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const QFileInfo entry(trimmed);
+    return entry.exists() && !entry.isDir() ? trimmed.toStdString() : std::string();
+}
+
+RepeaterConfig LoadProfile(QSettings& profile)
+{
+    RepeaterConfig config;
+    ProfileNumbers numbers;
+    profile.beginGroup(QString::fromUtf8(kProfileGroup));
+    config.portName = ReadText(profile, kKeySerialPort).toStdString();
+    numbers.txMailboxCount = ReadNumber(profile, kKeyTxMailboxCount, numbers.txMailboxCount);
+    numbers.txTimeoutMs = ReadNumber(profile, kKeyTxTimeout, numbers.txTimeoutMs);
+    numbers.rxBufferCount = ReadNumber(profile, kKeyRxBufferCount, numbers.rxBufferCount);
+    numbers.useDifferentBps = ReadNumber(profile, kKeyUseDiffBps, numbers.useDifferentBps);
+    numbers.can1BpsIndex = ReadNumber(profile, kKeyCan1BpsIndex, numbers.can1BpsIndex);
+    const QString imagePath = ReadText(profile, kKeyImagePath);
+    for (int entry = 1; entry <= kUserBpsCount; ++entry)
+        numbers.userBps[entry - 1] = ReadNumber(profile, UserBpsKey(entry), 0);
+    profile.endGroup();
+
+    ApplyProfileNumbers(config, numbers);
+    config.imagePath = ExistingFileOrEmpty(imagePath);
+    return config;
+}
+
+void SaveProfile(QSettings& profile, const RepeaterConfig& config)
+{
+    profile.beginGroup(QString::fromUtf8(kProfileGroup));
+    profile.setValue(QString::fromUtf8(kKeySerialPort), QString::fromStdString(config.portName));
+    WriteNumber(profile, QString::fromUtf8(kKeyTxMailboxCount), config.txMailboxCount);
+    WriteNumber(profile, QString::fromUtf8(kKeyTxTimeout), config.txTimeoutMs);
+    WriteNumber(profile, QString::fromUtf8(kKeyRxBufferCount), config.rxBufferCount);
+    WriteNumber(profile, QString::fromUtf8(kKeyUseDiffBps), static_cast<uint32_t>(config.useDifferentBps));
+    WriteNumber(profile, QString::fromUtf8(kKeyCan1BpsIndex), static_cast<uint32_t>(config.can1BpsIndex));
+    profile.setValue(QString::fromUtf8(kKeyImagePath), QString::fromStdString(config.imagePath));
+    for (int entry = 1; entry <= kUserBpsCount; ++entry)
+        WriteNumber(profile, UserBpsKey(entry), UserBpsOrEmpty(config.userBps[entry - 1]));
+    profile.endGroup();
+    profile.sync();
+}
+
+void COrvalenDlg::LoadSettings()
+{
+    QSettings profile(ProfileFormat(), QSettings::UserScope, QString::fromUtf8(kAppName), QString::fromUtf8(kAppName));
+    config_ = LoadProfile(profile);
+}
+
+void COrvalenDlg::SaveSettings()
+{
+    CollectSettings(false);
+    QSettings profile(ProfileFormat(), QSettings::UserScope, QString::fromUtf8(kAppName), QString::fromUtf8(kAppName));
+    SaveProfile(profile, config_);
+}
+
+void COrvalenDlg::CollectSettings(bool writeBack)
+{
+    const auto* ports = Control<QComboBox>(idc::PortList);
+    config_.portName = ports->currentIndex() >= 0 ? ports->currentText().toStdString() : std::string();
+    config_.txMailboxCount = TxMailboxCountFromListPosition(Control<QComboBox>(idc::TxMailboxList)->currentIndex());
+
+    const auto collect = [writeBack](CNumericEdit* edit, CollectedNumber (*rule)(double), uint16_t& field) {
+        const CollectedNumber number = rule(edit->GetValue());
+        field = number.value;
+        if (writeBack && number.corrected)
+            edit->SetValue(number.value);
+    };
+    collect(Control<CNumericEdit>(idc::TxTimeout), CollectTxTimeoutMs, config_.txTimeoutMs);
+    collect(Control<CNumericEdit>(idc::RxBufferCount), CollectRxBufferCount, config_.rxBufferCount);
+
+    config_.useDifferentBps = Control<QCheckBox>(idc::UseDiffBps)->isChecked() ? 1 : 0;
+    config_.can1BpsIndex = Can1BpsIndexFromListPosition(Control<QComboBox>(idc::Can1BpsList)->currentIndex());
+    config_.imagePath = ExistingFileOrEmpty(Control<QLineEdit>(idc::ImagePath)->text());
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+#include <string>
+
+#include "repeater_config.h"
+
+class QSettings;
+
+// The user's profile: section "Main Configuration" of organisation and
+// application "Orvalen" (the registry on Windows, an INI file in the user's
+// configuration folder elsewhere). Numbers are 32-bit, texts are strings.
+inline constexpr const char* kProfileGroup = "Main Configuration";
+inline constexpr const char* kKeySerialPort = "Serial Port";
+inline constexpr const char* kKeyTxMailboxCount = "CAN TxMB Nums";
+inline constexpr const char* kKeyTxTimeout = "CAN Tx Timeout";
+inline constexpr const char* kKeyRxBufferCount = "CAN RxBuf Nums";
+inline constexpr const char* kKeyUseDiffBps = "Use Diff BPS";
+inline constexpr const char* kKeyCan1BpsIndex = "CAN1 Bps Index";
+inline constexpr const char* kKeyImagePath = "FW Image Path";
+QString UserBpsKey(int entry); // "User BPS Setup1" .. "User BPS Setup6"
+
+// Reads the section with the defaults for missing or unreadable values and
+// the clamps of the record.
+RepeaterConfig LoadProfile(QSettings& profile);
+void SaveProfile(QSettings& profile, const RepeaterConfig& config);
+
+// The trimmed path when it names an existing entry that is not a folder,
+// else empty.
+std::string ExistingFileOrEmpty(const QString& path);

@@ -1,0 +1,11 @@
+#include "system_menu.h"
+
+bool AppendSystemMenuEntry(QWidget&, const QString&, int)
+{
+    return false;
+}
+
+int SystemCommandOf(const QByteArray&, void*)
+{
+    return -1;
+}

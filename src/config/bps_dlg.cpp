@@ -1,0 +1,123 @@
+#include "bps_dlg.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "dialogs_user_bps.h"
+#include "message_box.h"
+#include "texts_config.h"
+
+namespace idc = res::idc;
+
+namespace {
+
+struct FieldList {
+    int id;
+    int count; // items "1" .. count; position p stands for the field value p + 1
+    unsigned (*field)(UserBpsSetup);
+};
+
+constexpr FieldList kFieldLists[] = {
+    {idc::BpsBrpList, 1023, BpsBrp},
+    {idc::BpsTs1List, 15, BpsTs1},
+    {idc::BpsTs2List, 7, BpsTs2},
+};
+
+bool IsEnterKey(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+CBPSDlg::CBPSDlg(QWidget* parent) : QDialog(parent)
+{
+    controls_ = widgets::BuildDialog(*this, res::UserBpsDialogTemplate());
+    connect(Control<QAbstractButton>(res::kIdOk), &QAbstractButton::clicked, this, &CBPSDlg::accept);
+    connect(Control<QAbstractButton>(res::kIdCancel), &QAbstractButton::clicked, this, &CBPSDlg::reject);
+    // Enter must be stopped before the focused control sees it, wherever the
+    // focus is, so the filter sits in front of the whole application.
+    qApp->installEventFilter(this);
+}
+
+CBPSDlg::~CBPSDlg()
+{
+    qApp->removeEventFilter(this);
+}
+
+void CBPSDlg::showEvent(QShowEvent* event)
+{
+    if (!initialised_) {
+        initialised_ = true;
+        OnInitDialog();
+    }
+    QDialog::showEvent(event);
+}
+
+bool CBPSDlg::OnInitDialog()
+{
+    FillLists();
+    SelectFromValue();
+    for (const FieldList& list : kFieldLists)
+        connect(Control<QComboBox>(list.id), &QComboBox::currentIndexChanged, this, &CBPSDlg::OnSelChange);
+    OnSelChange();
+    return true;
+}
+
+void CBPSDlg::FillLists()
+{
+    for (const FieldList& list : kFieldLists) {
+        auto* combo = Control<QComboBox>(list.id);
+        for (int item = 1; item <= list.count; ++item)
+            combo->addItem(QString::number(item));
+    }
+}
+
+void CBPSDlg::SelectFromValue()
+{
+    for (const FieldList& list : kFieldLists) {
+        const unsigned field = list.field(value);
+        Control<QComboBox>(list.id)->setCurrentIndex(field == 0 ? 0 : static_cast<int>(field) - 1);
+    }
+}
+
+UserBpsSetup CBPSDlg::ChosenWord() const
+{
+    // A list without a selection gives 0, which no valid word has.
+    const auto chosen = [this](int id) { return Control<QComboBox>(id)->currentIndex() + 1; };
+    return ComposeBpsSetup(chosen(idc::BpsBrpList), chosen(idc::BpsTs1List), chosen(idc::BpsTs2List));
+}
+
+void CBPSDlg::OnSelChange()
+{
+    const UserBpsSetup word = ChosenWord();
+    Control<QLineEdit>(idc::BpsRate)->setText(QString::fromStdString(FormatCanBps(word)));
+    Control<QLineEdit>(idc::BpsSamplingPoint)->setText(QString::fromStdString(FormatSamplingPoint(word)));
+}
+
+void CBPSDlg::accept()
+{
+    const UserBpsSetup word = ChosenWord();
+    if (!IsValidBpsSetup(word)) {
+        ShowMessageBox(this, QString::fromUtf8(kTextBpsDlgInvalidSetting), MessageIcon::Error);
+        return;
+    }
+    value = word;
+    QDialog::accept();
+}
+
+bool CBPSDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (IsEnterKey(event)) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this)
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,36 @@
+#include "monitor_step.h"
+
+#include "protocol.h"
+#include "serial_port.h"
+
+MonitorVerdict JudgeMonitorAnswer(uint16_t result, uint16_t dataLength, uint16_t& errorCount)
+{
+    if (result == ResultOk && dataLength == kStatusDataSize) {
+        errorCount = 0;
+        return MonitorVerdict::Continue;
+    }
+    // A silent device will stay silent; waiting out another 5000 ms would
+    // only freeze the window again.
+    if (result == ResultNoAnswer)
+        return MonitorVerdict::Stop;
+    ++errorCount;
+    if (errorCount < kMonitorFailuresToStop)
+        return MonitorVerdict::Continue;
+    errorCount = 0;
+    return MonitorVerdict::Stop;
+}
+
+MonitorStepOutcome RunMonitorStep(CSerialPort& port, uint16_t& errorCount)
+{
+    MonitorStepOutcome outcome;
+    if (!port.IsOpen())
+        return outcome;
+    StatusData data{};
+    uint16_t dataLength = 0;
+    const uint16_t result = ReadStatusCounters(port, data, dataLength);
+    outcome.verdict = JudgeMonitorAnswer(result, dataLength, errorCount);
+    outcome.hasCounters = result == ResultOk && dataLength == kStatusDataSize;
+    if (outcome.hasCounters)
+        outcome.counters = DecodeStatusCounters(data);
+    return outcome;
+}

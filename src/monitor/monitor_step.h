@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+
+#include "status_commands.h"
+
+class CSerialPort;
+
+enum class MonitorVerdict { Continue, Stop };
+
+// Failed steps in a row that end a polling run; a lone failure is skipped.
+inline constexpr uint16_t kMonitorFailuresToStop = 2;
+
+// Decides whether polling goes on after one ReadStatusCounters outcome.
+// `errorCount` carries the consecutive failures from step to step.
+MonitorVerdict JudgeMonitorAnswer(uint16_t result, uint16_t dataLength, uint16_t& errorCount);
+
+struct MonitorStepOutcome {
+    MonitorVerdict verdict = MonitorVerdict::Stop;
+    bool hasCounters = false; // a good answer arrived; show `counters`
+    StatusCounters counters;
+};
+
+// One polling step on the port: ask, judge, decode. A closed port stops
+// polling without touching the line.
+MonitorStepOutcome RunMonitorStep(CSerialPort& port, uint16_t& errorCount);

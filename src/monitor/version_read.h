@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "command_report.h"
+#include "identification.h"
+
+// Text of the device-status field for an identification outcome.
+std::string IdentityFieldText(IdentityOutcome outcome, const DeviceIdentity& identity);
+
+struct VersionReadReport {
+    std::string fieldText;
+    CommandReport line;
+};
+
+VersionReadReport JudgeVersionRead(uint16_t result, uint16_t dataLength, const DeviceIdentity& identity);

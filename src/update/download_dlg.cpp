@@ -1,0 +1,170 @@
+#include "download_dlg.h"
+
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QThread>
+#include <QTimerEvent>
+#include <algorithm>
+#include <system_error>
+
+#include "color_static.h"
+#include "dialog_builder.h"
+#include "dialogs_progress.h"
+#include "texts_update.h"
+
+namespace {
+
+const QColor kTextLineBackground(255, 216, 4);
+const QColor kTextLineColour(0, 0, 0);
+
+std::chrono::milliseconds g_restartPause{2000};
+
+std::thread MakeThread(std::function<void()> body)
+{
+    return std::thread(std::move(body));
+}
+
+CDownloadDlg::ThreadFactory g_threadFactory = MakeThread;
+
+} // namespace
+
+CDownloadDlg::CDownloadDlg(QWidget* ownerDlg, CSerialPort& port, ResultPost postResult)
+    : QDialog(ownerDlg), port_(port), postResult_(std::move(postResult))
+{
+    const auto controls = widgets::BuildDialog(*this, res::ProgressDialogTemplate());
+    textLine_ = qobject_cast<CColorStatic*>(controls.value(res::idc::ProgressText));
+    bar_ = qobject_cast<QProgressBar*>(controls.value(res::idc::ProgressBar));
+}
+
+// The dialog closes only after the worker's final report, and the worker's
+// last steps after it (flag, result post) never wait for the UI thread, so
+// this join cannot hang.
+CDownloadDlg::~CDownloadDlg()
+{
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void CDownloadDlg::SetRestartPause(std::chrono::milliseconds pause)
+{
+    g_restartPause = pause;
+}
+
+void CDownloadDlg::SetThreadFactory(ThreadFactory factory)
+{
+    g_threadFactory = factory ? factory : MakeThread;
+}
+
+void CDownloadDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (initialised_)
+        return;
+    initialised_ = true;
+    OnInitDialog();
+}
+
+bool CDownloadDlg::OnInitDialog()
+{
+    setWindowTitle(QString::fromUtf8(kTextDownloadTitle));
+    textLine_->SetBackgroundColor(kTextLineBackground);
+    textLine_->SetTextFont(StatusLineFont());
+    textLine_->SetText(QString());
+    textLine_->SetTextColor(kTextLineColour);
+    bar_->setRange(0, 100);
+    bar_->setValue(0);
+    repaint();
+    raise();
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
+    updateRunning = true;
+    StartWorker();
+    return true;
+}
+
+void CDownloadDlg::StartWorker()
+{
+    UpdateOptions options;
+    options.restartPause = g_restartPause;
+    try {
+        worker_ = g_threadFactory([this, options] { UpdateThreadProc(port_, *this, options, postResult_); });
+    } catch (const std::system_error&) {
+        // Ends as a failed update would, so the user sees why nothing happened
+        // and the main window is free again.
+        ShowFinalText(QString::fromUtf8(kUpdateTextsKorean.workerNotStarted));
+        updateRunning = false;
+        UpdateOutcome outcome;
+        outcome.updateErrorText = kUpdateTextsKorean.workerNotStarted;
+        postResult_(outcome);
+    }
+}
+
+template <typename Fn>
+void CDownloadDlg::OnUiThread(Fn&& fn)
+{
+    if (QThread::currentThread() == thread())
+        fn();
+    else
+        QMetaObject::invokeMethod(this, std::forward<Fn>(fn), Qt::BlockingQueuedConnection);
+}
+
+void CDownloadDlg::ResetProgress(uint32_t upper)
+{
+    OnUiThread([this, upper] {
+        bar_->setRange(0, static_cast<int>(upper));
+        bar_->setValue(0);
+        progressRange_ = upper;
+        textLine_->SetText(QString());
+    });
+}
+
+void CDownloadDlg::SetProgressText(const char* text)
+{
+    OnUiThread([this, text] { textLine_->SetText(QString::fromUtf8(text)); });
+}
+
+void CDownloadDlg::ReportFlashProgress(uint32_t position)
+{
+    OnUiThread([this, position] {
+        // The bar keeps inside its range, as a position past the end stands
+        // at the end.
+        bar_->setValue(static_cast<int>(std::min(position, progressRange_)));
+        textLine_->SetText(QString::asprintf(kTextFlashPercentFormat, FlashPercent(position, progressRange_)));
+    });
+}
+
+void CDownloadDlg::FinishProgress(const char* text)
+{
+    OnUiThread([this, text] { ShowFinalText(QString::fromUtf8(text)); });
+}
+
+void CDownloadDlg::ShowFinalText(const QString& text)
+{
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    textLine_->SetText(text);
+    finalTextShown_ = true;
+    if (closeTimer_ == 0)
+        closeTimer_ = startTimer(kCloseDelayMs, Qt::PreciseTimer);
+}
+
+void CDownloadDlg::timerEvent(QTimerEvent* event)
+{
+    reject();
+    QDialog::timerEvent(event);
+}
+
+void CDownloadDlg::accept()
+{
+}
+
+void CDownloadDlg::reject()
+{
+    if (!finalTextShown_)
+        return;
+    if (closeTimer_ != 0) {
+        killTimer(closeTimer_);
+        closeTimer_ = 0;
+    }
+    QDialog::reject();
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include <QDialog>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "update_progress.h"
+#include "update_sequence.h"
+
+class CColorStatic;
+class CSerialPort;
+class QProgressBar;
+
+// The progress dialog (dialog 130) shown while a firmware update runs. Its
+// start-up launches the update worker, which reports every step into it;
+// half a second after the final text it closes itself. The user has no
+// control in it: no buttons, no close box, Enter does nothing, and Esc is
+// ignored until the final text is shown, so the dialog always outlives the
+// worker's reports.
+class CDownloadDlg : public QDialog, public IUpdateProgress {
+    Q_OBJECT
+public:
+    // Hands the outcome to the main window; called once, from the worker (or
+    // from the dialog when no worker could be started), and must not wait.
+    using ResultPost = std::function<void(const UpdateOutcome&)>;
+    using ThreadFactory = std::thread (*)(std::function<void()> body);
+
+    static constexpr int kCloseDelayMs = 500;
+
+    CDownloadDlg(QWidget* ownerDlg, CSerialPort& port, ResultPost postResult);
+    ~CDownloadDlg() override;
+
+    // Called by the worker; each returns once the UI thread has applied it.
+    void ResetProgress(uint32_t upper) override;
+    void SetProgressText(const char* text) override;
+    void ReportFlashProgress(uint32_t position) override;
+    void FinishProgress(const char* text) override;
+
+    // How long the device gets to restart between firmwares (2000 ms unless
+    // changed), and how the worker thread is made; for tests.
+    static void SetRestartPause(std::chrono::milliseconds pause);
+    static void SetThreadFactory(ThreadFactory factory); // nullptr: std::thread
+
+protected:
+    virtual bool OnInitDialog();
+    void accept() override; // OnOK
+    void reject() override; // OnCancel
+    void showEvent(QShowEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    template <typename Fn>
+    void OnUiThread(Fn&& fn);
+    void ShowFinalText(const QString& text);
+    void StartWorker();
+
+    CColorStatic* textLine_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    CSerialPort& port_;
+    ResultPost postResult_;
+    uint32_t progressRange_ = 0;
+    std::thread worker_;
+    int closeTimer_ = 0; // Qt's id of the close timer; 0 when not armed
+    bool finalTextShown_ = false;
+    bool initialised_ = false;
+};

@@ -1,0 +1,40 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The application image as it will stand in flash from the application's first
+// address on; shared by the loader (UI thread) and the update worker, which
+// only reads it after the loader has finished.
+inline constexpr uint32_t kImageBufferSize = 0x40000;
+extern std::array<uint8_t, kImageBufferSize> g_imageBuffer;
+extern uint32_t g_imageLength;
+
+enum ImageLoadCode : int {
+    ImageOk = 0,
+    ImageOpenFailed = 1,
+    ImageEmpty = 2,
+    ImageTooLarge = 3,
+    ImageTooSmall = 4,
+    ImageReadShort = 5,
+    ImageBadFormat = 6,
+};
+
+struct ImageLoadResult {
+    ImageLoadCode code = ImageOpenFailed;
+    uint32_t paddedLength = 0; // set only with ImageOk
+};
+
+// Whole buffer 0xFF, length 0.
+void ClearImageBuffer();
+
+// Reads the file into g_imageBuffer from offset 0 and checks it. Leaves
+// g_imageLength alone: the caller sets it from the padded length on success.
+ImageLoadResult LoadFirmwareImage(const std::string& path);
+
+// The message-line text of a failed load; nullptr for ImageOk.
+const char* ImageLoadMessage(ImageLoadCode code);
+
+// The folder a file dialog should open in for `path`, or empty to leave the
+// choice to the dialog.
+std::string FolderOfPath(const std::string& path);

@@ -1,0 +1,217 @@
+#include "update_sequence.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "crc16_modbus.h"
+#include "flash_commands.h"
+#include "identification.h"
+#include "image_checksum.h"
+#include "image_file.h"
+#include "protocol.h"
+
+std::atomic<bool> updateRunning{false};
+
+namespace {
+
+bool FlashStepAccepted(uint16_t result, uint16_t dataLength, const FlashReply& reply, const CommandSpec& command)
+{
+    return result == ResultOk && dataLength == 2 && reply.echoCode == command.subCode && reply.replyStatus == 0;
+}
+
+class UpdateSequence {
+public:
+    UpdateSequence(CSerialPort& port, IUpdateProgress& progress, UpdateOutcome& outcome, const UpdateOptions& options)
+        : port_(port), progress_(progress), outcome_(outcome), texts_(*options.texts), pause_(options.restartPause)
+    {
+    }
+
+    int Run();
+
+private:
+    int Fail(const char* text);
+    // True when this repeater answered with a running firmware, whose kind
+    // and version are then in `identity`.
+    bool Identify(DeviceIdentity& identity);
+    int CheckFirmware(const char* text, const char* failText, uint8_t firmwareKind, DeviceIdentity& identity);
+    // One 0x15 command shown with `text`; `send` runs it into a reply.
+    template <typename Send>
+    int FlashStep(const char* text, const char* failText, const CommandSpec& command, Send send);
+    int EnterBoot();
+    int FlashAndRun();
+    int WriteFlashImage();
+    int SendFlashBlock(uint32_t offset, uint16_t length, uint16_t& blockCrc);
+    void WaitWithMessages();
+
+    CSerialPort& port_;
+    IUpdateProgress& progress_;
+    UpdateOutcome& outcome_;
+    const UpdateTexts& texts_;
+    std::chrono::milliseconds pause_;
+};
+
+int UpdateSequence::Fail(const char* text)
+{
+    outcome_.updateErrorText = text;
+    progress_.FinishProgress(text);
+    return kUpdateFailed;
+}
+
+bool UpdateSequence::Identify(DeviceIdentity& identity)
+{
+    identity = DeviceIdentity{};
+    uint16_t dataLength = 0;
+    const uint16_t result = ReadIdentification(port_, identity, dataLength);
+    return result == ResultOk && dataLength == 4 && identity.productCode == kProductCodeRepeater;
+}
+
+int UpdateSequence::CheckFirmware(const char* text, const char* failText, uint8_t firmwareKind,
+                                  DeviceIdentity& identity)
+{
+    progress_.SetProgressText(text);
+    if (!Identify(identity) || identity.firmwareKind != firmwareKind)
+        return Fail(failText);
+    return kUpdateSucceeded;
+}
+
+template <typename Send>
+int UpdateSequence::FlashStep(const char* text, const char* failText, const CommandSpec& command, Send send)
+{
+    progress_.SetProgressText(text);
+    FlashReply reply;
+    uint16_t dataLength = 0;
+    const uint16_t result = send(reply, dataLength);
+    if (!FlashStepAccepted(result, dataLength, reply, command))
+        return Fail(failText);
+    return kUpdateSucceeded;
+}
+
+int UpdateSequence::Run()
+{
+    progress_.ResetProgress(100);
+    progress_.SetProgressText(texts_.checkRunning);
+    DeviceIdentity identity;
+    const bool running = Identify(identity) && (identity.firmwareKind == kFirmwareApplication ||
+                                                identity.firmwareKind == kFirmwareBoot);
+    if (!running)
+        return Fail(texts_.checkRunningFailed);
+    // A device left in its boot firmware, e.g. by an update that failed
+    // part-way, goes straight to preparation.
+    if (identity.firmwareKind == kFirmwareApplication && EnterBoot() != kUpdateSucceeded)
+        return kUpdateFailed;
+    return FlashAndRun();
+}
+
+int UpdateSequence::EnterBoot()
+{
+    const int entered = FlashStep(texts_.callBoot, texts_.callBootFailed, Command::EnterBootLoader,
+                                  [this](FlashReply& reply, uint16_t& length) {
+                                      return EnterBootLoader(port_, reply, length);
+                                  });
+    if (entered != kUpdateSucceeded)
+        return kUpdateFailed;
+    WaitWithMessages();
+    DeviceIdentity identity;
+    return CheckFirmware(texts_.checkBoot, texts_.checkBootFailed, kFirmwareBoot, identity);
+}
+
+int UpdateSequence::FlashAndRun()
+{
+    const int prepared = FlashStep(texts_.prepare, texts_.prepareFailed, Command::PrepareFlashUpdate,
+                                   [this](FlashReply& reply, uint16_t& length) {
+                                       return PrepareFlashUpdate(port_, reply, length);
+                                   });
+    if (prepared != kUpdateSucceeded)
+        return kUpdateFailed;
+    const int erased = FlashStep(texts_.erase, texts_.eraseFailed, Command::EraseFlash,
+                                 [this](FlashReply& reply, uint16_t& length) {
+                                     return EraseFlash(port_, g_imageLength, reply, length);
+                                 });
+    if (erased != kUpdateSucceeded || WriteFlashImage() != kUpdateSucceeded)
+        return kUpdateFailed;
+    const uint16_t imageCrc = ImageCrc(g_imageBuffer.data(), g_imageLength);
+    const int finished = FlashStep(texts_.finish, texts_.finishFailed, Command::FinishAndRunApp,
+                                   [this, imageCrc](FlashReply& reply, uint16_t& length) {
+                                       return FinishAndRunApp(port_, g_imageLength, imageCrc, reply, length);
+                                   });
+    if (finished != kUpdateSucceeded)
+        return kUpdateFailed;
+    WaitWithMessages();
+    DeviceIdentity identity;
+    if (CheckFirmware(texts_.checkApp, texts_.checkAppFailed, kFirmwareApplication, identity) != kUpdateSucceeded)
+        return kUpdateFailed;
+    outcome_.versionMajor = identity.versionMajor;
+    outcome_.versionMinor = identity.versionMinor;
+    return kUpdateSucceeded;
+}
+
+int UpdateSequence::WriteFlashImage()
+{
+    progress_.ResetProgress(100);
+    progress_.ResetProgress(g_imageLength == 0 ? 1 : g_imageLength);
+    progress_.SetProgressText(texts_.flashing);
+    for (uint32_t offset = 0; offset < g_imageLength; offset += kFlashBlockSize) {
+        const auto length = static_cast<uint16_t>(std::min<uint32_t>(kFlashBlockSize, g_imageLength - offset));
+        uint16_t blockCrc = 0;
+        if (SendFlashBlock(offset, length, blockCrc) != kUpdateSucceeded)
+            return kUpdateFailed;
+        FlashReply reply;
+        uint16_t dataLength = 0;
+        const uint16_t result =
+            WriteFlashBlock(port_, kFlashApplicationStart + offset, length, blockCrc, reply, dataLength);
+        if (!FlashStepAccepted(result, dataLength, reply, Command::WriteFlashBlock))
+            return Fail(texts_.flashingFailed);
+        progress_.ReportFlashProgress(std::min<uint32_t>(offset + kFlashBlockSize, g_imageLength));
+    }
+    return kUpdateSucceeded;
+}
+
+// A packet failure leaves updateErrorText empty on purpose: the main window
+// then reports the update as failed without naming a step.
+int UpdateSequence::SendFlashBlock(uint32_t offset, uint16_t length, uint16_t& blockCrc)
+{
+    const uint8_t* block = g_imageBuffer.data() + offset;
+    const uint16_t crc = Crc16Modbus(length, block);
+    blockCrc = 0;
+    uint8_t index = 0;
+    for (uint16_t sent = 0; sent < length; sent += kFlashPacketSize, ++index) {
+        const auto packetLength = static_cast<uint8_t>(std::min<uint16_t>(kFlashPacketSize, length - sent));
+        FlashReply reply;
+        uint16_t replyLength = 0;
+        const uint16_t result = SendFlashPacket(port_, index, packetLength, block + sent, reply, replyLength);
+        if (!FlashStepAccepted(result, replyLength, reply, Command::SendFlashPacket)) {
+            progress_.FinishProgress(texts_.flashingFailed);
+            return kUpdateFailed;
+        }
+    }
+    blockCrc = crc;
+    return kUpdateSucceeded;
+}
+
+void UpdateSequence::WaitWithMessages()
+{
+    // The worker has no messages of its own to serve, so the wait is a plain
+    // pause.
+    std::this_thread::sleep_for(pause_);
+}
+
+} // namespace
+
+int RunUpdateSequence(CSerialPort& port, IUpdateProgress& progress, UpdateOutcome& outcome,
+                      const UpdateOptions& options)
+{
+    outcome = UpdateOutcome{};
+    outcome.result = UpdateSequence(port, progress, outcome, options).Run();
+    return outcome.result;
+}
+
+void UpdateThreadProc(CSerialPort& port, IUpdateProgress& progress, const UpdateOptions& options,
+                      const std::function<void(const UpdateOutcome&)>& postResult)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    UpdateOutcome outcome;
+    if (RunUpdateSequence(port, progress, outcome, options) == kUpdateSucceeded)
+        progress.FinishProgress(options.texts->succeeded);
+    updateRunning = false;
+    postResult(outcome);
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "texts_update.h"
+#include "update_progress.h"
+
+class CSerialPort;
+
+// Set by the progress view just before it starts the worker, cleared by the
+// worker before it hands back its result and again by the receiver. Handlers
+// that touch the port refuse to act while it is set.
+extern std::atomic<bool> updateRunning;
+
+inline constexpr int kUpdateSucceeded = 0;
+inline constexpr int kUpdateFailed = 5;
+
+struct UpdateOptions {
+    const UpdateTexts* texts = &kUpdateTextsKorean;
+    // Time the device gets to start its other firmware before it is asked
+    // which one runs.
+    std::chrono::milliseconds restartPause{2000};
+};
+
+struct UpdateOutcome {
+    int result = kUpdateFailed;
+    // The failing step's text; stays empty when a packet failed.
+    std::string updateErrorText;
+    // The version the new application reports, valid after success.
+    uint8_t versionMajor = 0;
+    uint8_t versionMinor = 0;
+};
+
+// The whole update of g_imageLength bytes of g_imageBuffer; every failure is
+// final. Returns kUpdateSucceeded or kUpdateFailed, also kept in the outcome.
+int RunUpdateSequence(CSerialPort& port, IUpdateProgress& progress, UpdateOutcome& outcome,
+                      const UpdateOptions& options = UpdateOptions{});
+
+// The worker's whole life: the sequence, the success text, updateRunning
+// cleared, then the outcome handed to `postResult`, which must not wait for
+// the receiver.
+void UpdateThreadProc(CSerialPort& port, IUpdateProgress& progress, const UpdateOptions& options,
+                      const std::function<void(const UpdateOutcome&)>& postResult);

@@ -1,0 +1,58 @@
+#include "image_reader.h"
+
+#include <algorithm>
+#include <string>
+#include <windows.h>
+
+namespace {
+
+HANDLE FileOf(intptr_t handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+std::wstring WidePath(const std::string& utf8)
+{
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return wide;
+}
+
+} // namespace
+
+ImageReader::ImageReader(const std::string& path)
+{
+    // Not shared: nobody may change the image while it is being read.
+    const HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    LARGE_INTEGER size{};
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
+        CloseHandle(file);
+        return;
+    }
+    handle_ = reinterpret_cast<intptr_t>(file);
+    length_ = static_cast<uint64_t>(size.QuadPart);
+}
+
+ImageReader::~ImageReader()
+{
+    if (IsOpen())
+        CloseHandle(FileOf(handle_));
+}
+
+uint64_t ImageReader::ReadAll(uint8_t* buffer, uint64_t count)
+{
+    constexpr uint64_t kChunk = 1u << 20;
+    uint64_t done = 0;
+    while (IsOpen() && done < count) {
+        DWORD got = 0;
+        const auto want = static_cast<DWORD>((std::min)(count - done, kChunk));
+        if (!ReadFile(FileOf(handle_), buffer + done, want, &got, nullptr) || got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}

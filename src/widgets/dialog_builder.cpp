@@ -1,0 +1,247 @@
+#include "dialog_builder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <algorithm>
+
+#include "artwork.h"
+#include "color_static.h"
+#include "numeric_edit.h"
+
+namespace widgets {
+namespace {
+
+using res::ControlKind;
+using res::ControlTemplate;
+namespace style = res::style;
+
+// A closed drop-down list is as tall as a push button; the rest of its
+// template height is the open list.
+constexpr int kClosedListHeightUnits = 14;
+
+int MulDiv(int value, int numerator, int denominator)
+{
+    const long long product = static_cast<long long>(value) * numerator;
+    return static_cast<int>((product + (product >= 0 ? denominator / 2 : -denominator / 2)) / denominator);
+}
+
+QString Text(const char* utf8)
+{
+    return utf8 ? QString::fromUtf8(utf8) : QString();
+}
+
+bool Has(const ControlTemplate& c, uint32_t flag)
+{
+    return (c.style & flag) != 0;
+}
+
+Qt::Alignment AlignmentOf(const ControlTemplate& c)
+{
+    Qt::Alignment alignment = Has(c, style::CenterH) ? Qt::AlignHCenter : Qt::AlignLeft;
+    alignment |= Has(c, style::CenterV) ? Qt::AlignVCenter : Qt::AlignTop;
+    return alignment;
+}
+
+void ApplyFrame(QFrame& frame, const ControlTemplate& c)
+{
+    if (Has(c, style::Sunken))
+        frame.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    else if (Has(c, style::Border) || Has(c, style::ThinBorder))
+        frame.setFrameStyle(QFrame::Box | QFrame::Plain);
+}
+
+QWidget* MakeButton(const ControlTemplate& c)
+{
+    auto* button = new QPushButton(Text(c.text));
+    const bool isDefault = c.kind == ControlKind::DefaultButton;
+    button->setAutoDefault(isDefault);
+    button->setDefault(isDefault);
+    return button;
+}
+
+QWidget* MakeLabel(QLabel* label, const ControlTemplate& c)
+{
+    label->setText(Text(c.text));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(AlignmentOf(c));
+    ApplyFrame(*label, c);
+    return label;
+}
+
+QWidget* MakeEdit(QLineEdit* edit, const ControlTemplate& c)
+{
+    edit->setReadOnly(Has(c, style::ReadOnly));
+    edit->setFrame(Has(c, style::Border));
+    if (Has(c, style::DigitsOnly))
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    return edit;
+}
+
+QWidget* MakePicture(const ControlTemplate& c)
+{
+    auto* picture = new QLabel;
+    if (Has(c, style::Sunken))
+        picture->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    picture->setPixmap(ResourcePixmap(c.image));
+    picture->setAlignment(Qt::AlignCenter);
+    return picture;
+}
+
+QWidget* MakeProgressBar()
+{
+    auto* bar = new QProgressBar;
+    bar->setTextVisible(false);
+    return bar;
+}
+
+QWidget* MakeControl(const ControlTemplate& c)
+{
+    switch (c.kind) {
+    case ControlKind::PushButton:
+    case ControlKind::DefaultButton:
+        return MakeButton(c);
+    case ControlKind::CheckBox:
+        return new QCheckBox(Text(c.text));
+    case ControlKind::GroupBox:
+        return new QGroupBox(Text(c.text));
+    case ControlKind::Label:
+        return MakeLabel(new QLabel, c);
+    case ControlKind::ColorStatic:
+        return MakeLabel(new CColorStatic, c);
+    case ControlKind::Edit:
+        return MakeEdit(new QLineEdit, c);
+    case ControlKind::NumericEdit:
+        return MakeEdit(new CNumericEdit, c);
+    case ControlKind::DropDownList:
+        return new QComboBox;
+    case ControlKind::Picture:
+        return MakePicture(c);
+    case ControlKind::ProgressBar:
+        return MakeProgressBar();
+    }
+    return new QWidget;
+}
+
+void Place(QWidget& widget, const ControlTemplate& c, const DialogUnits& units)
+{
+    QRect rect = units.ToPixels(c.x, c.y, c.width, c.height);
+    if (c.kind == ControlKind::DropDownList) {
+        const int closed = std::min(rect.height(), units.Y(kClosedListHeightUnits));
+        const int itemHeight = std::max(1, widget.fontMetrics().height() + 2);
+        static_cast<QComboBox&>(widget).setMaxVisibleItems(std::max(1, (rect.height() - closed) / itemHeight));
+        rect.setHeight(closed);
+    }
+    if (c.kind == ControlKind::Picture)
+        rect.setSize(widget.sizeHint());
+    // A plain left-aligned label may run into the gap after it rather than
+    // lose its last characters where this system's faces are wider.
+    if (c.kind == ControlKind::Label && !Has(c, style::CenterH) && !Has(c, style::Sunken))
+        rect.setWidth(std::max(rect.width(), widget.sizeHint().width()));
+    widget.setGeometry(rect);
+}
+
+Qt::WindowFlags WindowFlagsOf(uint32_t frame)
+{
+    Qt::WindowFlags flags = Qt::CustomizeWindowHint;
+    flags |= (frame & res::frame::TaskBar) ? Qt::Window : Qt::Dialog;
+    if (frame & res::frame::TitleBar)
+        flags |= Qt::WindowTitleHint;
+    if (frame & res::frame::SystemMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    return flags;
+}
+
+void SetTabOrder(const ControlMap& controls, std::span<const int> order)
+{
+    QWidget* previous = nullptr;
+    for (int id : order) {
+        QWidget* next = controls.value(id);
+        if (!next)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+} // namespace
+
+DialogUnits::DialogUnits(const QFont& font)
+{
+    // The resource format's average width: the 52 Latin letters, rounded.
+    const QFontMetrics metrics(font);
+    const int letters =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    baseX_ = std::max(1, (letters / 26 + 1) / 2);
+    baseY_ = std::max(1, metrics.height());
+}
+
+int DialogUnits::X(int units) const
+{
+    return MulDiv(units, baseX_, 4);
+}
+
+int DialogUnits::Y(int units) const
+{
+    return MulDiv(units, baseY_, 8);
+}
+
+QRect DialogUnits::ToPixels(int x, int y, int width, int height) const
+{
+    return QRect(X(x), Y(y), X(width), Y(height));
+}
+
+QFont DialogFont(const res::DialogTemplate& tmpl)
+{
+    const QString face = QString::fromUtf8(tmpl.fontFace);
+    QFont font;
+    if (QFontDatabase::hasFamily(face))
+        font.setFamilies({face, QStringLiteral("NanumGothic")});
+    else
+        font.setFamilies(
+            {QStringLiteral("NanumBarunGothic"), QStringLiteral("NanumGothic"), QStringLiteral("DejaVu Sans")});
+    font.setPointSize(tmpl.pointSize);
+    return font;
+}
+
+ControlMap BuildDialog(QDialog& dialog, const res::DialogTemplate& tmpl)
+{
+    const QFont font = DialogFont(tmpl);
+    dialog.setFont(font);
+    dialog.setWindowFlags(WindowFlagsOf(tmpl.frame));
+    dialog.setWindowTitle(QString::fromUtf8(tmpl.title));
+    const DialogUnits units(font);
+
+    ControlMap controls;
+    for (const ControlTemplate& c : tmpl.controls) {
+        QWidget* widget = MakeControl(c);
+        widget->setParent(&dialog);
+        if (c.id != res::kNoId) {
+            widget->setObjectName(QString::number(c.id));
+            controls.insert(c.id, widget);
+        }
+        Place(*widget, c, units);
+        // A frame drawn over its contents would catch their clicks.
+        if (c.kind == ControlKind::GroupBox)
+            widget->lower();
+    }
+    SetTabOrder(controls, tmpl.tabOrder);
+
+    const QSize size(units.X(tmpl.width), units.Y(tmpl.height));
+    if (tmpl.frame & res::frame::FixedSize)
+        dialog.setFixedSize(size);
+    else
+        dialog.resize(size);
+    return controls;
+}
+
+} // namespace widgets

@@ -1,0 +1,31 @@
+#include "message_box.h"
+
+#include <QMessageBox>
+
+#include "texts_app.h"
+
+namespace {
+
+MessageBoxHook& Hook()
+{
+    static MessageBoxHook hook;
+    return hook;
+}
+
+} // namespace
+
+void SetMessageBoxHook(MessageBoxHook hook)
+{
+    Hook() = std::move(hook);
+}
+
+void ShowMessageBox(QWidget* parent, const QString& text, MessageIcon icon)
+{
+    if (Hook()) {
+        Hook()(parent, text, icon);
+        return;
+    }
+    const QMessageBox::Icon boxIcon = icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information;
+    QMessageBox box(boxIcon, QString::fromUtf8(kAppName), text, QMessageBox::Ok, parent);
+    box.exec();
+}

@@ -1,0 +1,106 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+#include "main_dlg.h"
+#include "message_box.h"
+#include "virtual_repeater.h"
+
+class QApplication;
+class QWidget;
+
+// Support for the GUI tests: a real QApplication on the offscreen platform,
+// a private profile, the virtual repeater on a pseudo-terminal, and the main
+// window driven through its controls by id.
+namespace guitest {
+
+// Once per process: the application (offscreen unless QT_QPA_PLATFORM says
+// otherwise) and the profile redirected into a temporary folder of its own.
+QApplication& Application();
+
+// Runs the event loop until `done` holds or `timeoutMs` has passed.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// The profile section "Main Configuration" as the program reads and writes it.
+void ClearProfile();
+void WriteProfile(const QString& key, const QVariant& value);
+QVariant ReadProfile(const QString& key);
+
+struct RecordedBox {
+    QString text;
+    MessageIcon icon;
+};
+
+// Answers every message box of the program in place of the real one and
+// keeps what it showed. `onBox` runs while the box is "up".
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder();
+    ~MessageBoxRecorder();
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+    const std::vector<RecordedBox>& Boxes() const { return boxes_; }
+    void Clear() { boxes_.clear(); }
+    std::function<void(const RecordedBox&)> onBox;
+
+private:
+    std::vector<RecordedBox> boxes_;
+};
+
+// Text shown by a control of any kind: label, edit, button, check box, or the
+// selected entry of a drop-down list.
+QString TextOf(const QWidget* control);
+
+// Presses a control with a real mouse click at its centre.
+void Click(QWidget* control);
+
+// Invokes `action` on the modal window that shows up next (an about box, a
+// dialog of the program), once it is up.
+void OnNextModal(std::function<void(QWidget* modal)> action);
+
+// The main window against the virtual repeater. The profile starts empty and
+// the port list holds just the repeater's port; the window is made and shown
+// on first use, so a test can prepare the profile or the port list first.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The device the repeater starts as; a fixture may override it.
+    virtual sim::DeviceConfig Device() const { return {}; }
+
+    COrvalenDlg& Window();
+    // Ends the window's run the way "종료" does and destroys it.
+    void CloseWindow();
+
+    template <typename T = QWidget>
+    T* Control(int id)
+    {
+        T* control = Window().Control<T>(id);
+        EXPECT_NE(control, nullptr) << "control " << id;
+        return control;
+    }
+    QString Text(int id) { return TextOf(Control(id)); }
+    bool Enabled(int id) { return Control(id)->isEnabled(); }
+    void Click(int id) { guitest::Click(Control(id)); }
+
+    // Opens the link against the repeater and expects it to stay open.
+    void OpenLink();
+
+    sim::VirtualRepeater& Repeater() { return *repeater_; }
+    std::string PortPath() const { return repeater_->PortPath(); }
+    void SetPortList(const std::vector<std::string>& names);
+
+    MessageBoxRecorder boxes_;
+
+private:
+    std::unique_ptr<sim::VirtualRepeater> repeater_;
+    std::unique_ptr<COrvalenDlg> window_;
+};
+
+} // namespace guitest

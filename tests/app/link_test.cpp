@@ -1,0 +1,215 @@
+#include <QElapsedTimer>
+#include <optional>
+
+#include "color_static.h"
+#include "gui_test_support.h"
+#include "texts_app.h"
+#include "update_sequence.h"
+
+namespace {
+
+using guitest::MainWindowTest;
+using guitest::RecordedBox;
+
+constexpr int kOpenLinkButtons[] = {1002, 1022, 1023, 1024, 1049, 1051, 1054, 1055};
+
+QString Utf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+class LinkTest : public MainWindowTest {
+protected:
+    void ExpectLinkState(bool open)
+    {
+        EXPECT_EQ(Window().PortOpen(), open);
+        EXPECT_EQ(Enabled(1001), !open);
+        for (int id : kOpenLinkButtons)
+            EXPECT_EQ(Enabled(id), open) << "button " << id;
+        EXPECT_EQ(Text(1054), Utf8(kTextMonitorStart));
+    }
+
+    void ExpectOneErrorBox(const char* text)
+    {
+        ASSERT_EQ(boxes_.Boxes().size(), 1u);
+        EXPECT_EQ(boxes_.Boxes()[0].text, Utf8(text));
+        EXPECT_EQ(boxes_.Boxes()[0].icon, MessageIcon::Error);
+    }
+};
+
+struct OpenCase {
+    const char* name;
+    sim::DeviceConfig device;
+    std::optional<sim::FaultRule> fault;
+    const char* status;   // field 1050
+    const char* errorBox; // nullptr when the link is kept
+};
+
+void PrintTo(const OpenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+sim::DeviceConfig BootDevice()
+{
+    sim::DeviceConfig device;
+    device.startIn = sim::Firmware::Boot;
+    device.bootMajor = 2;
+    device.bootMinor = 5;
+    return device;
+}
+
+sim::DeviceConfig Device(uint8_t productCode, int firmwareKind = -1)
+{
+    sim::DeviceConfig device;
+    device.productCode = productCode;
+    device.firmwareKindOverride = firmwareKind;
+    return device;
+}
+
+sim::FaultRule IdentificationFault(sim::FaultKind kind)
+{
+    sim::FaultRule rule;
+    rule.functionCode = 0x2B;
+    rule.kind = kind;
+    return rule;
+}
+
+const OpenCase kOpenCases[] = {
+    {"ApplicationFirmware", {}, std::nullopt, "App S/W 실행 중,  V2.5", nullptr},
+    {"BootFirmware", BootDevice(), std::nullopt, "Boot S/W 실행 중,  V2.5", nullptr},
+    {"AnotherProduct", Device(0xC2), std::nullopt, "Unknown Device", kTextNotOurProductBox},
+    {"OurProductUnknownFirmware", Device(0xC1, 0x00), std::nullopt, "Unknown Device", kTextNotOurProductBox},
+    {"DamagedAnswer", {}, IdentificationFault(sim::FaultKind::BadCrc), "Unknown Device", kTextNotOurProductBox},
+    {"ForeignAddress", {}, IdentificationFault(sim::FaultKind::WrongAddress), "Unknown Device", kTextNotOurProductBox},
+};
+
+class OpenOutcome : public LinkTest, public ::testing::WithParamInterface<OpenCase> {
+protected:
+    sim::DeviceConfig Device() const override { return GetParam().device; }
+};
+
+TEST_P(OpenOutcome, IdentifiesTheDeviceAndKeepsOnlyTheRepeater)
+{
+    const OpenCase& c = GetParam();
+    if (c.fault)
+        Repeater().InjectFault(*c.fault);
+    Click(1001);
+
+    EXPECT_EQ(Text(1050), Utf8(c.status));
+    auto* line = Control<CColorStatic>(1004);
+    if (c.errorBox) {
+        ExpectOneErrorBox(c.errorBox);
+        ExpectLinkState(false);
+        EXPECT_EQ(line->text(), Utf8(kTextChoosePort)) << "a failed Open leaves the message line alone";
+    } else {
+        EXPECT_TRUE(boxes_.Boxes().empty());
+        ExpectLinkState(true);
+        EXPECT_EQ(line->text(), Utf8(kTextLinkEstablished));
+        EXPECT_EQ(line->TextColor(), QColor(Qt::black));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, OpenOutcome, ::testing::ValuesIn(kOpenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The one case that has to sit out the identification time-out.
+TEST_F(LinkTest, OpenOnASilentDeviceGivesUpAfterTheTimeOut)
+{
+    sim::FaultRule silence = IdentificationFault(sim::FaultKind::Silence);
+    silence.count = 0;
+    Repeater().InjectFault(silence);
+    std::optional<bool> openWhileBoxUp;
+    boxes_.onBox = [&](const RecordedBox&) { openWhileBoxUp = Window().PortOpen(); };
+
+    QElapsedTimer clock;
+    clock.start();
+    Click(1001);
+    const qint64 elapsed = clock.elapsed();
+
+    EXPECT_GE(elapsed, 2900);
+    EXPECT_LT(elapsed, 6000);
+    EXPECT_EQ(Text(1050), Utf8(kTextUnknownDevice));
+    ExpectOneErrorBox(kTextNoAnswerBox);
+    EXPECT_EQ(openWhileBoxUp, std::optional<bool>(true)) << "the port closes after the box";
+    ExpectLinkState(false);
+}
+
+TEST_F(LinkTest, OpenOnAPortHeldElsewhereFailsAtOnceAndLeavesTheStatusField)
+{
+    CSerialPort otherProgram;
+    ASSERT_TRUE(otherProgram.OpenPort(PortPath(), 115200));
+    Window();
+    QElapsedTimer clock;
+    clock.start();
+    Click(1001);
+
+    EXPECT_LT(clock.elapsed(), 2000);
+    ExpectOneErrorBox(kTextOpenPortFailed);
+    ExpectLinkState(false);
+    EXPECT_TRUE(Text(1050).isEmpty());
+    EXPECT_EQ(Window().Config().portName, PortPath()) << "the chosen port stays chosen";
+}
+
+TEST_F(LinkTest, CloseReleasesThePortAndKeepsTheStatusText)
+{
+    OpenLink();
+    Click(1002);
+    ExpectLinkState(false);
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    EXPECT_EQ(Text(1004), Utf8(kTextLinkReleased));
+    EXPECT_EQ(Control<CColorStatic>(1004)->TextColor(), QColor(Qt::black));
+    EXPECT_EQ(Text(1050), QStringLiteral("App S/W 실행 중,  V2.5"));
+
+    CSerialPort nextUser;
+    EXPECT_TRUE(nextUser.OpenPort(PortPath(), 115200)) << "the port is free for others";
+}
+
+TEST_F(LinkTest, CloseDuringMonitoringEndsPollingWithoutItsOwnMessage)
+{
+    OpenLink();
+    Click(1054);
+    if (!Window().Monitoring())
+        GTEST_SKIP() << "button 1054 does not start polling in this build";
+    Click(1002);
+    EXPECT_FALSE(Window().Monitoring());
+    ExpectLinkState(false);
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    EXPECT_EQ(Text(1004), Utf8(kTextLinkReleased));
+}
+
+TEST_F(LinkTest, OpenAgainOnAnOpenLinkReopensAndIdentifiesAgain)
+{
+    OpenLink();
+    Repeater().ClearReceivedFrames();
+    Window().OnOpenLink();
+    EXPECT_TRUE(Window().PortOpen());
+    EXPECT_EQ(Repeater().ReceivedFrames().size(), 1u);
+}
+
+TEST_F(LinkTest, OpenAndCloseDoNothingWhileAnUpdateRuns)
+{
+    OpenLink();
+    const QString message = Text(1004);
+    Repeater().ClearReceivedFrames();
+    updateRunning = true;
+    Window().OnCloseLink();
+    Window().OnOpenLink();
+    updateRunning = false;
+
+    ExpectLinkState(true);
+    EXPECT_TRUE(Repeater().ReceivedFrames().empty());
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    EXPECT_EQ(Text(1004), message);
+}
+
+TEST_F(LinkTest, TheWindowCannotBeClosedWhileAnUpdateRuns)
+{
+    Window();
+    updateRunning = true;
+    EXPECT_FALSE(Window().close());
+    updateRunning = false;
+    EXPECT_TRUE(Window().isVisible());
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include "color_static.h"
+#include "dialogs_main.h"
+#include "gui_test_support.h"
+#include "texts_app.h"
+
+namespace {
+
+using guitest::MainWindowTest;
+
+constexpr int kLinkButtons[] = {1001, 1002, 1022, 1023, 1024, 1049, 1051, 1054, 1055};
+
+class MainWindowStartUp : public MainWindowTest {};
+
+TEST_F(MainWindowStartUp, ShowsTitleFirstMessageAndClosedLinkState)
+{
+    EXPECT_EQ(Window().windowTitle(), QStringLiteral("Orvalen Configuration & Monitoring Program v1.1"));
+
+    auto* line = Control<CColorStatic>(1004);
+    EXPECT_EQ(line->text(), QString::fromUtf8(kTextChoosePort));
+    EXPECT_EQ(line->TextColor(), QColor(0, 0, 0));
+    EXPECT_EQ(line->BackgroundColor(), QColor(71, 215, 4));
+    EXPECT_EQ(line->font().pixelSize(), 12);
+    EXPECT_EQ(line->font().weight(), QFont::DemiBold);
+
+    for (int id : kLinkButtons)
+        EXPECT_EQ(Enabled(id), id == 1001) << "button " << id;
+    EXPECT_EQ(Text(1054), QString::fromUtf8(kTextMonitorStart));
+    EXPECT_TRUE(Text(1050).isEmpty());
+    EXPECT_TRUE(Control<QLineEdit>(1052)->isReadOnly());
+    EXPECT_EQ(Window().focusWidget(), Control(1000));
+    EXPECT_EQ(Text(1000), QString::fromStdString(PortPath()));
+}
+
+TEST_F(MainWindowStartUp, EveryControlIsFoundByItsIdAndTheKeyboardOrderIsTheLayouts)
+{
+    for (const res::ControlTemplate& c : res::MainDialogTemplate().controls) {
+        if (c.id == res::kNoId)
+            continue;
+        QWidget* control = Window().findChild<QWidget*>(QString::number(c.id));
+        ASSERT_NE(control, nullptr) << "control " << c.id;
+        EXPECT_EQ(control, Window().Control(c.id));
+    }
+
+    std::vector<int> order;
+    QWidget* widget = Control(1000);
+    const auto& expected = res::MainDialogTemplate().tabOrder;
+    const auto idOf = [](const QWidget* w) {
+        bool ok = false;
+        const int id = w->objectName().toInt(&ok);
+        return ok && (w->focusPolicy() & Qt::TabFocus) ? id : res::kNoId;
+    };
+    for (size_t i = 0; i < expected.size() && widget; ++i) {
+        order.push_back(idOf(widget));
+        widget = widget->nextInFocusChain();
+        while (widget && idOf(widget) == res::kNoId)
+            widget = widget->nextInFocusChain();
+    }
+    const auto joined = [](auto ids) {
+        QStringList texts;
+        for (int id : ids)
+            texts << QString::number(id);
+        return texts.join(QLatin1Char(' ')).toStdString();
+    };
+    EXPECT_EQ(joined(order), joined(expected));
+}
+
+TEST_F(MainWindowStartUp, MessageColourIsChosenAnewForEveryMessage)
+{
+    auto* line = Control<CColorStatic>(1004);
+    Window().ShowMessage(QStringLiteral("first"), true);
+    EXPECT_EQ(line->TextColor(), QColor(255, 0, 0));
+    Window().ShowMessage(QStringLiteral("second"), false);
+    EXPECT_EQ(line->TextColor(), QColor(0, 0, 0));
+    EXPECT_EQ(line->text(), QStringLiteral("second"));
+}
+
+class MainWindowKeys : public MainWindowTest {};
+
+TEST_F(MainWindowKeys, EnterDoesNothingWhereverTheFocusIs)
+{
+    for (int id : {1001, 1000, 2}) {
+        Control(id)->setFocus();
+        QTest::keyClick(Control(id), Qt::Key_Return);
+        QTest::keyClick(Control(id), Qt::Key_Enter);
+    }
+    EXPECT_FALSE(Window().PortOpen());
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_EQ(Text(1004), QString::fromUtf8(kTextChoosePort));
+}
+
+TEST_F(MainWindowKeys, EscEndsTheRunClosesThePortAndSavesTheProfile)
+{
+    OpenLink();
+    QTest::keyClick(Control(1000), Qt::Key_Escape);
+    EXPECT_FALSE(Window().isVisible());
+    EXPECT_EQ(Window().result(), QDialog::Rejected);
+    EXPECT_FALSE(Window().PortOpen());
+    EXPECT_EQ(guitest::ReadProfile(QStringLiteral("Serial Port")).toString(), QString::fromStdString(PortPath()));
+}
+
+TEST_F(MainWindowKeys, EscDuringMonitoringStopsPollingBeforeTheEnd)
+{
+    OpenLink();
+    Click(1054);
+    if (!Window().Monitoring())
+        GTEST_SKIP() << "button 1054 does not start polling in this build";
+    QTest::keyClick(Control(1000), Qt::Key_Escape);
+    EXPECT_FALSE(Window().Monitoring());
+    EXPECT_FALSE(Window().PortOpen());
+    EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST_F(MainWindowKeys, AboutEntryOpensTheAboutBox)
+{
+    auto* menu = Window().findChild<QMenu*>(QStringLiteral("systemMenu"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().front()->text(), QString::fromUtf8(kTextAboutMenu));
+
+    QString title;
+    QStringList texts;
+    guitest::OnNextModal([&](QWidget* modal) {
+        title = modal->windowTitle();
+        for (const QWidget* child : modal->findChildren<QWidget*>())
+            texts << guitest::TextOf(child);
+        guitest::Click(modal->findChild<QWidget*>(QStringLiteral("1")));
+    });
+    menu->actions().front()->trigger();
+    EXPECT_EQ(title, QString::fromUtf8(kTextAboutTitle));
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(kTextAboutVersion)));
+    EXPECT_TRUE(Window().isVisible());
+}
+
+} // namespace

@@ -1,0 +1,338 @@
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <algorithm>
+#include <vector>
+
+#include "monitor_test_support.h"
+#include "texts_monitor.h"
+#include "update_sequence.h"
+
+namespace {
+
+using guitest::WaitUntil;
+using monitortest::kLinkButtons;
+using monitortest::Utf8;
+
+constexpr uint8_t kStatusFunction = 0x04;
+constexpr int kFirstCounterField = 1025;
+constexpr int kCounterFields = 24;
+// Generous: covers the 5000 ms answer time-out of a silent device.
+constexpr int kStopWaitMs = 8000;
+
+class MonitorPolling : public monitortest::MonitorWindowTest {
+protected:
+    void StartPolling()
+    {
+        OpenLink();
+        Click(1054);
+        ASSERT_TRUE(Window().Monitoring());
+    }
+
+    size_t StatusRequests()
+    {
+        const auto frames = Repeater().ReceivedFrames();
+        return static_cast<size_t>(std::count_if(frames.begin(), frames.end(), [](const auto& frame) {
+            return frame.size() > 1 && frame[1] == kStatusFunction;
+        }));
+    }
+
+    bool WaitForStatusRequests(size_t count, int timeoutMs = 3000)
+    {
+        return WaitUntil([&] { return StatusRequests() >= count; }, timeoutMs);
+    }
+
+    bool WaitForStop(int timeoutMs = kStopWaitMs)
+    {
+        return WaitUntil([&] { return !Window().Monitoring(); }, timeoutMs);
+    }
+
+    void InjectStatusFault(sim::FaultKind kind, uint32_t skip, uint32_t count, uint32_t param = 0)
+    {
+        Repeater().InjectFault({kStatusFunction, -1, kind, skip, count, param});
+    }
+
+    bool AllCounterFieldsEmpty()
+    {
+        for (int i = 0; i < kCounterFields; ++i) {
+            if (!Text(kFirstCounterField + i).isEmpty())
+                return false;
+        }
+        return true;
+    }
+
+    // The fields against the device's counters; only valid while no step runs.
+    void ExpectFieldsShowDeviceCounters()
+    {
+        const StatusCounters counters = Repeater().WithModel([](sim::RepeaterModel& m) { return m.Counters(); });
+        for (int k = 0; k < kCountersPerChannel; ++k) {
+            EXPECT_EQ(Text(1025 + k), QString::number(counters.can0[k])) << "CAN0 counter " << k;
+            EXPECT_EQ(Text(1037 + k), QString::number(counters.can1[k])) << "CAN1 counter " << k;
+        }
+    }
+
+};
+
+StatusCounters DistinctCounters()
+{
+    StatusCounters counters;
+    for (int k = 0; k < kCountersPerChannel; ++k) {
+        counters.can0[k] = 1000u * static_cast<uint32_t>(k + 1);
+        counters.can1[k] = 70000u + static_cast<uint32_t>(k);
+    }
+    counters.can1[11] = 0x80000000u; // the device counts unsigned
+    return counters;
+}
+
+TEST_F(MonitorPolling, StartEmptiesTheFieldsAndTheFirstGoodAnswerFillsThemFieldByField)
+{
+    OpenLink();
+    Repeater().WithModel([](sim::RepeaterModel& m) { m.SetCounters(DistinctCounters()); });
+    Control<QLineEdit>(1030)->setText(QStringLiteral("stale"));
+
+    Click(1054);
+
+    EXPECT_TRUE(AllCounterFieldsEmpty());
+    EXPECT_EQ(StatusRequests(), 0u) << "the first request waits for the first timer event";
+    EXPECT_EQ(Text(1054), Utf8(kTextMonitorStopCaption));
+    ExpectMessage(kTextMonitorStarted, false);
+    for (int id : kLinkButtons)
+        EXPECT_EQ(Enabled(id), id == 1002 || id == 1054) << "button " << id;
+
+    ASSERT_TRUE(WaitUntil([&] { return !Text(1025).isEmpty(); }));
+    Click(1054);
+
+    ASSERT_FALSE(Window().Monitoring());
+    ExpectFieldsShowDeviceCounters();
+    EXPECT_EQ(Text(1048), QStringLiteral("2147483648"));
+    ExpectMessage(kTextMonitorStopped, false);
+    ExpectOpenLinkIdleState();
+    EXPECT_TRUE(boxes_.Boxes().empty());
+
+    Click(1054);
+    EXPECT_TRUE(AllCounterFieldsEmpty()) << "a new run starts from empty fields";
+}
+
+TEST_F(MonitorPolling, StopByButtonKeepsTheLastValuesAndSendsNoMore)
+{
+    StartPolling();
+    ASSERT_TRUE(WaitUntil([&] { return !Text(1025).isEmpty(); }));
+    Click(1054);
+    const QString last = Text(1025);
+    const size_t sent = StatusRequests();
+
+    WaitUntil([] { return false; }, 500);
+
+    EXPECT_EQ(StatusRequests(), sent);
+    EXPECT_EQ(Text(1025), last);
+}
+
+struct FaultSequence {
+    const char* name;
+    std::vector<sim::FaultRule> faults;
+    bool stops;
+};
+
+// Each case runs until it has seen five status requests or polling stopped.
+TEST_F(MonitorPolling, OneBadAnswerIsSkippedAndTwoInARowStopWithTheBox)
+{
+    using K = sim::FaultKind;
+    const FaultSequence cases[] = {
+        {"bad good bad", {{kStatusFunction, -1, K::BadCrc, 1, 1, 0}, {kStatusFunction, -1, K::WrongFunction, 3, 1, 0}},
+         false},
+        {"bad bad", {{kStatusFunction, -1, K::BadCrc, 1, 2, 0}}, true},
+        {"foreign then corrupt", {{kStatusFunction, -1, K::WrongAddress, 1, 1, 0}, {kStatusFunction, -1, K::BadCrc, 2, 1, 0}},
+         true},
+    };
+    OpenLink();
+    for (const FaultSequence& c : cases) {
+        SCOPED_TRACE(c.name);
+        Repeater().ClearFaults();
+        for (const sim::FaultRule& rule : c.faults)
+            Repeater().InjectFault(rule);
+        Repeater().ClearReceivedFrames();
+        boxes_.Clear();
+        Click(1054);
+        ASSERT_TRUE(Window().Monitoring());
+
+        ASSERT_TRUE(WaitUntil([&] { return StatusRequests() >= 5 || !Window().Monitoring(); }));
+
+        EXPECT_EQ(Window().Monitoring(), !c.stops);
+        if (!c.stops) {
+            EXPECT_TRUE(boxes_.Boxes().empty());
+            Click(1054);
+            continue;
+        }
+        EXPECT_EQ(StatusRequests(), 3u) << "stops on the second failure in a row";
+        ASSERT_EQ(boxes_.Boxes().size(), 1u);
+        EXPECT_EQ(boxes_.Boxes()[0].text, Utf8(kTextMonitorFailed));
+        EXPECT_EQ(boxes_.Boxes()[0].icon, MessageIcon::Error);
+        EXPECT_FALSE(Text(1025).isEmpty()) << "the good answer before the failures stays shown";
+        ExpectMessage(kTextMonitorStarted, false);
+        ExpectOpenLinkIdleState();
+        EXPECT_TRUE(Window().PortOpen());
+    }
+}
+
+TEST_F(MonitorPolling, ErrorBoxComesAfterTheTimerIsGoneAndBeforeTheIdleState)
+{
+    InjectStatusFault(sim::FaultKind::BadCrc, 0, 2);
+    bool monitoringUnderBox = true;
+    QString captionUnderBox;
+    size_t sentWhileBoxUp = 0;
+    boxes_.onBox = [&](const guitest::RecordedBox&) {
+        monitoringUnderBox = Window().Monitoring();
+        captionUnderBox = Text(1054);
+        const size_t before = StatusRequests();
+        WaitUntil([] { return false; }, 450); // the user reading the box
+        sentWhileBoxUp = StatusRequests() - before;
+    };
+    StartPolling();
+
+    ASSERT_TRUE(WaitForStop());
+
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_FALSE(monitoringUnderBox);
+    EXPECT_EQ(captionUnderBox, Utf8(kTextMonitorStopCaption));
+    EXPECT_EQ(sentWhileBoxUp, 0u);
+    ExpectOpenLinkIdleState();
+    boxes_.onBox = nullptr;
+}
+
+TEST_F(MonitorPolling, CloseWhilePollingStopsWithoutTheBox)
+{
+    StartPolling();
+    ASSERT_TRUE(WaitForStatusRequests(1));
+
+    Click(1002);
+
+    EXPECT_FALSE(Window().Monitoring());
+    EXPECT_FALSE(Window().PortOpen());
+    EXPECT_EQ(Text(1054), Utf8(kTextMonitorStart));
+    for (int id : kLinkButtons)
+        EXPECT_EQ(Enabled(id), id == 1001) << "button " << id;
+    ExpectMessage(kTextLinkReleased, false);
+    const size_t sent = StatusRequests();
+    WaitUntil([] { return false; }, 500);
+    EXPECT_EQ(StatusRequests(), sent);
+    EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST_F(MonitorPolling, StartIsRefusedWithoutAnOpenPortOrDuringAnUpdate)
+{
+    Window();
+    const QString firstMessage = Text(1004);
+    Window().OnToggleMonitoring();
+    EXPECT_FALSE(Window().Monitoring());
+    EXPECT_EQ(Text(1004), firstMessage);
+
+    OpenLink();
+    const QString linkMessage = Text(1004);
+    updateRunning = true;
+    Window().OnToggleMonitoring();
+    updateRunning = false;
+
+    EXPECT_FALSE(Window().Monitoring());
+    EXPECT_EQ(Text(1004), linkMessage);
+    EXPECT_EQ(Text(1054), Utf8(kTextMonitorStart));
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(StatusRequests(), 0u);
+}
+
+TEST_F(MonitorPolling, VersionReadAndCanResetDoNothingWhilePolling)
+{
+    StartPolling();
+    ASSERT_TRUE(WaitForStatusRequests(1));
+    const QString message = Text(1004);
+    const QString deviceStatus = Text(1050);
+
+    Window().OnReadVersion();
+    Window().OnResetCan();
+    ASSERT_TRUE(WaitForStatusRequests(3));
+
+    for (const auto& frame : Repeater().ReceivedFrames())
+        EXPECT_TRUE(frame[1] == kStatusFunction || frame[1] == 0x2B) << "function " << int(frame[1]);
+    EXPECT_EQ(Repeater().WithModel([](sim::RepeaterModel& m) { return m.CanResetCount(); }), 0u);
+    EXPECT_EQ(Text(1004), message);
+    EXPECT_EQ(Text(1050), deviceStatus);
+    EXPECT_TRUE(Window().Monitoring());
+}
+
+TEST_F(MonitorPolling, PollingGoesOnUnderTheUserBpsDialog)
+{
+    StartPolling();
+    size_t sentWhileOpen = 0;
+    guitest::OnNextModal([&](QWidget* modal) {
+        const size_t before = StatusRequests();
+        WaitForStatusRequests(before + 3);
+        sentWhileOpen = StatusRequests() - before;
+        modal->close();
+    });
+
+    Click(1006);
+
+    EXPECT_GE(sentWhileOpen, 3u);
+    EXPECT_TRUE(Window().Monitoring());
+}
+
+// A slow answer holds the thread for several periods; the steps it missed are
+// not made up in a burst afterwards.
+TEST_F(MonitorPolling, SlowExchangeIsFollowedByOneStepNotABurst)
+{
+    std::vector<qint64> shownAt;
+    QElapsedTimer clock;
+    clock.start();
+    QObject receiver; // ends the connection with the test's locals
+    InjectStatusFault(sim::FaultKind::LateAnswer, 2, 1, 1000);
+    StartPolling();
+    QObject::connect(Control<QLineEdit>(1025), &QLineEdit::textChanged, &receiver, [&](const QString& text) {
+        if (!text.isEmpty())
+            shownAt.push_back(clock.elapsed());
+    });
+
+    ASSERT_TRUE(WaitUntil([&] { return shownAt.size() >= 8; }, 5000));
+
+    const auto slow = std::adjacent_find(shownAt.begin(), shownAt.end(),
+                                         [](qint64 a, qint64 b) { return b - a >= 900; });
+    ASSERT_NE(slow, shownAt.end());
+    const qint64 slowShownAt = *(slow + 1);
+    const auto soonAfter = std::count_if(slow + 2, shownAt.end(),
+                                         [&](qint64 t) { return t - slowShownAt < 150; });
+    EXPECT_LE(soonAfter, 1);
+}
+
+// Both wait out the 5000 ms answer time-out once.
+class MonitorLostDevice : public MonitorPolling {};
+
+TEST_F(MonitorLostDevice, SilenceStopsAfterTheFirstStep)
+{
+    InjectStatusFault(sim::FaultKind::Silence, 0, 0);
+    StartPolling();
+
+    ASSERT_TRUE(WaitForStop());
+
+    EXPECT_EQ(StatusRequests(), 1u);
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].text, Utf8(kTextMonitorFailed));
+    EXPECT_TRUE(AllCounterFieldsEmpty());
+    ExpectOpenLinkIdleState();
+}
+
+TEST_F(MonitorLostDevice, HungUpLineStopsPollingWithTheBoxAndTheWindowStaysUsable)
+{
+    InjectStatusFault(sim::FaultKind::HangUp, 2, 1);
+    StartPolling();
+
+    ASSERT_TRUE(WaitForStop());
+
+    EXPECT_TRUE(Repeater().HungUp());
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].text, Utf8(kTextMonitorFailed));
+    EXPECT_FALSE(Text(1025).isEmpty());
+    ExpectOpenLinkIdleState();
+
+    Click(1002);
+    EXPECT_FALSE(Window().PortOpen());
+    ExpectMessage(kTextLinkReleased, false);
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+#include "cli_test_support.h"
+
+#include "frame.h"
+#include "repeater_config.h"
+
+namespace {
+
+using clitest::CliOnDevice;
+using clitest::CliRun;
+using clitest::TempFile;
+
+const UserBpsSetup k500k = ComposeBpsSetup(3, 12, 3) | kBpsSetFlag;
+const UserBpsSetup k125k = ComposeBpsSetup(15, 12, 3) | kBpsSetFlag;
+
+SettingsBlock BlockOf(const std::array<uint32_t, kUserBpsCount>& words, uint32_t configWord)
+{
+    SettingsBlock block{};
+    for (int i = 0; i < kUserBpsCount; ++i)
+        PutBigEndian32(block.data() + 4 * i, words[i]);
+    PutBigEndian32(block.data() + 24, configWord);
+    return block;
+}
+
+class SettingsCli : public CliOnDevice {
+protected:
+    void DeviceHolds(const SettingsBlock& block)
+    {
+        device.WithModel([&](sim::RepeaterModel& m) { m.SetSettings(block); });
+    }
+    SettingsBlock DeviceSettings()
+    {
+        return device.WithModel([](sim::RepeaterModel& m) { return m.Settings(); });
+    }
+};
+
+TEST_F(SettingsCli, ReadPrintsTheRecordAfterTheReadClamps)
+{
+    // Entry 1 valid without its flag, entry 2 set and valid, entry 3 flag only;
+    // ConfigWord with time-out 100, buffers 600, 2 mailboxes, flag, index 11.
+    const uint32_t configWord = 100u | (600u << 10) | (2u << 20) | (1u << 26) | (11u << 28) | 0x08800000u;
+    DeviceHolds(BlockOf({ComposeBpsSetup(3, 12, 3), k500k, kBpsSetFlag, 0, 0, k125k | 0x00060000u}, configWord));
+    const CliRun run = Run({"settings", "read"}, true);
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.out, "{\"userBps\":[0," + std::to_string(k500k) + ",0,0,0," + std::to_string(k125k | 0x00060000u) +
+                           "],\"txMailboxCount\":2,\"txTimeoutMs\":200,\"rxBufferCount\":500,\"useDifferentBps\":1,"
+                           "\"can1BpsIndex\":11}\n");
+}
+
+TEST_F(SettingsCli, ReadAsTextShowsEntriesAndCan1Rate)
+{
+    DeviceHolds(BlockOf({0, k500k, 0, 0, 0, 0}, kDefaultsConfigWord));
+    const CliRun run = Run({"settings", "read"});
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_NE(run.out.find("User BPS 1: empty\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("User BPS 2: 500.0 Kbps,  77.8 %  (BRP 3, TS1 12, TS2 3)\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("CAN transmit time-out: 500 ms\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("CAN1 bit rate: 125K BPS (not used"), std::string::npos) << run.out;
+}
+
+TEST_F(SettingsCli, WriteThenReadRoundTripsThroughTheDevice)
+{
+    // Values as the panel would collect them: 2 mailboxes go out as 3, a
+    // time-out of 150 as 200, 20 buffers as 50, an index of 40 as 15.
+    const std::string sent = "{\"userBps\":[0,0,0,0,0," + std::to_string(k500k) +
+                             "],\"txMailboxCount\":2,\"txTimeoutMs\":150,\"rxBufferCount\":20,"
+                             "\"useDifferentBps\":true,\"can1BpsIndex\":40}";
+    const TempFile file("roundtrip.json", sent);
+    const CliRun write = Run({"settings", "write", file.Path()});
+    ASSERT_EQ(write.exit, 0) << write.err;
+    EXPECT_EQ(write.out, "Settings written.\n");
+
+    RepeaterConfig expected;
+    expected.userBps[5] = k500k;
+    expected.txMailboxCount = 3;
+    expected.txTimeoutMs = 200;
+    expected.rxBufferCount = 50;
+    expected.useDifferentBps = 1;
+    expected.can1BpsIndex = 15;
+    EXPECT_EQ(DeviceSettings(), BuildSettingsBlock(expected));
+
+    const CliRun read = Run({"settings", "read"}, true);
+    EXPECT_EQ(read.out, "{\"userBps\":[0,0,0,0,0," + std::to_string(k500k) +
+                            "],\"txMailboxCount\":3,\"txTimeoutMs\":200,\"rxBufferCount\":50,\"useDifferentBps\":1,"
+                            "\"can1BpsIndex\":15}\n");
+
+    // What read prints, write takes back unchanged.
+    const TempFile again("again.json", read.out);
+    ASSERT_EQ(Run({"settings", "write", again.Path()}).exit, 0);
+    EXPECT_EQ(DeviceSettings(), BuildSettingsBlock(expected));
+}
+
+TEST_F(SettingsCli, WriteRefusesCan1OnAnEmptyUserEntryAndSendsNothing)
+{
+    const TempFile file("can1.json", "{\"userBps\":[" + std::to_string(k500k) +
+                                         ",0,0,0,0,0],\"txMailboxCount\":1,\"txTimeoutMs\":500,\"rxBufferCount\":50,"
+                                         "\"useDifferentBps\":1,\"can1BpsIndex\":12}");
+    const CliRun run = Run({"settings", "write", file.Path()});
+    EXPECT_EQ(run.exit, 2);
+    EXPECT_NE(run.err.find("CAN1 is set to run on User BPS 3, but that entry is empty"), std::string::npos) << run.err;
+    ExpectNothingSentSoFar();
+}
+
+struct BadFileCase {
+    const char* name;
+    const char* content; // nullptr: the file does not exist
+    const char* reason;
+};
+
+const BadFileCase kBadFiles[] = {
+    {"missingFile", nullptr, "Cannot read the settings file"},
+    {"notJson", "{\"userBps\":[0,0", "is not valid JSON"},
+    {"notAnObject", "[1,2,3]", "must be one JSON object"},
+    {"unknownKey",
+     R"({"userBps":[0,0,0,0,0,0],"txMailboxCount":1,"txTimeoutMs":500,"rxBufferCount":50,"useDifferentBps":0,"can1BpsIndex":5,"txTimeout":1})",
+     "unknown key \"txTimeout\""},
+    {"missingKey", R"({"userBps":[0,0,0,0,0,0],"txMailboxCount":1,"txTimeoutMs":500,"rxBufferCount":50,"useDifferentBps":0})",
+     "missing key \"can1BpsIndex\""},
+    {"negativeTimeout",
+     R"({"userBps":[0,0,0,0,0,0],"txMailboxCount":1,"txTimeoutMs":-5,"rxBufferCount":50,"useDifferentBps":0,"can1BpsIndex":5})",
+     "txTimeoutMs must be a whole number from 0 to 65535"},
+    {"fractionalBuffers",
+     R"({"userBps":[0,0,0,0,0,0],"txMailboxCount":1,"txTimeoutMs":500,"rxBufferCount":50.5,"useDifferentBps":0,"can1BpsIndex":5})",
+     "rxBufferCount must be a whole number"},
+    {"flagTwo",
+     R"({"userBps":[0,0,0,0,0,0],"txMailboxCount":1,"txTimeoutMs":500,"rxBufferCount":50,"useDifferentBps":2,"can1BpsIndex":5})",
+     "useDifferentBps must be a whole number from 0 to 1"},
+    {"fiveUserEntries",
+     R"({"userBps":[0,0,0,0,0],"txMailboxCount":1,"txTimeoutMs":500,"rxBufferCount":50,"useDifferentBps":0,"can1BpsIndex":5})",
+     "userBps must be an array of six numbers"},
+    {"userWordWithoutFlag",
+     R"({"userBps":[0,307203,0,0,0,0],"txMailboxCount":1,"txTimeoutMs":500,"rxBufferCount":50,"useDifferentBps":0,"can1BpsIndex":5})",
+     "userBps[1] (User BPS 2) 0x0004B003 is not a usable bit timing"},
+    {"userWordTooFast",
+     R"({"userBps":[0,0,0,0,0,2147503108],"txMailboxCount":1,"txTimeoutMs":500,"rxBufferCount":50,"useDifferentBps":0,"can1BpsIndex":5})",
+     "userBps[5] (User BPS 6) 0x80004C04 is not a usable bit timing"},
+};
+
+class SettingsBadFile : public SettingsCli, public testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(SettingsBadFile, ExitTwoAndNothingSent)
+{
+    const BadFileCase& c = GetParam();
+    const TempFile file(std::string(c.name) + ".json", c.content ? c.content : "");
+    const std::string path = c.content ? file.Path() : file.Path() + ".absent";
+    const CliRun run = Run({"settings", "write", path});
+    EXPECT_EQ(run.exit, 2);
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Nothing was sent."), std::string::npos) << run.err;
+    ExpectNothingSentSoFar();
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, SettingsBadFile, testing::ValuesIn(kBadFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsCli, DefaultsSendTheFixedRequestBytes)
+{
+    const CliRun run = Run({"settings", "defaults"});
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.out, "Default settings written.\n");
+    std::vector<uint8_t> expected{0x01, 0x10};
+    expected.resize(2 + 24, 0x00);
+    expected.insert(expected.end(), {0x58, 0x90, 0xC9, 0xF4, 0xBB, 0x99});
+    const auto frames = device.ReceivedFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0], expected);
+}
+
+TEST_F(SettingsCli, DeviceRefusingTheBlockGivesExitSix)
+{
+    Fault(0x10, sim::FaultKind::RefusalStatus, 0, 1, 7);
+    const CliRun run = Run({"settings", "defaults"}, true);
+    EXPECT_EQ(run.exit, 6);
+    EXPECT_EQ(run.out, "{\"result\":0,\"status\":7}\n");
+    EXPECT_NE(run.err.find("refused the default settings (status byte 7)"), std::string::npos) << run.err;
+}
+
+TEST_F(SettingsCli, DamagedReadAnswerGivesExitFourAndNoOutput)
+{
+    Fault(0x03, sim::FaultKind::BadCrc);
+    const CliRun run = Run({"settings", "read"}, true);
+    EXPECT_EQ(run.exit, 4);
+    EXPECT_EQ(run.out, "");
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+// Decoding of answer data that needs no port; built for Windows as well.
+#include <gtest/gtest.h>
+
+#include "identification.h"
+#include "protocol.h"
+#include "status_commands.h"
+
+TEST(StatusDecoding, CountersAreBigEndianInAnswerOrder)
+{
+    StatusData data{};
+    data[0] = 0x00, data[1] = 0x00, data[2] = 0x01, data[3] = 0x2C; // CAN0 txComplete
+    data[44] = 0x80;                                                  // CAN0 crcError, top bit
+    data[48 + 44 + 3] = 0x07;                                         // CAN1 crcError
+    const StatusCounters c = DecodeStatusCounters(data);
+    EXPECT_EQ(c.can0[0], 300u);
+    EXPECT_EQ(c.can0[11], 0x80000000u);
+    EXPECT_EQ(c.can1[11], 7u);
+    EXPECT_EQ(c.can1[0], 0u);
+}
+
+TEST(IdentityClassification, FollowsTheFirstMatchingRow)
+{
+    struct Case {
+        uint16_t result;
+        uint16_t length;
+        DeviceIdentity id;
+        IdentityOutcome outcome;
+    };
+    const Case cases[] = {
+        {ResultOk, 4, {1, 2, 0xC1, 0xA1}, IdentityOutcome::Application},
+        {ResultOk, 4, {1, 2, 0xC1, 0xB1}, IdentityOutcome::Boot},
+        {ResultOk, 4, {1, 2, 0xC1, 0x00}, IdentityOutcome::OtherProduct},
+        {ResultOk, 4, {1, 2, 0xC2, 0xA1}, IdentityOutcome::OtherProduct},
+        {ResultOk, 3, {1, 2, 0xC1, 0xA1}, IdentityOutcome::OtherProduct},
+        {ResultNoAnswer, 0, {}, IdentityOutcome::NoAnswer},
+        {ResultBadAnswer, 0, {}, IdentityOutcome::OtherProduct},
+        {ResultBadHeader, 4, {1, 2, 0xC1, 0xA1}, IdentityOutcome::OtherProduct},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClassifyIdentity(c.result, c.length, c.id), c.outcome) << "result " << c.result;
+}

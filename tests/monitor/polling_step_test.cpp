@@ -1,0 +1,137 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "monitor_step.h"
+#include "protocol.h"
+#include "serial_port.h"
+#include "virtual_repeater.h"
+
+namespace {
+
+constexpr MonitorVerdict C = MonitorVerdict::Continue;
+constexpr MonitorVerdict S = MonitorVerdict::Stop;
+
+struct Answer {
+    uint16_t result;
+    uint16_t dataLength;
+};
+constexpr Answer kGood{ResultOk, kStatusDataSize};
+constexpr Answer kCorrupt{ResultBadAnswer, 0};
+constexpr Answer kForeign{ResultBadHeader, 0};
+constexpr Answer kSilent{ResultNoAnswer, 0};
+constexpr Answer kTruncatedData{ResultOk, kStatusDataSize - 1};
+
+struct StepSequence {
+    const char* name;
+    std::vector<Answer> answers;
+    std::vector<MonitorVerdict> verdicts;
+};
+
+TEST(PollingRule, StopsOnSilenceAtOnceAndOnTwoFailuresInARow)
+{
+    const StepSequence cases[] = {
+        {"good answers go on", {kGood, kGood, kGood}, {C, C, C}},
+        {"bad good bad never stops", {kCorrupt, kGood, kForeign, kGood, kCorrupt}, {C, C, C, C, C}},
+        {"bad bad stops", {kCorrupt, kCorrupt}, {C, S}},
+        {"corrupt then foreign stops", {kCorrupt, kForeign}, {C, S}},
+        {"silence stops at once", {kSilent}, {S}},
+        {"silence after a good answer", {kGood, kSilent}, {C, S}},
+        {"silence after one failure", {kCorrupt, kSilent}, {C, S}},
+        {"good result without 96 bytes is a failure", {kTruncatedData, kTruncatedData}, {C, S}},
+        {"count starts afresh after a stop", {kCorrupt, kCorrupt, kCorrupt, kGood}, {C, S, C, C}},
+    };
+    for (const auto& c : cases) {
+        uint16_t errorCount = 0;
+        std::vector<MonitorVerdict> verdicts;
+        for (const Answer& a : c.answers)
+            verdicts.push_back(JudgeMonitorAnswer(a.result, a.dataLength, errorCount));
+        EXPECT_EQ(verdicts, c.verdicts) << c.name;
+    }
+}
+
+TEST(PollingRule, GoodAnswerClearsTheFailureCount)
+{
+    uint16_t errorCount = 1;
+    EXPECT_EQ(JudgeMonitorAnswer(ResultOk, kStatusDataSize, errorCount), C);
+    EXPECT_EQ(errorCount, 0);
+}
+
+// A polling step against the virtual repeater over a real pseudo-terminal.
+class PollingStep : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(device_.Start());
+        ASSERT_TRUE(port_.OpenPort(device_.PortPath(), 115200));
+    }
+
+    sim::VirtualRepeater device_;
+    CSerialPort port_;
+    uint16_t errorCount_ = 0;
+};
+
+TEST_F(PollingStep, GoodAnswerBringsTheDevicesCountersDecoded)
+{
+    StatusCounters set;
+    for (int k = 0; k < kCountersPerChannel; ++k) {
+        set.can0[k] = 0x01020300u + static_cast<uint32_t>(k);
+        set.can1[k] = 0x80000000u + static_cast<uint32_t>(k);
+    }
+    device_.WithModel([&](sim::RepeaterModel& m) { m.SetCounters(set); });
+
+    const MonitorStepOutcome outcome = RunMonitorStep(port_, errorCount_);
+
+    EXPECT_EQ(outcome.verdict, C);
+    ASSERT_TRUE(outcome.hasCounters);
+    const StatusCounters shown = device_.WithModel([](sim::RepeaterModel& m) { return m.Counters(); });
+    EXPECT_EQ(outcome.counters.can0, shown.can0);
+    EXPECT_EQ(outcome.counters.can1, shown.can1);
+    EXPECT_EQ(outcome.counters.can1[11], 0x8000000Bu);
+}
+
+TEST_F(PollingStep, OneBadFrameIsSkippedWithoutCountersAndTheNextGoodOneResets)
+{
+    device_.InjectFault({0x04, -1, sim::FaultKind::BadCrc, 0, 1, 0});
+
+    const MonitorStepOutcome bad = RunMonitorStep(port_, errorCount_);
+    EXPECT_EQ(bad.verdict, C);
+    EXPECT_FALSE(bad.hasCounters);
+    EXPECT_EQ(errorCount_, 1);
+
+    const MonitorStepOutcome good = RunMonitorStep(port_, errorCount_);
+    EXPECT_EQ(good.verdict, C);
+    EXPECT_TRUE(good.hasCounters);
+    EXPECT_EQ(errorCount_, 0);
+}
+
+TEST_F(PollingStep, TwoForeignAnswersInARowStop)
+{
+    device_.InjectFault({0x04, -1, sim::FaultKind::WrongFunction, 0, 2, 0});
+
+    EXPECT_EQ(RunMonitorStep(port_, errorCount_).verdict, C);
+    EXPECT_EQ(RunMonitorStep(port_, errorCount_).verdict, S);
+}
+
+TEST_F(PollingStep, ClosedPortStopsWithoutSendingAnything)
+{
+    port_.ClosePort();
+
+    const MonitorStepOutcome outcome = RunMonitorStep(port_, errorCount_);
+
+    EXPECT_EQ(outcome.verdict, S);
+    EXPECT_FALSE(outcome.hasCounters);
+    EXPECT_TRUE(device_.ReceivedFrames().empty());
+}
+
+TEST_F(PollingStep, SendsTheFixedStatusRequest)
+{
+    RunMonitorStep(port_, errorCount_);
+
+    const auto frames = device_.ReceivedFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0], (std::vector<uint8_t>{0x01, 0x04, 0x01, 0xE3}));
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+// Faults on demand, seen from the host: every kind ends in the result code
+// the transaction rule gives for it.
+#include <optional>
+
+#include "flash_commands.h"
+#include "identification.h"
+#include "protocol.h"
+#include "settings_commands.h"
+#include "sim_test_support.h"
+#include "status_commands.h"
+
+namespace {
+
+using simtest::DeviceOnPort;
+using simtest::Quick;
+using sim::FaultKind;
+
+struct Outcome {
+    uint16_t result = 0;
+    std::optional<uint8_t> status; // status byte of answers that carry one
+};
+
+// One exchange of the command `functionCode` names, through its own routine.
+Outcome Exchange(CSerialPort& port, uint8_t functionCode)
+{
+    uint16_t length = 0;
+    switch (functionCode) {
+    case 0x2B: {
+        DeviceIdentity identity;
+        return {ReadIdentification(port, identity, length), std::nullopt};
+    }
+    case 0x03: {
+        SettingsBlock block{};
+        return {ReadSettings(port, block, length), std::nullopt};
+    }
+    case 0x04: {
+        StatusData data{};
+        return {ReadStatusCounters(port, data, length), std::nullopt};
+    }
+    case 0x10: {
+        uint8_t status = 0xEE;
+        const uint16_t result = WriteSettings(port, DefaultsSettingsBlock(), status, length);
+        return {result, status};
+    }
+    case 0x17: {
+        uint8_t status = 0xEE;
+        const uint16_t result = ResetCan(port, status, length);
+        return {result, status};
+    }
+    default: {
+        FlashReply reply;
+        const uint16_t result = EnterBootLoader(port, reply, length);
+        return {result, reply.replyStatus};
+    }
+    }
+}
+
+struct FaultCase {
+    const char* name;
+    uint8_t functionCode;
+    FaultKind kind;
+    uint32_t param;
+    uint16_t expected;
+    std::optional<uint8_t> status = std::nullopt;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+// In the boot firmware EnterBootLoader is answered without a restart, so the
+// exchange can be repeated at once.
+class FaultKinds : public DeviceOnPort, public ::testing::WithParamInterface<FaultCase> {
+protected:
+    FaultKinds() : DeviceOnPort(Quick(sim::Firmware::Boot)) {}
+};
+
+TEST_P(FaultKinds, GiveTheHostsResultCode)
+{
+    const FaultCase& c = GetParam();
+    sim::FaultRule rule;
+    rule.functionCode = c.functionCode;
+    rule.kind = c.kind;
+    rule.param = c.param;
+    device.InjectFault(rule);
+
+    const Outcome outcome = Exchange(port, c.functionCode);
+    EXPECT_EQ(outcome.result, c.expected);
+    if (c.status) {
+        EXPECT_EQ(outcome.status, c.status);
+    }
+    if (c.kind == FaultKind::HangUp) {
+        EXPECT_TRUE(device.HungUp());
+        return;
+    }
+    // One occurrence only: the next exchange of the same command is sound.
+    EXPECT_EQ(Exchange(port, c.functionCode).result, ResultOk);
+}
+
+const FaultCase kAnsweredAtOnce[] = {
+    {"BadCrcOnSettingsRead", 0x03, FaultKind::BadCrc, 0, ResultBadAnswer},
+    {"WrongAddressOnStatus", 0x04, FaultKind::WrongAddress, 0, ResultBadHeader},
+    {"WrongFunctionOnSettingsRead", 0x03, FaultKind::WrongFunction, 0, ResultBadHeader},
+    {"WrongSubCodeOnEnterBootLoader", 0x15, FaultKind::WrongSubCode, 0, ResultBadHeader},
+    {"RefusalOnCanReset", 0x17, FaultKind::RefusalStatus, 7, ResultOk, 7},
+    {"RefusalOnSettingsWriteDefaultsToOne", 0x10, FaultKind::RefusalStatus, 0, ResultOk, 1},
+    {"RefusalOnEnterBootLoader", 0x15, FaultKind::RefusalStatus, 3, ResultOk, 3},
+    {"ExtraBytesAfterIdentification", 0x2B, FaultKind::ExtraBytes, 5, ResultOk},
+    {"LateAnswerWithinTheTimeOut", 0x2B, FaultKind::LateAnswer, 200, ResultOk},
+    {"NoiseBeforeSettingsAnswer", 0x03, FaultKind::NoiseBefore, 0, ResultBadAnswer},
+    {"OneNoiseByteShiftsTheAnswer", 0x03, FaultKind::NoiseBefore, 1, ResultBadAnswer},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sim, FaultKinds, ::testing::ValuesIn(kAnsweredAtOnce),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// These make the host wait for its full 3000 ms identification time-out.
+const FaultCase kWaitForTheTimeOut[] = {
+    {"Silence", 0x2B, FaultKind::Silence, 0, ResultNoAnswer},
+    {"ShortAnswer", 0x2B, FaultKind::ShortAnswer, 0, ResultBadAnswer},
+    {"ShortAnswerOfAllButTwoBytes", 0x2B, FaultKind::ShortAnswer, 6, ResultBadAnswer},
+    {"LateAnswerBeyondTheTimeOut", 0x2B, FaultKind::LateAnswer, 3300, ResultNoAnswer},
+    {"HangUp", 0x2B, FaultKind::HangUp, 0, ResultNoAnswer},
+};
+
+INSTANTIATE_TEST_SUITE_P(WaitsForTimeOut, FaultKinds, ::testing::ValuesIn(kWaitForTheTimeOut),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using FaultOccurrences = DeviceOnPort;
+
+TEST_F(FaultOccurrences, SkipLetsRequestsPassThenCountLimitsTheHits)
+{
+    device.InjectFault({0x03, -1, FaultKind::BadCrc, 1, 2, 0});
+    std::vector<uint16_t> results;
+    for (int i = 0; i < 5; ++i)
+        results.push_back(Exchange(port, 0x03).result);
+    EXPECT_EQ(results, (std::vector<uint16_t>{ResultOk, ResultBadAnswer, ResultBadAnswer, ResultOk, ResultOk}));
+}
+
+TEST_F(FaultOccurrences, CountZeroHitsEveryRequestUntilCleared)
+{
+    device.InjectFault({0x04, -1, FaultKind::WrongAddress, 0, 0, 0});
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Exchange(port, 0x04).result, ResultBadHeader);
+    EXPECT_EQ(Exchange(port, 0x03).result, ResultOk);
+    device.ClearFaults();
+    EXPECT_EQ(Exchange(port, 0x04).result, ResultOk);
+}
+
+TEST_F(FaultOccurrences, SubCodeNarrowsAFlashFault)
+{
+    device.WithModel([](sim::RepeaterModel& m) { m.SetRunning(sim::Firmware::Boot); });
+    device.InjectFault({0x15, 0x30, FaultKind::WrongSubCode, 0, 1, 0});
+    FlashReply reply;
+    uint16_t length = 0;
+    EXPECT_EQ(PrepareFlashUpdate(port, reply, length), ResultOk);
+    EXPECT_EQ(EraseFlash(port, 16388, reply, length), ResultBadHeader);
+}
+
+// A refused request is not carried out, unlike a request whose answer is
+// merely damaged on the way back.
+TEST_F(FaultOccurrences, RefusedRequestsChangeNothing)
+{
+    device.InjectFault({0x15, 0x10, FaultKind::RefusalStatus, 0, 1, 0});
+    device.InjectFault({0x10, -1, FaultKind::RefusalStatus, 0, 1, 0});
+    SettingsBlock changed = DefaultsSettingsBlock();
+    changed[0] = 0x80;
+    uint8_t status = 0;
+    uint16_t length = 0;
+    ASSERT_EQ(WriteSettings(port, changed, status, length), ResultOk);
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(device.WithModel([](sim::RepeaterModel& m) { return m.Settings(); }), DefaultsSettingsBlock());
+
+    EXPECT_EQ(Exchange(port, 0x15).status, 1);
+    DeviceIdentity identity;
+    ASSERT_EQ(ReadIdentification(port, identity, length), ResultOk);
+    EXPECT_EQ(identity.firmwareKind, kFirmwareApplication);
+}
+
+TEST_F(FaultOccurrences, DamagedAnswerStillMeansTheDeviceActed)
+{
+    device.InjectFault({0x15, 0x10, FaultKind::BadCrc, 0, 1, 0});
+    EXPECT_EQ(Exchange(port, 0x15).result, ResultBadAnswer);
+    EXPECT_TRUE(Runs(sim::Firmware::Boot));
+}
+
+TEST_F(FaultOccurrences, HungUpLineCannotBeOpenedAgain)
+{
+    device.InjectFault({0x2B, -1, FaultKind::HangUp, 0, 1, 0});
+    const uint8_t identify[] = {0x01, 0x2B, 0x40, 0x3F};
+    port.WritePort(identify, sizeof identify);
+    ASSERT_TRUE(simtest::Eventually([&] { return device.HungUp(); }));
+    port.ClosePort();
+    EXPECT_FALSE(port.OpenPort(device.PortPath(), 115200));
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+// The texts orvalen-sim reads: fault rules, versions and its settings file.
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "option_text.h"
+#include "settings_file.h"
+
+namespace {
+
+using sim::FaultKind;
+
+struct RuleCase {
+    const char* text;
+    uint8_t functionCode;
+    int subCode;
+    FaultKind kind;
+    uint32_t count, skip, param;
+};
+
+const RuleCase kRules[] = {
+    {"0x2B:silence", 0x2B, -1, FaultKind::Silence, 1, 0, 0},
+    {"0x15/0x40:bad-crc:2:31", 0x15, 0x40, FaultKind::BadCrc, 2, 31, 0},
+    {"3:short:1:0:4", 0x03, -1, FaultKind::ShortAnswer, 1, 0, 4},
+    {"0x04:wrong-address", 0x04, -1, FaultKind::WrongAddress, 1, 0, 0},
+    {"0x04:wrong-function:0", 0x04, -1, FaultKind::WrongFunction, 0, 0, 0},
+    {"0x15/0x30:wrong-subcode", 0x15, 0x30, FaultKind::WrongSubCode, 1, 0, 0},
+    {"0x10:refuse:1:0:0x07", 0x10, -1, FaultKind::RefusalStatus, 1, 0, 7},
+    {"0x2B:extra", 0x2B, -1, FaultKind::ExtraBytes, 1, 0, 0},
+    {"0x2B:late:1:2:3500", 0x2B, -1, FaultKind::LateAnswer, 1, 2, 3500},
+    {"0x03:noise", 0x03, -1, FaultKind::NoiseBefore, 1, 0, 0},
+    {"0x15/0xF0:hangup", 0x15, 0xF0, FaultKind::HangUp, 1, 0, 0},
+};
+
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.text; }
+
+class FaultRuleParse : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(FaultRuleParse, Reads)
+{
+    const RuleCase& c = GetParam();
+    const std::optional<sim::FaultRule> rule = sim::ParseFaultRule(c.text);
+    ASSERT_TRUE(rule.has_value()) << c.text;
+    EXPECT_EQ(rule->functionCode, c.functionCode);
+    EXPECT_EQ(rule->subCode, c.subCode);
+    EXPECT_EQ(rule->kind, c.kind);
+    EXPECT_EQ(rule->count, c.count);
+    EXPECT_EQ(rule->skip, c.skip);
+    EXPECT_EQ(rule->param, c.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sim, FaultRuleParse, ::testing::ValuesIn(kRules));
+
+TEST(FaultRuleText, RefusesWhatItCannotRead)
+{
+    for (const char* text : {"", "0x2B", "0x2B:", "0x2B:loud", "0x100:silence", "0x15/0x100:silence",
+                             "0x15/0x40/1:silence", "x:silence", "0x2B:late:1:2:3:4", "0x2B:late:-1",
+                             "0x2B:late:ten"})
+        EXPECT_FALSE(sim::ParseFaultRule(text).has_value()) << text;
+}
+
+TEST(VersionText, ReadsDecimalMajorAndMinor)
+{
+    uint8_t major = 0, minor = 0;
+    EXPECT_TRUE(sim::ParseVersion("2.05", major, minor));
+    EXPECT_EQ(major, 2);
+    EXPECT_EQ(minor, 5);
+    EXPECT_TRUE(sim::ParseVersion("255.0", major, minor));
+    for (const char* text : {"2", "2.", ".5", "256.1", "2.5.1", "2,5", "0x2.5"})
+        EXPECT_FALSE(sim::ParseVersion(text, major, minor)) << text;
+}
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void TearDown() override { std::filesystem::remove(path); }
+    const std::string path = ::testing::TempDir() + "orvalen-sim-block-" + std::to_string(getpid());
+};
+
+TEST_F(SettingsFile, KeepsEveryByte)
+{
+    SettingsBlock block{};
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<uint8_t>(0xF7 - 9 * i);
+    ASSERT_TRUE(sim::SaveSettingsFile(path, block));
+    EXPECT_EQ(sim::LoadSettingsFile(path), block);
+}
+
+TEST_F(SettingsFile, ShortOrGarbledFileIsRefused)
+{
+    EXPECT_FALSE(sim::LoadSettingsFile(path).has_value());
+    std::ofstream(path) << "0x00000000\n0x00000000\nnot a number\n";
+    EXPECT_FALSE(sim::LoadSettingsFile(path).has_value());
+    std::ofstream(path) << "0x00000000\n";
+    EXPECT_FALSE(sim::LoadSettingsFile(path).has_value());
+}
+
+} // namespace

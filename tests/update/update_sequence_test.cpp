@@ -1,0 +1,301 @@
+#include <chrono>
+#include <optional>
+
+#include <ostream>
+
+#include <gtest/gtest.h>
+
+#include "frame.h"
+#include "crc16_modbus.h"
+#include "image_file.h"
+#include "texts_update.h"
+#include "update_sequence.h"
+#include "update_test_support.h"
+
+namespace {
+
+using namespace update_test;
+using Frames = std::vector<std::vector<uint8_t>>;
+
+constexpr std::chrono::milliseconds kQuickPause{100};
+
+UpdateOptions QuickOptions()
+{
+    UpdateOptions options;
+    options.restartPause = kQuickPause;
+    return options;
+}
+
+// The requests a whole update of `length` bytes makes, as DescribeFrames
+// names them.
+std::vector<std::string> ExpectedRequests(uint32_t length, bool fromApplication)
+{
+    std::vector<std::string> requests{"2B"};
+    if (fromApplication)
+        requests.insert(requests.end(), {"15/10", "2B"});
+    requests.insert(requests.end(), {"15/20", "15/30"});
+    for (uint32_t offset = 0; offset < length; offset += 1024) {
+        const uint32_t packets = (std::min<uint32_t>(1024, length - offset) + 31) / 32;
+        requests.push_back(packets == 1 ? "15/40" : "15/40*" + std::to_string(packets));
+        requests.push_back("15/50");
+    }
+    requests.insert(requests.end(), {"15/F0", "2B"});
+    return requests;
+}
+
+// Walks the packet and block requests and checks every one against the image
+// buffer: indices from 0 in each block, 32-byte packets but the last, the
+// block's address, length and CRC.
+void ExpectBlocksCarryTheImage(const Frames& frames)
+{
+    uint32_t offset = 0;
+    uint32_t collected = 0;
+    uint8_t nextIndex = 0;
+    for (const auto& frame : frames) {
+        if (frame[1] != 0x15 || (frame[2] != 0x40 && frame[2] != 0x50))
+            continue;
+        if (frame[2] == 0x40) {
+            const uint8_t length = frame[4];
+            ASSERT_EQ(frame[3], nextIndex) << "packet index in block at " << offset;
+            ASSERT_EQ(length, std::min<uint32_t>(32, g_imageLength - offset - collected));
+            ASSERT_TRUE(std::equal(frame.begin() + 5, frame.begin() + 5 + length,
+                                   g_imageBuffer.begin() + offset + collected));
+            collected += length;
+            ++nextIndex;
+            continue;
+        }
+        const uint16_t length = GetBigEndian16(&frame[7]);
+        EXPECT_EQ(GetBigEndian32(&frame[3]), 0x08004000 + offset);
+        EXPECT_EQ(length, collected);
+        EXPECT_EQ(GetBigEndian16(&frame[9]), Crc16Modbus(length, g_imageBuffer.data() + offset));
+        offset += length;
+        collected = 0;
+        nextIndex = 0;
+    }
+    EXPECT_EQ(offset, g_imageLength);
+}
+
+struct FullUpdateCase {
+    const char* name;
+    sim::Firmware startIn;
+    uint32_t fileLength;
+};
+
+void PrintTo(const FullUpdateCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FullUpdateTest : public ::testing::TestWithParam<FullUpdateCase> {};
+
+TEST_P(FullUpdateTest, LeavesExactlyTheImageInFlash)
+{
+    const auto& c = GetParam();
+    auto device = QuickDevice(c.startIn);
+    device.appMajor = 3;
+    device.appMinor = 7;
+    RepeaterLink link(device);
+    ASSERT_TRUE(link.Ready());
+    PlaceImage(MakeImage(c.fileLength, c.fileLength));
+    const uint32_t length = g_imageLength;
+    RecordingProgress progress;
+    UpdateOutcome outcome;
+
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunUpdateSequence(link.Port(), progress, outcome, QuickOptions()), kUpdateSucceeded);
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+
+    EXPECT_EQ(outcome.result, kUpdateSucceeded);
+    EXPECT_EQ(outcome.updateErrorText, "");
+    EXPECT_EQ(outcome.versionMajor, 3);
+    EXPECT_EQ(outcome.versionMinor, 7);
+    const bool fromApplication = c.startIn == sim::Firmware::Application;
+    EXPECT_GE(elapsed, (fromApplication ? 2 : 1) * kQuickPause) << "the device gets its restart pauses";
+
+    const auto frames = link.Repeater().ReceivedFrames();
+    EXPECT_EQ(DescribeFrames(frames), ExpectedRequests(length, fromApplication));
+    ExpectBlocksCarryTheImage(frames);
+    link.Repeater().WithModel([&](sim::RepeaterModel& model) {
+        EXPECT_EQ(model.Running(), sim::Firmware::Application);
+        EXPECT_EQ(model.LastFinishedImageLength(), length);
+        const auto flash = model.FlashImage(length);
+        EXPECT_TRUE(std::equal(flash.begin(), flash.end(), g_imageBuffer.begin()));
+        const auto addresses = model.WrittenBlockAddresses();
+        ASSERT_EQ(addresses.size(), (length + 1023) / 1024);
+        for (uint32_t k = 0; k < addresses.size(); ++k)
+            EXPECT_EQ(addresses[k], 0x08004000 + 1024 * k);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, FullUpdateTest,
+                         ::testing::Values(FullUpdateCase{"FromApplication", sim::Firmware::Application, 20000},
+                                           FullUpdateCase{"FromBootSkipsToPreparation", sim::Firmware::Boot, 20000},
+                                           FullUpdateCase{"SmallestImage", sim::Firmware::Application, 16385},
+                                           FullUpdateCase{"LargestImage", sim::Firmware::Boot, 239616}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UpdateProgressTest, ShowsEveryStepAndCountsImageBytes)
+{
+    RepeaterLink link(QuickDevice());
+    ASSERT_TRUE(link.Ready());
+    PlaceImage(MakeImage(16385));
+    RecordingProgress progress;
+    UpdateOutcome outcome;
+    ASSERT_EQ(RunUpdateSequence(link.Port(), progress, outcome, QuickOptions()), kUpdateSucceeded);
+
+    const auto& t = kUpdateTextsKorean;
+    EXPECT_EQ(progress.Texts(ProgressEvent::Text),
+              (std::vector<std::string>{t.checkRunning, t.callBoot, t.checkBoot, t.prepare, t.erase, t.flashing,
+                                        t.finish, t.checkApp}));
+    EXPECT_EQ(progress.Values(ProgressEvent::Reset), (std::vector<uint32_t>{100, 100, 16388}));
+    std::vector<uint32_t> positions;
+    for (uint32_t p = 1024; p < 16388; p += 1024)
+        positions.push_back(p);
+    positions.push_back(16388);
+    EXPECT_EQ(progress.Values(ProgressEvent::Flash), positions);
+    EXPECT_TRUE(progress.Texts(ProgressEvent::Finish).empty()) << "the worker shows the success text";
+}
+
+TEST(UpdateProgressTest, SpeaksTheLanguageItIsGiven)
+{
+    RepeaterLink link(QuickDevice(sim::Firmware::Boot));
+    ASSERT_TRUE(link.Ready());
+    PlaceImage(MakeImage(16385));
+    link.Repeater().InjectFault({0x15, 0x30, sim::FaultKind::RefusalStatus});
+    RecordingProgress progress;
+    UpdateOutcome outcome;
+    auto options = QuickOptions();
+    options.texts = &kUpdateTextsEnglish;
+
+    EXPECT_EQ(RunUpdateSequence(link.Port(), progress, outcome, options), kUpdateFailed);
+    EXPECT_EQ(progress.Texts(ProgressEvent::Text),
+              (std::vector<std::string>{"Checking the running firmware", "Preparing the flash update",
+                                        "Erasing the flash"}));
+    EXPECT_EQ(outcome.updateErrorText, "Erasing the flash failed");
+}
+
+// One failing step per row: the device is set up to spoil exactly that step.
+struct StepFailure {
+    const char* name;
+    sim::DeviceConfig device;
+    std::optional<sim::FaultRule> fault;
+    const char* finalText;
+    bool textStored; // packet failures leave updateErrorText empty
+    std::string lastRequest;
+};
+
+void PrintTo(const StepFailure& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+sim::DeviceConfig DeviceWith(void (*tweak)(sim::DeviceConfig&))
+{
+    auto device = QuickDevice();
+    tweak(device);
+    return device;
+}
+
+std::vector<StepFailure> StepFailures()
+{
+    using sim::FaultKind;
+    const auto& t = kUpdateTextsKorean;
+    return {
+        {"OtherProduct", DeviceWith([](sim::DeviceConfig& d) { d.productCode = 0xC2; }), {}, t.checkRunningFailed,
+         true, "2B"},
+        {"UnknownFirmwareKind", DeviceWith([](sim::DeviceConfig& d) { d.firmwareKindOverride = 0x77; }), {},
+         t.checkRunningFailed, true, "2B"},
+        {"CorruptIdentification", QuickDevice(), sim::FaultRule{0x2B, -1, FaultKind::BadCrc}, t.checkRunningFailed,
+         true, "2B"},
+        {"BootCallRefused", QuickDevice(), sim::FaultRule{0x15, 0x10, FaultKind::RefusalStatus},
+         t.callBootFailed, true, "15/10"},
+        {"BootNeverStarts", DeviceWith([](sim::DeviceConfig& d) { d.firmwareKindOverride = 0xA1; }), {},
+         t.checkBootFailed, true, "2B"},
+        {"PreparationAnsweredWithAnotherSubCode", QuickDevice(),
+         sim::FaultRule{0x15, 0x20, FaultKind::WrongSubCode}, t.prepareFailed, true, "15/20"},
+        {"EraseRefused", QuickDevice(), sim::FaultRule{0x15, 0x30, FaultKind::RefusalStatus}, t.eraseFailed, true,
+         "15/30"},
+        {"PacketRefused", QuickDevice(), sim::FaultRule{0x15, 0x40, FaultKind::RefusalStatus, 40},
+         t.flashingFailed, false, "15/40*9"},
+        {"PacketAnswerCorrupt", QuickDevice(), sim::FaultRule{0x15, 0x40, FaultKind::BadCrc}, t.flashingFailed,
+         false, "15/40"},
+        {"BlockWriteRefused", QuickDevice(), sim::FaultRule{0x15, 0x50, FaultKind::RefusalStatus, 3},
+         t.flashingFailed, true, "15/50"},
+        {"FinishAnsweredFromElsewhere", QuickDevice(), sim::FaultRule{0x15, 0xF0, FaultKind::WrongAddress},
+         t.finishFailed, true, "15/F0"},
+        {"NewApplicationGarbled", QuickDevice(), sim::FaultRule{0x2B, -1, FaultKind::WrongFunction, 2},
+         t.checkAppFailed, true, "2B"},
+    };
+}
+
+class StepFailureTest : public ::testing::TestWithParam<StepFailure> {};
+
+TEST_P(StepFailureTest, EndsTheUpdateWithTheStepsText)
+{
+    const auto& c = GetParam();
+    RepeaterLink link(c.device);
+    ASSERT_TRUE(link.Ready());
+    if (c.fault)
+        link.Repeater().InjectFault(*c.fault);
+    PlaceImage(MakeImage(16385));
+    RecordingProgress progress;
+    UpdateOutcome outcome;
+
+    EXPECT_EQ(RunUpdateSequence(link.Port(), progress, outcome, QuickOptions()), kUpdateFailed);
+    EXPECT_EQ(outcome.result, kUpdateFailed);
+    EXPECT_EQ(progress.Texts(ProgressEvent::Finish), std::vector<std::string>{c.finalText});
+    EXPECT_EQ(progress.Events().back().kind, ProgressEvent::Finish) << "nothing is shown after the final text";
+    EXPECT_EQ(outcome.updateErrorText, c.textStored ? c.finalText : "");
+    const auto requests = DescribeFrames(link.Repeater().ReceivedFrames());
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back(), c.lastRequest) << "nothing is sent after the failing step";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StepFailureTest, ::testing::ValuesIn(StepFailures()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UpdateRerunTest, AnUpdateThatFailedPartWayCanSimplyBeRunAgain)
+{
+    RepeaterLink link(QuickDevice());
+    ASSERT_TRUE(link.Ready());
+    PlaceImage(MakeImage(20000, 11));
+    link.Repeater().InjectFault({0x15, 0x50, sim::FaultKind::BadCrc, 5});
+    RecordingProgress first;
+    UpdateOutcome outcome;
+    ASSERT_EQ(RunUpdateSequence(link.Port(), first, outcome, QuickOptions()), kUpdateFailed);
+    link.Repeater().ClearReceivedFrames();
+
+    RecordingProgress second;
+    EXPECT_EQ(RunUpdateSequence(link.Port(), second, outcome, QuickOptions()), kUpdateSucceeded);
+    EXPECT_EQ(outcome.updateErrorText, "") << "the outcome starts afresh";
+    const auto requests = DescribeFrames(link.Repeater().ReceivedFrames());
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[1], "15/20") << "still in the boot firmware";
+    link.Repeater().WithModel([&](sim::RepeaterModel& model) {
+        const auto flash = model.FlashImage(g_imageLength);
+        EXPECT_TRUE(std::equal(flash.begin(), flash.end(), g_imageBuffer.begin()));
+    });
+}
+
+// The one case here that waits out a time-out (3000 ms): a device that falls
+// silent in the middle of a block.
+TEST(UpdateTimeoutTest, APacketWithoutAnswerFailsTheUpdateUnnamed)
+{
+    RepeaterLink link(QuickDevice(sim::Firmware::Boot));
+    ASSERT_TRUE(link.Ready());
+    PlaceImage(MakeImage(16385));
+    link.Repeater().InjectFault({0x15, 0x40, sim::FaultKind::Silence, 10});
+    RecordingProgress progress;
+    UpdateOutcome outcome;
+
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunUpdateSequence(link.Port(), progress, outcome, QuickOptions()), kUpdateFailed);
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+
+    EXPECT_GE(elapsed, std::chrono::milliseconds(3000));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(6000));
+    EXPECT_EQ(outcome.updateErrorText, "");
+    EXPECT_EQ(progress.Texts(ProgressEvent::Finish), std::vector<std::string>{kUpdateTextsKorean.flashingFailed});
+}
+
+} // namespace

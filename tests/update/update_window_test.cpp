@@ -1,0 +1,320 @@
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTest>
+#include <optional>
+#include <ostream>
+#include <sys/stat.h>
+#include <system_error>
+
+#include "color_static.h"
+#include "download_dlg.h"
+#include "gui_test_support.h"
+#include "image_file.h"
+#include "profile.h"
+#include "texts_update.h"
+#include "update_sequence.h"
+#include "update_test_support.h"
+
+static void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using namespace update_test;
+
+QString Utf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+constexpr std::chrono::milliseconds kTestPause{150};
+
+// The main window against a repeater that restarts quickly, with the update's
+// restart pauses shortened to match.
+class UpdateWindowTest : public guitest::MainWindowTest {
+protected:
+    sim::DeviceConfig Device() const override { return device_; }
+
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        CDownloadDlg::SetRestartPause(kTestPause);
+    }
+
+    void TearDown() override
+    {
+        CDownloadDlg::SetRestartPause(std::chrono::milliseconds(2000));
+        CDownloadDlg::SetThreadFactory(nullptr);
+        MainWindowTest::TearDown();
+    }
+
+    // The path as the window will take it from the read-only field 1052.
+    void ChooseImage(const std::string& path) { Control<QLineEdit>(1052)->setText(QString::fromStdString(path)); }
+
+    std::string ImageFile(const std::vector<uint8_t>& bytes) { return folder_.Write("app.bin", bytes); }
+
+    void ExpectMessage(const QString& text, bool error)
+    {
+        auto* line = Control<CColorStatic>(1004);
+        EXPECT_EQ(line->text(), text);
+        EXPECT_EQ(line->TextColor(), error ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    }
+
+    // Presses "F/W Update"; returns once the progress dialog (if any) has
+    // closed itself.
+    void PressUpdate() { Click(1051); }
+
+    std::vector<std::string> Requests() { return DescribeFrames(Repeater().ReceivedFrames()); }
+
+    sim::DeviceConfig device_ = QuickDevice();
+    TempFolder folder_;
+};
+
+struct UpdateOutcomeCase {
+    const char* name;
+    sim::Firmware startIn;
+    std::optional<sim::FaultRule> fault;
+    const char* message;
+    bool error;
+    const char* field; // 1050 afterwards
+};
+
+void PrintTo(const UpdateOutcomeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class UpdateOutcomeTest : public UpdateWindowTest, public ::testing::WithParamInterface<UpdateOutcomeCase> {
+protected:
+    sim::DeviceConfig Device() const override
+    {
+        auto device = QuickDevice(GetParam().startIn);
+        device.appMajor = 3;
+        device.appMinor = 1;
+        return device;
+    }
+};
+
+TEST_P(UpdateOutcomeTest, ReachesTheMessageLineAndTheVersionField)
+{
+    const auto& c = GetParam();
+    OpenLink();
+    const QString fieldBefore = Text(1050);
+    const auto image = MakeImage(20000, 9);
+    ChooseImage(ImageFile(image));
+    if (c.fault)
+        Repeater().InjectFault(*c.fault);
+    Repeater().ClearReceivedFrames();
+
+    PressUpdate();
+
+    ASSERT_TRUE(guitest::WaitUntil([] { return !updateRunning; }));
+    ExpectMessage(Utf8(c.message), c.error);
+    EXPECT_EQ(Text(1050), c.field ? Utf8(c.field) : fieldBefore);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the progress dialog closed itself";
+    EXPECT_TRUE(Window().PortOpen());
+    EXPECT_EQ(g_imageLength, 20000u);
+    if (c.error)
+        return;
+    const auto requests = Requests();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[1], c.startIn == sim::Firmware::Boot ? "15/20" : "15/10");
+    Repeater().WithModel([&](sim::RepeaterModel& model) {
+        const auto flash = model.FlashImage(20000);
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin()));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, UpdateOutcomeTest,
+    ::testing::Values(
+        UpdateOutcomeCase{"FromApplication", sim::Firmware::Application, {}, "[INFO]: Firmware S/W Update 성공 !!!",
+                          false, "App S/W 실행 중,  V3.1"},
+        UpdateOutcomeCase{"FromBoot", sim::Firmware::Boot, {}, "[INFO]: Firmware S/W Update 성공 !!!", false,
+                          "App S/W 실행 중,  V3.1"},
+        UpdateOutcomeCase{"EraseRefused", sim::Firmware::Application,
+                          sim::FaultRule{0x15, 0x30, sim::FaultKind::RefusalStatus},
+                          "Firmware S/W Update 실패 - [ERROR]: Flash Erasing 동작 중 에러 발생", true, nullptr},
+        UpdateOutcomeCase{"PacketRefused", sim::Firmware::Boot,
+                          sim::FaultRule{0x15, 0x40, sim::FaultKind::RefusalStatus, 70},
+                          "[ERROR]: Firmware S/W Update 실패 ???", true, nullptr},
+        UpdateOutcomeCase{"BlockWriteCorrupt", sim::Firmware::Boot,
+                          sim::FaultRule{0x15, 0x50, sim::FaultKind::BadCrc, 1},
+                          "Firmware S/W Update 실패 - [ERROR]: Flash Updating 동작 중 에러 발생", true, nullptr},
+        UpdateOutcomeCase{"NewApplicationSilentAboutItself", sim::Firmware::Boot,
+                          sim::FaultRule{0x2B, -1, sim::FaultKind::WrongAddress, 1},
+                          "Firmware S/W Update 실패 - [ERROR]: Update한 App S/W 실행에 실패했습니다", true, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedImage {
+    const char* name;
+    std::vector<uint8_t> content;
+    const char* message;
+};
+
+TEST_F(UpdateWindowTest, AnImageTheLoaderRefusesNeverReachesTheDevice)
+{
+    std::vector<uint8_t> hex = MakeImage(20000);
+    std::copy_n("\x3A\x31\x30\x30", 4, hex.begin());
+    const RefusedImage cases[] = {
+        {"empty.bin", {}, kTextImageEmpty},
+        {"small.bin", MakeImage(16384), kTextImageTooSmall},
+        {"large.bin", MakeImage(239617), kTextImageTooLarge},
+        {"hex.bin", hex, kTextImageBadFormat},
+    };
+    OpenLink();
+    Repeater().ClearReceivedFrames();
+    for (const auto& c : cases) {
+        ChooseImage(folder_.Write(c.name, c.content));
+        PressUpdate();
+        ExpectMessage(Utf8(c.message), true);
+        EXPECT_EQ(g_imageLength, 0u) << c.name;
+    }
+    const std::string fifo = (folder_.Path() / "fifo.bin").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ChooseImage(fifo);
+    PressUpdate();
+    ExpectMessage(Utf8(kTextImageOpenFailed), true);
+
+    ChooseImage(folder_.Path().string());
+    PressUpdate();
+    ExpectMessage(Utf8(kTextChooseImage), true);
+
+    ChooseImage("");
+    PressUpdate();
+    ExpectMessage(Utf8(kTextChooseImage), true);
+    EXPECT_TRUE(Repeater().ReceivedFrames().empty());
+    EXPECT_FALSE(updateRunning);
+}
+
+TEST_F(UpdateWindowTest, UpdateNeedsAnOpenLinkAndNoPolling)
+{
+    ChooseImage(ImageFile(MakeImage(20000)));
+    PressUpdate();
+    EXPECT_EQ(Control<CColorStatic>(1004)->text(), Utf8("Orvalen에 연결된 RS232 통신 포트를 선택하시길 바랍니다"));
+
+    OpenLink();
+    Window().OnToggleMonitoring();
+    ASSERT_TRUE(Window().Monitoring());
+    const QString before = Control<CColorStatic>(1004)->text();
+    Window().OnFirmwareUpdate();
+    EXPECT_EQ(Control<CColorStatic>(1004)->text(), before);
+    EXPECT_FALSE(updateRunning);
+    Window().OnToggleMonitoring();
+}
+
+// While the dialog is up every handler of the window refuses to act, the
+// window cannot be closed, and the dialog itself ignores Enter and Esc until
+// it has shown its final text.
+TEST_F(UpdateWindowTest, NothingInterruptsARunningUpdate)
+{
+    OpenLink();
+    const auto image = MakeImage(20000, 4);
+    ChooseImage(ImageFile(image));
+    bool checked = false;
+    guitest::OnNextModal([&](QWidget* modal) {
+        checked = true;
+        auto* dialog = qobject_cast<CDownloadDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isModal());
+        EXPECT_TRUE(updateRunning);
+        EXPECT_EQ(dialog->windowTitle(), Utf8("Firmware S/W Update 진행 상황"));
+        EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_EQ(dialog->findChild<CColorStatic*>("1056")->BackgroundColor(), QColor(255, 216, 4));
+
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTest::keyClick(dialog, Qt::Key_Return);
+        EXPECT_FALSE(dialog->close()) << "no close box, and Alt+F4 is refused as well";
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(Window().close());
+
+        COrvalenDlg& w = Window();
+        w.OnOpenLink();
+        w.OnCloseLink();
+        w.OnReadSettings();
+        w.OnSetDefaults();
+        w.OnWriteSettings();
+        w.OnReadVersion();
+        w.OnToggleMonitoring();
+        w.OnResetCan();
+        w.OnBrowseImage();
+        w.OnFirmwareUpdate();
+        EXPECT_TRUE(w.PortOpen());
+        EXPECT_FALSE(w.Monitoring());
+        EXPECT_EQ(Control<CColorStatic>(1004)->text(), Utf8(kTextUpdateInProgress));
+        EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+    });
+
+    PressUpdate();
+
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    ExpectMessage(Utf8("[INFO]: Firmware S/W Update 성공 !!!"), false);
+    Repeater().WithModel([&](sim::RepeaterModel& model) {
+        const auto flash = model.FlashImage(20000);
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin())) << "the update ran undisturbed";
+    });
+    EXPECT_TRUE(Window().close()) << "closing works again afterwards";
+}
+
+std::thread RefuseThread(std::function<void()>)
+{
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+
+TEST_F(UpdateWindowTest, AWorkerThatCannotStartEndsTheUpdateAsAFailure)
+{
+    OpenLink();
+    ChooseImage(ImageFile(MakeImage(20000)));
+    Repeater().ClearReceivedFrames();
+    CDownloadDlg::SetThreadFactory(RefuseThread);
+    QString shown;
+    guitest::OnNextModal([&](QWidget* modal) { shown = modal->findChild<CColorStatic*>("1056")->text(); });
+
+    const auto started = std::chrono::steady_clock::now();
+    PressUpdate();
+    const auto shownFor = std::chrono::steady_clock::now() - started;
+
+    EXPECT_EQ(shown, Utf8(kUpdateTextsKorean.workerNotStarted));
+    EXPECT_GE(shownFor, std::chrono::milliseconds(490)) << "the final text stays half a second";
+    EXPECT_LT(shownFor, std::chrono::milliseconds(3000));
+    ASSERT_TRUE(guitest::WaitUntil([] { return !updateRunning; }));
+    ExpectMessage(Utf8("Firmware S/W Update 실패 - [ERROR]: Firmware S/W Update 작업을 시작하지 못했습니다"), true);
+    EXPECT_TRUE(Repeater().ReceivedFrames().empty());
+    EXPECT_TRUE(Window().close());
+}
+
+TEST_F(UpdateWindowTest, BrowseOpensWhereTheLastImageWasAndTakesTheChoice)
+{
+    const std::string old = folder_.Write("old.bin", MakeImage(20000));
+    guitest::WriteProfile(QString::fromUtf8(kKeyImagePath), QString::fromStdString(old));
+    Window();
+    std::filesystem::remove(old); // its folder remains
+    const std::string chosen = folder_.Write("new.bin", MakeImage(20000));
+
+    QString startFolder;
+    guitest::OnNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        startFolder = dialog->directory().absolutePath();
+        EXPECT_TRUE(dialog->nameFilters().contains("Binary Files (*.bin)"));
+        dialog->selectFile(QString::fromStdString(chosen));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    Click(1053);
+
+    EXPECT_EQ(startFolder, QString::fromStdString(folder_.Path().string()));
+    EXPECT_EQ(Text(1052), QString::fromStdString(chosen));
+    EXPECT_EQ(Window().Config().imagePath, chosen);
+
+    guitest::OnNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    Click(1053);
+    EXPECT_EQ(Text(1052), QString::fromStdString(chosen)) << "cancel changes nothing";
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+#include <future>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "texts_update.h"
+#include "update_sequence.h"
+#include "update_test_support.h"
+
+namespace {
+
+using namespace update_test;
+
+struct PostedResult {
+    UpdateOutcome outcome;
+    bool runningWhenPosted = true;
+    std::thread::id postedFrom;
+};
+
+// Runs the worker as the progress view does: flag set, thread started, the
+// result handed over through a one-shot channel.
+PostedResult RunWorker(RepeaterLink& link, RecordingProgress& progress)
+{
+    std::promise<PostedResult> posted;
+    auto result = posted.get_future();
+    UpdateOptions options;
+    options.restartPause = std::chrono::milliseconds(100);
+    updateRunning = true;
+    std::thread worker(UpdateThreadProc, std::ref(link.Port()), std::ref(progress), options,
+                       [&posted](const UpdateOutcome& outcome) {
+                           posted.set_value({outcome, updateRunning.load(), std::this_thread::get_id()});
+                       });
+    const auto workerId = worker.get_id();
+    auto value = result.get();
+    worker.join();
+    EXPECT_EQ(value.postedFrom, workerId);
+    return value;
+}
+
+TEST(UpdateWorkerTest, ShowsSuccessThenClearsTheFlagThenPosts)
+{
+    RepeaterLink link(QuickDevice());
+    ASSERT_TRUE(link.Ready());
+    PlaceImage(MakeImage(16385));
+    RecordingProgress progress;
+
+    const auto posted = RunWorker(link, progress);
+
+    EXPECT_EQ(posted.outcome.result, kUpdateSucceeded);
+    EXPECT_EQ(posted.outcome.versionMajor, 2);
+    EXPECT_EQ(posted.outcome.versionMinor, 5);
+    EXPECT_FALSE(posted.runningWhenPosted);
+    EXPECT_EQ(progress.Texts(ProgressEvent::Finish), std::vector<std::string>{"[INFO]: Firmware S/W Update 성공 !!!"});
+    EXPECT_EQ(progress.Events().back().kind, ProgressEvent::Finish);
+}
+
+TEST(UpdateWorkerTest, AFailureIsShownOnceAndPostedWithItsText)
+{
+    RepeaterLink link(QuickDevice(sim::Firmware::Boot));
+    ASSERT_TRUE(link.Ready());
+    link.Repeater().InjectFault({0x15, 0x20, sim::FaultKind::RefusalStatus});
+    PlaceImage(MakeImage(16385));
+    RecordingProgress progress;
+
+    const auto posted = RunWorker(link, progress);
+
+    EXPECT_EQ(posted.outcome.result, kUpdateFailed);
+    EXPECT_EQ(posted.outcome.updateErrorText, kUpdateTextsKorean.prepareFailed);
+    EXPECT_FALSE(posted.runningWhenPosted);
+    EXPECT_EQ(progress.Texts(ProgressEvent::Finish), std::vector<std::string>{kUpdateTextsKorean.prepareFailed});
+}
+
+} // namespace

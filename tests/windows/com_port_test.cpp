@@ -1,0 +1,156 @@
+// CSerialPort's Windows back end on a real COM port with the virtual repeater
+// behind it: under Wine, a dosdevices/comN link to the pseudo-terminal that
+// orvalen-sim prints. ORVALEN_TEST_COM names the port (e.g. COM5); without it
+// these tests are skipped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "frame.h"
+#include "identification.h"
+#include "port_discovery.h"
+#include "port_discovery_win32.h"
+#include "protocol.h"
+#include "serial_port.h"
+#include "settings_commands.h"
+#include "status_commands.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr uint32_t kBitRate = 115200;
+
+std::string TestComName()
+{
+    const char* name = std::getenv("ORVALEN_TEST_COM");
+    return name ? name : "";
+}
+
+long long MillisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+class ComPort : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        name_ = TestComName();
+        if (name_.empty())
+            GTEST_SKIP() << "ORVALEN_TEST_COM names no COM port with orvalen-sim behind it";
+        ASSERT_TRUE(port_.OpenPort(name_, kBitRate)) << name_;
+    }
+
+    void ExpectApplicationIdentity(CSerialPort& port)
+    {
+        DeviceIdentity identity;
+        uint16_t length = 0;
+        const uint16_t result = ReadIdentification(port, identity, length);
+        EXPECT_EQ(ClassifyIdentity(result, length, identity), IdentityOutcome::Application) << "result " << result;
+    }
+
+    std::string name_;
+    CSerialPort port_;
+};
+
+TEST_F(ComPort, IdentificationIsAnsweredLongBeforeTheTimeOutOnBothPaths)
+{
+    for (const bool asOneCall : {false, true}) {
+        uint8_t data[kFrameBufferSize];
+        uint16_t length = 0;
+        const Clock::time_point start = Clock::now();
+        const uint16_t result =
+            RunTransaction(port_, Command::ReadIdentification, nullptr, 0, data, length, asOneCall);
+        EXPECT_EQ(result, ResultOk) << "as one call: " << asOneCall;
+        EXPECT_EQ(length, 4u);
+        EXPECT_LT(MillisecondsSince(start), Command::ReadIdentification.timeoutMs);
+    }
+}
+
+TEST_F(ComPort, WrittenSettingsAreReadBack)
+{
+    SettingsBlock original{};
+    uint16_t length = 0;
+    ASSERT_EQ(ReadSettings(port_, original, length), ResultOk);
+    ASSERT_EQ(length, kSettingsBlockSize);
+
+    SettingsBlock changed = DefaultsSettingsBlock();
+    PutBigEndian32(changed.data(), 0x80123456); // User BPS 1 with its set flag
+    PutBigEndian32(changed.data() + 20, 0x00ABCDEF);
+    uint8_t status = 0xFF;
+    ASSERT_EQ(WriteSettings(port_, changed, status, length), ResultOk);
+    EXPECT_EQ(status, 0u);
+
+    SettingsBlock readBack{};
+    ASSERT_EQ(ReadSettings(port_, readBack, length), ResultOk);
+    EXPECT_EQ(readBack, changed);
+    EXPECT_EQ(WriteSettings(port_, original, status, length), ResultOk);
+}
+
+TEST_F(ComPort, StatusCountersArriveWhole)
+{
+    StatusData data{};
+    uint16_t length = 0;
+    EXPECT_EQ(ReadStatusCounters(port_, data, length), ResultOk);
+    EXPECT_EQ(length, kStatusDataSize);
+}
+
+// ReadPort must take only what is queued: a read that waited for the
+// requested count would sit in the driver's 2000 ms read time-outs instead.
+TEST_F(ComPort, ASilentLineEndsTheCollectionAtItsOwnTimeOut)
+{
+    uint8_t answer[16];
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(port_.ReadPortTimed(answer, sizeof answer, 8, 200), 0u);
+    const long long elapsed = MillisecondsSince(start);
+    EXPECT_GE(elapsed, 200);
+    EXPECT_LT(elapsed, 1500);
+}
+
+TEST_F(ComPort, AMissingPortFailsAndLeavesTheObjectUsable)
+{
+    EXPECT_FALSE(port_.OpenPort("COM250", kBitRate));
+    EXPECT_FALSE(port_.IsOpen());
+    EXPECT_EQ(port_.LastOpenError(), PortOpenError::NotFound);
+    ASSERT_TRUE(port_.OpenPort(name_, kBitRate));
+    ExpectApplicationIdentity(port_);
+}
+
+TEST_F(ComPort, ReopeningWorksAndClosingTwiceIsHarmless)
+{
+    ASSERT_TRUE(port_.OpenPort(name_, kBitRate));
+    ExpectApplicationIdentity(port_);
+    port_.ClosePort();
+    port_.ClosePort();
+    EXPECT_FALSE(port_.IsOpen());
+    const uint8_t byte = 0x01;
+    EXPECT_EQ(port_.WritePort(&byte, 1), 0u);
+    ASSERT_TRUE(port_.OpenPort(name_, kBitRate));
+    ExpectApplicationIdentity(port_);
+}
+
+TEST(SystemPortList, TheRegistryListNamesTheTestPort)
+{
+    const std::string name = TestComName();
+    if (name.empty())
+        GTEST_SKIP() << "ORVALEN_TEST_COM names no COM port";
+    EXPECT_EQ(EnumerateSerialPorts(nullptr), -1);
+
+    uint32_t numbers[kMaxPortNumbers];
+    const int count = EnumerateSerialPorts(numbers);
+    ASSERT_GT(count, 0);
+    const uint32_t wanted = static_cast<uint32_t>(std::strtoul(name.c_str() + 3, nullptr, 10));
+    EXPECT_NE(std::find(numbers, numbers + count, wanted), numbers + count);
+
+    const std::vector<std::string> ports = ListSystemSerialPorts();
+    EXPECT_EQ(ports.size(), static_cast<size_t>(count));
+    BuildPortNameList();
+    EXPECT_EQ(g_portNames, ports);
+    EXPECT_EQ(g_portCount, count);
+}
+
+} // namespace
