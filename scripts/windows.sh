@@ -52,7 +52,8 @@ cleanup() {
     [ -d "$WINEPREFIX" ] && "$WINESERVER" -k 2>/dev/null || true
     rm -rf "$WORK"
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+trap 'exit 1' INT TERM
 
 # Starts a repeater with the given options; its pseudo-terminal goes to $PTY.
 start_sim() {
@@ -90,7 +91,7 @@ ln -sfn "$PTY_SILENT" "$WINEPREFIX/dosdevices/com6"
 # pipe of whoever ran it (ctest's test discovery waits for that pipe to close);
 # so a first run with its output in a file starts them.
 "$WINESERVER" -p > /dev/null 2>&1
-"$WINE" reg query 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' > "$WORK/serialcomm.txt"
+"$WINE" reg query 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' > "$WORK/serialcomm.txt" 2>&1
 echo "COM5 -> $PTY_OK (answers), COM6 -> $PTY_SILENT (silent to 0x2B); the system list:"
 tr -d '\r' < "$WORK/serialcomm.txt" | grep COM
 

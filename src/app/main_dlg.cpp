@@ -237,7 +237,7 @@ void COrvalenDlg::OnSysCommand(int commandId)
 void COrvalenDlg::StartTimer(int timerId, int periodMs)
 {
     KillTimer(timerId);
-    timers_.insert(startTimer(periodMs), timerId);
+    timers_.insert(startTimer(periodMs, Qt::PreciseTimer), timerId);
 }
 
 void COrvalenDlg::KillTimer(int timerId)

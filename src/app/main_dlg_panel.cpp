@@ -39,7 +39,7 @@ LineMessage SendSettingsBlock(CSerialPort& port, const SettingsBlock& block)
     if (result == ResultOk && dataLength == 1 && status == 0)
         return {kTextSettingsWriteDone, false};
     if (result == ResultNoAnswer)
-        return {kTextSettingsNoAnswer, true};
+        return {kTextDeviceNoAnswer, true};
     return {kTextSettingsWriteFailed, true};
 }
 
@@ -102,7 +102,7 @@ void COrvalenDlg::OnReadSettings()
     uint16_t dataLength = 0;
     const uint16_t result = ReadSettings(port_, block, dataLength);
     if (result == ResultNoAnswer) {
-        ShowMessage(Text(kTextSettingsNoAnswer), true);
+        ShowMessage(Text(kTextDeviceNoAnswer), true);
         return;
     }
     if (result != ResultOk || dataLength != kSettingsBlockSize) {

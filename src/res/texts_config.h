@@ -1,5 +1,7 @@
 #pragma once
 
+#include "texts_common.h"
+
 // Texts of the configuration panel (UTF-8).
 
 // CAN1 bit-rate list; the position is the CAN1 index on the wire and in the
@@ -17,7 +19,6 @@ inline constexpr const char* kTextBpsDlgInvalidSetting =
 inline constexpr const char* kTextTxMailboxList[2] = {"Min Used", "Max Used"};
 
 // Configuration panel: message line.
-inline constexpr const char* kTextSettingsNoAnswer = "연결된 단말기로부터 응답이 없습니다";
 inline constexpr const char* kTextSettingsReadFailed = "CAN Repeater 동작 설정 정보를 읽는데 실패했습니다";
 inline constexpr const char* kTextSettingsReadDone = "CAN Repeater 동작 설정 정보를 정상적으로 읽었습니다";
 // Both the defaults and the write button report with these two.

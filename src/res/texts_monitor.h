@@ -1,5 +1,7 @@
 #pragma once
 
+#include "texts_common.h"
+
 // Texts of status monitoring, the firmware version read and the CAN reset (UTF-8).
 
 // The idle caption of 1054 is kTextMonitorStart (texts_app.h).
@@ -13,5 +15,4 @@ inline constexpr const char* kTextCanResetOk = "CAN 통신 리셋 명령을 정�
 inline constexpr const char* kTextCanResetFailed = "CAN 통신 리셋 명령을 수행하는데 실패했습니다";
 
 // Message-line forms; Open shows the same facts in a box, with a prefix.
-inline constexpr const char* kTextDeviceNoAnswer = "연결된 단말기로부터 응답이 없습니다";
 inline constexpr const char* kTextNotThisProduct = "연결된 단말기는 Orvalen 제품이 아닙니다";

@@ -310,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReadFaultCase{"BadCrc", sim::FaultKind::BadCrc, kTextSettingsReadFailed},
                       ReadFaultCase{"WrongFunction", sim::FaultKind::WrongFunction, kTextSettingsReadFailed},
                       ReadFaultCase{"WrongAddress", sim::FaultKind::WrongAddress, kTextSettingsReadFailed},
-                      ReadFaultCase{"SlowSilence", sim::FaultKind::Silence, kTextSettingsNoAnswer}),
+                      ReadFaultCase{"SlowSilence", sim::FaultKind::Silence, kTextDeviceNoAnswer}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- defaults ---
@@ -455,7 +455,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, PanelWriteFaultTest,
     ::testing::Values(WriteFaultCase{"Refused", sim::FaultKind::RefusalStatus, kTextSettingsWriteFailed},
                       WriteFaultCase{"BadCrc", sim::FaultKind::BadCrc, kTextSettingsWriteFailed},
-                      WriteFaultCase{"SlowSilence", sim::FaultKind::Silence, kTextSettingsNoAnswer}),
+                      WriteFaultCase{"SlowSilence", sim::FaultKind::Silence, kTextDeviceNoAnswer}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelTest, SlowDefaultsWithASilentDeviceStillResetThePanel)
@@ -466,7 +466,7 @@ TEST_F(PanelTest, SlowDefaultsWithASilentDeviceStillResetThePanel)
 
     Click(idc::SetDefaults);
 
-    ExpectMessage(kTextSettingsNoAnswer, true);
+    ExpectMessage(kTextDeviceNoAnswer, true);
     ExpectView({"Min Used", "500", "50", false, "125K BPS"});
     EXPECT_TRUE(Summary(1).isEmpty());
     EXPECT_EQ(Window().Config().userBps, UserBpsWords{});

@@ -165,7 +165,10 @@ uint32_t CSerialPort::WritePort(const uint8_t* bytes, uint32_t count)
         if (left.count() <= 0)
             break;
         pollfd p{handle_.fd, POLLOUT, 0};
-        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
+        const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
             break;
     }
     return written;

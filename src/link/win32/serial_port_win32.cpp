@@ -156,7 +156,9 @@ uint32_t CSerialPort::ReadPort(uint8_t* buffer)
     // errors; damaged bytes are left to the frame's CRC.
     COMSTAT status{};
     ClearLineErrors(device, &status);
-    const DWORD want = kPollBufferSize;
+    if (status.cbInQue == 0)
+        return 0;
+    const DWORD want = status.cbInQue < kPollBufferSize ? status.cbInQue : kPollBufferSize;
     return CompleteTransfer(device, static_cast<HANDLE>(handle_.readEvent), [&](OVERLAPPED* record, DWORD* done) {
         return ReadFile(device, buffer, want, done, record);
     });
