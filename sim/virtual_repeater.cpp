@@ -1,5 +1,7 @@
 #include "virtual_repeater.h"
 
+#include <sys/prctl.h>
+
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
@@ -149,6 +151,9 @@ void VirtualRepeater::OnSettingsWritten(SettingsObserver observer)
 
 void VirtualRepeater::Run()
 {
+    // Paced answers wait on many short deadlines; the default 50 us slack on
+    // each would add up to whole seconds over a firmware update.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     std::array<uint8_t, 512> buffer{};
     while (!stopping_ && terminal_.IsOpen()) {
         std::array<pollfd, 2> fds{pollfd{wakeRead_, POLLIN, 0}, pollfd{terminal_.Master(), POLLIN, 0}};
@@ -210,7 +215,8 @@ void VirtualRepeater::ServeFrames()
 void VirtualRepeater::Serve(const std::vector<uint8_t>& frame)
 {
     const Clock::duration byteTime = ByteTime(options_.pacingBitRate);
-    if (!WaitUntil(frameStartAt_ + byteTime * static_cast<int>(frame.size())))
+    const Clock::time_point heardAt = frameStartAt_ + byteTime * static_cast<int>(frame.size());
+    if (!WaitUntil(heardAt))
         return;
     Reply reply;
     std::optional<SettingsBlock> written;
@@ -225,18 +231,22 @@ void VirtualRepeater::Serve(const std::vector<uint8_t>& frame)
     framesArrived_.notify_all();
     if (written && settingsObserver_)
         settingsObserver_(*written);
-    Respond(reply);
+    Respond(reply, heardAt);
 }
 
-void VirtualRepeater::Respond(const Reply& reply)
+void VirtualRepeater::Respond(const Reply& reply, Clock::time_point heardAt)
 {
     if (reply.hangUp) {
         HangUp();
         return;
     }
-    if (!WaitUntil(Clock::now() + std::chrono::milliseconds(reply.delayMs)))
+    // The answer starts on the wire as soon as the request is through (plus
+    // any injected delay); this thread's own wake-up latency is not device time.
+    const Clock::time_point answerStart = std::max(heardAt, Clock::now() - ByteTime(options_.pacingBitRate)) +
+                                          std::chrono::milliseconds(reply.delayMs);
+    if (!WaitUntil(answerStart))
         return;
-    if (!SendPaced(reply.bytes))
+    if (!SendPaced(reply.bytes, answerStart))
         return;
     BeginRestart(reply);
 }
@@ -265,14 +275,13 @@ void VirtualRepeater::FinishRestartIfDue()
     discarding_ = false;
 }
 
-bool VirtualRepeater::SendPaced(const std::vector<uint8_t>& bytes)
+bool VirtualRepeater::SendPaced(const std::vector<uint8_t>& bytes, Clock::time_point start)
 {
     const Clock::duration byteTime = ByteTime(options_.pacingBitRate);
     if (byteTime == Clock::duration::zero())
         return WriteAll(bytes.data(), bytes.size());
     // Each byte leaves once its ten bit times on the wire are over; what is
     // due goes out together, so a late wake-up costs no speed.
-    const Clock::time_point start = Clock::now();
     size_t sent = 0;
     while (sent < bytes.size()) {
         const auto elapsed = Clock::now() - start;

@@ -71,11 +71,12 @@ private:
     void TakeBytes(const uint8_t* bytes, size_t count);
     void ServeFrames();
     void Serve(const std::vector<uint8_t>& frame);
-    void Respond(const Reply& reply);
+    // `heardAt`: when the request's last byte was through on the wire.
+    void Respond(const Reply& reply, Clock::time_point heardAt);
     void BeginRestart(const Reply& reply);
     void FinishRestartIfDue();
     bool WriteAll(const uint8_t* bytes, size_t count);
-    bool SendPaced(const std::vector<uint8_t>& bytes);
+    bool SendPaced(const std::vector<uint8_t>& bytes, Clock::time_point start);
     bool WaitUntil(Clock::time_point deadline);
     void HangUp();
 

@@ -6,7 +6,6 @@
 #include "crc16_modbus.h"
 #include "flash_commands.h"
 #include "identification.h"
-#include "image_checksum.h"
 #include "image_file.h"
 #include "protocol.h"
 
@@ -129,7 +128,7 @@ int UpdateSequence::FlashAndRun()
                                  });
     if (erased != kUpdateSucceeded || WriteFlashImage() != kUpdateSucceeded)
         return kUpdateFailed;
-    const uint16_t imageCrc = ImageCrc(g_imageBuffer.data(), g_imageLength);
+    const uint16_t imageCrc = Crc16ModbusLong(g_imageLength, g_imageBuffer.data());
     const int finished = FlashStep(texts_.finish, texts_.finishFailed, Command::FinishAndRunApp,
                                    [this, imageCrc](FlashReply& reply, uint16_t& length) {
                                        return FinishAndRunApp(port_, g_imageLength, imageCrc, reply, length);
