@@ -18,7 +18,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRounds = 3000;
+// Short alternating blocks, so drifting machine load hits both loops alike.
+constexpr int kRounds = 100;
+constexpr int kBlocks = 60;
 
 double Median(std::vector<double> v)
 {
@@ -90,9 +92,8 @@ int main()
         std::fprintf(stderr, "could not start the virtual repeater\n");
         return 1;
     }
-    // Interleave the two so machine load hits both alike.
     std::vector<double> port, bare;
-    for (int pass = 0; pass < 3; ++pass) {
+    for (int block = 0; block < kBlocks; ++block) {
         const auto p = TimeSerialPort(repeater.PortPath());
         const auto b = TimeBareLoop(repeater.PortPath());
         if (p.empty() || b.empty()) {
