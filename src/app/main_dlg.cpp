@@ -31,14 +31,15 @@ const QColor kErrorText(255, 0, 0);
 
 } // namespace
 
-COrvalenDlg::COrvalenDlg(QWidget* parent) : QDialog(parent)
+COrvalenDlg::COrvalenDlg(QWidget* parent) : CModalDialog(parent)
 {
     updateRunning = false;
     controls_ = widgets::BuildDialog(*this, res::MainDialogTemplate());
     messageLine_ = Control<CColorStatic>(idc::MessageLine);
     setWindowIcon(AppIcon());
     WireControls();
-    qApp->installEventFilter(this);
+    // PreTranslateMessage: Enter never presses a button here.
+    DiscardEnterKey();
 }
 
 COrvalenDlg::~COrvalenDlg()
@@ -70,14 +71,6 @@ void COrvalenDlg::WireControls()
     }
 }
 
-void COrvalenDlg::showEvent(QShowEvent* event)
-{
-    if (!initialised_) {
-        initialised_ = true;
-        OnInitDialog();
-    }
-    QDialog::showEvent(event);
-}
 
 bool COrvalenDlg::OnInitDialog()
 {
@@ -150,18 +143,6 @@ void COrvalenDlg::MessageBox(const QString& text, MessageIcon icon)
     ShowMessageBox(this, text, icon);
 }
 
-bool COrvalenDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        auto* widget = qobject_cast<QWidget*>(watched);
-        const bool ours = widget && (widget == this || isAncestorOf(widget));
-        // Enter would press the focused or default button; here it does nothing.
-        if (ours && (key == Qt::Key_Return || key == Qt::Key_Enter))
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void COrvalenDlg::accept()
 {
@@ -193,7 +174,7 @@ void COrvalenDlg::done(int result)
 // down without one (a test, an exception) still saves once.
 void COrvalenDlg::FinishWindow()
 {
-    if (!initialised_ || destroyed_)
+    if (!Initialised() || destroyed_)
         return;
     destroyed_ = true;
     OnDestroy();

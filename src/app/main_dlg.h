@@ -1,5 +1,4 @@
 #pragma once
-#include <QDialog>
 #include <QHash>
 #include <QString>
 #include <cstdint>
@@ -7,6 +6,7 @@
 #include "dialog_builder.h"
 #include "identification.h"
 #include "message_box.h"
+#include "modal_dialog.h"
 #include "repeater_config.h"
 #include "serial_port.h"
 
@@ -23,7 +23,7 @@ inline constexpr uint32_t kLinkBitRate = 115200;
 // Handler bodies live in files by area: main_dlg.cpp (start-up, keys, close,
 // timer dispatch, wiring), main_dlg_link.cpp, main_dlg_panel.cpp,
 // main_dlg_monitor.cpp, main_dlg_update.cpp; the profile in profile.cpp.
-class COrvalenDlg : public QDialog {
+class COrvalenDlg : public CModalDialog {
     Q_OBJECT
 public:
     explicit COrvalenDlg(QWidget* parent = nullptr);
@@ -64,13 +64,11 @@ public:
 
 protected:
     // Virtual operations of the dialog.
-    virtual bool OnInitDialog();
+    bool OnInitDialog() override;
     void accept() override; // OnOK: Enter's default-button path does nothing
     void reject() override; // OnCancel: "종료", Esc and the close box end the modal run
     void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override; // PreTranslateMessage
 
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override; // OnClose
     void timerEvent(QTimerEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -122,7 +120,6 @@ private:
     widgets::ControlMap controls_;
     CColorStatic* messageLine_ = nullptr;
     QMenu* systemMenu_ = nullptr;
-    bool initialised_ = false;
     bool destroyed_ = false;
     QHash<int, int> timers_; // Qt's timer id -> the program's timer id
 

@@ -26,38 +26,15 @@ constexpr FieldList kFieldLists[] = {
     {idc::BpsTs2List, 7, BpsTs2},
 };
 
-bool IsEnterKey(const QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 
 } // namespace
 
-CBPSDlg::CBPSDlg(QWidget* parent) : QDialog(parent)
+CBPSDlg::CBPSDlg(QWidget* parent) : CModalDialog(parent)
 {
     controls_ = widgets::BuildDialog(*this, res::UserBpsDialogTemplate());
     connect(Control<QAbstractButton>(res::kIdOk), &QAbstractButton::clicked, this, &CBPSDlg::accept);
     connect(Control<QAbstractButton>(res::kIdCancel), &QAbstractButton::clicked, this, &CBPSDlg::reject);
-    // Enter must be stopped before the focused control sees it, wherever the
-    // focus is, so the filter sits in front of the whole application.
-    qApp->installEventFilter(this);
-}
-
-CBPSDlg::~CBPSDlg()
-{
-    qApp->removeEventFilter(this);
-}
-
-void CBPSDlg::showEvent(QShowEvent* event)
-{
-    if (!initialised_) {
-        initialised_ = true;
-        OnInitDialog();
-    }
-    QDialog::showEvent(event);
+    DiscardEnterKey();
 }
 
 bool CBPSDlg::OnInitDialog()
@@ -112,12 +89,3 @@ void CBPSDlg::accept()
     QDialog::accept();
 }
 
-bool CBPSDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    if (IsEnterKey(event)) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this)
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}

@@ -1,8 +1,8 @@
 #pragma once
-#include <QDialog>
 
 #include "bps_setup.h"
 #include "dialog_builder.h"
+#include "modal_dialog.h"
 
 class QEvent;
 class QObject;
@@ -11,11 +11,10 @@ class QShowEvent;
 // Dialog 131: one User BPS entry chosen as BRP, TS1 and TS2 from lists, with
 // the resulting bit rate and sampling point shown live. Made for one modal
 // run: set `value`, exec(), read `value` after Accepted.
-class CBPSDlg : public QDialog {
+class CBPSDlg : public CModalDialog {
     Q_OBJECT
 public:
     explicit CBPSDlg(QWidget* parent = nullptr);
-    ~CBPSDlg() override;
 
     // In: the entry's current word (its set flag and jump-width code are
     // ignored). Out, after OK only: a valid word with its jump-width code and
@@ -29,10 +28,8 @@ public:
     }
 
 protected:
-    virtual bool OnInitDialog();
+    bool OnInitDialog() override;
     void accept() override; // OnOK: refuses a word outside the supported range
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void FillLists();
@@ -41,5 +38,4 @@ private:
     UserBpsSetup ChosenWord() const;
 
     widgets::ControlMap controls_;
-    bool initialised_ = false;
 };

@@ -29,7 +29,7 @@ CDownloadDlg::ThreadFactory g_threadFactory = MakeThread;
 } // namespace
 
 CDownloadDlg::CDownloadDlg(QWidget* ownerDlg, CSerialPort& port, ResultPost postResult)
-    : QDialog(ownerDlg), port_(port), postResult_(std::move(postResult))
+    : CModalDialog(ownerDlg), port_(port), postResult_(std::move(postResult))
 {
     const auto controls = widgets::BuildDialog(*this, res::ProgressDialogTemplate());
     textLine_ = qobject_cast<CColorStatic*>(controls.value(res::idc::ProgressText));
@@ -55,14 +55,6 @@ void CDownloadDlg::SetThreadFactory(ThreadFactory factory)
     g_threadFactory = factory ? factory : MakeThread;
 }
 
-void CDownloadDlg::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (initialised_)
-        return;
-    initialised_ = true;
-    OnInitDialog();
-}
 
 bool CDownloadDlg::OnInitDialog()
 {

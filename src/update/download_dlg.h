@@ -1,9 +1,9 @@
 #pragma once
-#include <QDialog>
 #include <chrono>
 #include <functional>
 #include <thread>
 
+#include "modal_dialog.h"
 #include "update_progress.h"
 #include "update_sequence.h"
 
@@ -17,7 +17,7 @@ class QProgressBar;
 // control in it: no buttons, no close box, Enter does nothing, and Esc is
 // ignored until the final text is shown, so the dialog always outlives the
 // worker's reports.
-class CDownloadDlg : public QDialog, public IUpdateProgress {
+class CDownloadDlg : public CModalDialog, public IUpdateProgress {
     Q_OBJECT
 public:
     // Hands the outcome to the main window; called once, from the worker (or
@@ -42,10 +42,9 @@ public:
     static void SetThreadFactory(ThreadFactory factory); // nullptr: std::thread
 
 protected:
-    virtual bool OnInitDialog();
+    bool OnInitDialog() override;
     void accept() override; // OnOK
     void reject() override; // OnCancel
-    void showEvent(QShowEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:
@@ -62,5 +61,4 @@ private:
     std::thread worker_;
     int closeTimer_ = 0; // Qt's id of the close timer; 0 when not armed
     bool finalTextShown_ = false;
-    bool initialised_ = false;
 };

@@ -284,6 +284,8 @@ struct ReadFaultCase {
     const char* message;
 };
 
+void PrintTo(const ReadFaultCase& c, std::ostream* os) { *os << c.name; }
+
 class PanelReadFaultTest : public PanelTest, public ::testing::WithParamInterface<ReadFaultCase> {};
 
 TEST_P(PanelReadFaultTest, LeavesRecordAndPanelUntouched)
@@ -433,6 +435,8 @@ struct WriteFaultCase {
     sim::FaultKind kind;
     const char* message;
 };
+
+void PrintTo(const WriteFaultCase& c, std::ostream* os) { *os << c.name; }
 
 class PanelWriteFaultTest : public PanelTest, public ::testing::WithParamInterface<WriteFaultCase> {};
 
