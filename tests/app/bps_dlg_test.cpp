@@ -98,6 +98,8 @@ struct InitialCase {
     const char* samplingPoint;
 };
 
+void PrintTo(const InitialCase& c, std::ostream* os) { *os << c.name; }
+
 class BpsDlgInitialTest : public BpsDlgTest, public ::testing::WithParamInterface<InitialCase> {};
 
 TEST_P(BpsDlgInitialTest, SelectsTheWordsFieldsAndShowsItsTexts)
@@ -132,6 +134,8 @@ struct ChoiceCase {
     bool accepted;
     unsigned sjw; // of the returned word, when accepted
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class BpsDlgChoiceTest : public BpsDlgTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
