@@ -14,6 +14,8 @@ struct BpsCase {
     const char* pointText;
 };
 
+void PrintTo(const BpsCase& c, std::ostream* os) { *os << c.name; }
+
 const BpsCase kBpsCases[] = {
     {"500k", 3, 12, 3, true, "500.0 Kbps", "77.8 %"},
     {"125k", 15, 12, 3, true, "125.0 Kbps", "77.8 %"},
