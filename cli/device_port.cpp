@@ -53,12 +53,12 @@ int DevicePort::Open(const CliContext& context)
     return kExitPortUnavailable;
 }
 
-int ReportExchangeFailure(const CliContext& context, const CommandSpec& spec, uint16_t result, std::string_view what)
+int ReportExchangeFailure(const CliContext& context, const CommandSpec& command, uint16_t result, std::string_view what)
 {
     std::ostream& err = context.err;
     switch (result) {
     case ResultNoAnswer:
-        err << "No answer from the repeater on " << context.portPath << " to " << what << " within " << spec.timeoutMs
+        err << "No answer from the repeater on " << context.portPath << " to " << what << " within " << command.timeoutMs
             << " ms. Check that it is powered and connected to this port.\n";
         break;
     case ResultBadAnswer:
@@ -76,7 +76,7 @@ int ReportExchangeFailure(const CliContext& context, const CommandSpec& spec, ui
     return result;
 }
 
-int ConcludeStatusExchange(const CliContext& context, const CommandSpec& spec, uint16_t result, uint16_t dataLength,
+int ConcludeStatusExchange(const CliContext& context, const CommandSpec& command, uint16_t result, uint16_t dataLength,
                            uint8_t status, std::string_view what, std::string_view doneText)
 {
     if (result == ResultOk && dataLength != 1)
@@ -88,7 +88,7 @@ int ConcludeStatusExchange(const CliContext& context, const CommandSpec& spec, u
         context.out << object.dump() << '\n';
     }
     if (result != ResultOk)
-        return ReportExchangeFailure(context, spec, result, what);
+        return ReportExchangeFailure(context, command, result, what);
     if (status != 0) {
         context.err << "The repeater refused " << what << " (status byte " << unsigned{status}
                     << "). Check the repeater and try again.\n";

@@ -29,12 +29,12 @@ private:
 
 // Tells the user why an exchange failed and returns its exit status (the
 // result code). `what` names the request, e.g. "the settings read".
-int ReportExchangeFailure(const CliContext& context, const CommandSpec& spec, uint16_t result, std::string_view what);
+int ReportExchangeFailure(const CliContext& context, const CommandSpec& command, uint16_t result, std::string_view what);
 
 // Ends a command whose answer is one status byte (0 = done): with --json
 // prints {"result":N,"status":N}, else `doneText` on success; tells the user
 // about any failure and returns the exit status.
-int ConcludeStatusExchange(const CliContext& context, const CommandSpec& spec, uint16_t result, uint16_t dataLength,
+int ConcludeStatusExchange(const CliContext& context, const CommandSpec& command, uint16_t result, uint16_t dataLength,
                            uint8_t status, std::string_view what, std::string_view doneText);
 
 } // namespace orvalenctl

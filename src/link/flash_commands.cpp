@@ -7,12 +7,12 @@
 
 namespace {
 
-uint16_t RunFlashCommand(CSerialPort& port, const CommandSpec& spec, const uint8_t* payload, uint16_t payloadLength,
+uint16_t RunFlashCommand(CSerialPort& port, const CommandSpec& command, const uint8_t* payload, uint16_t payloadLength,
                          FlashReply& reply, uint16_t& dataLength, bool asOneCall = false)
 {
     uint8_t data[2];
     uint16_t length = 0;
-    const uint16_t result = RunTransaction(port, spec, payload, payloadLength, data, length, asOneCall);
+    const uint16_t result = RunTransaction(port, command, payload, payloadLength, data, length, asOneCall);
     if (result != ResultOk)
         return result;
     reply = FlashReply{data[0], data[1]};

@@ -5,52 +5,52 @@
 #include "frame.h"
 #include "serial_port.h"
 
-uint16_t JudgeAnswer(const CommandSpec& spec, const uint8_t* answer, uint32_t collected)
+uint16_t JudgeAnswer(const CommandSpec& command, const uint8_t* answer, uint32_t collected)
 {
     if (collected == 0)
         return ResultNoAnswer;
-    if (collected < spec.answerLength)
+    if (collected < command.answerLength)
         return ResultBadAnswer;
     // Integrity before identity: a damaged answer to another command is a bad
     // answer, not a foreign one.
-    if (!FrameCrcMatches(answer, spec.answerLength))
+    if (!FrameCrcMatches(answer, command.answerLength))
         return ResultBadAnswer;
-    if (answer[0] != kDeviceAddress || answer[1] != spec.functionCode)
+    if (answer[0] != kDeviceAddress || answer[1] != command.functionCode)
         return ResultBadHeader;
-    if (spec.subCode != kNoSubCode && answer[2] != static_cast<uint8_t>(spec.subCode))
+    if (command.subCode != kNoSubCode && answer[2] != static_cast<uint8_t>(command.subCode))
         return ResultBadHeader;
     return ResultOk;
 }
 
-uint16_t RunTransaction(CSerialPort& port, const CommandSpec& spec, const uint8_t* payload, uint16_t payloadLength,
+uint16_t RunTransaction(CSerialPort& port, const CommandSpec& command, const uint8_t* payload, uint16_t payloadLength,
                         uint8_t* data, uint16_t& dataLength, bool asOneCall)
 {
     uint8_t body[kFrameBufferSize] = {};
     uint16_t bodyLength = 0;
-    if (spec.subCode != kNoSubCode)
-        body[bodyLength++] = static_cast<uint8_t>(spec.subCode);
+    if (command.subCode != kNoSubCode)
+        body[bodyLength++] = static_cast<uint8_t>(command.subCode);
     if (payloadLength > 0)
         std::memcpy(body + bodyLength, payload, payloadLength);
     bodyLength = static_cast<uint16_t>(bodyLength + payloadLength);
 
     uint8_t request[kFrameBufferSize] = {};
     uint8_t answer[kFrameBufferSize] = {};
-    const uint16_t requestLength = BuildFrame(request, spec.functionCode, body, bodyLength);
+    const uint16_t requestLength = BuildFrame(request, command.functionCode, body, bodyLength);
 
     uint32_t collected;
     if (asOneCall) {
-        collected = port.TransactPort(request, requestLength, answer, sizeof answer, spec.answerLength, spec.timeoutMs);
+        collected = port.TransactPort(request, requestLength, answer, sizeof answer, command.answerLength, command.timeoutMs);
     } else {
         if (port.IsOpen())
             port.PurgePort();
         port.WritePort(request, requestLength);
-        collected = port.ReadPortTimed(answer, sizeof answer, spec.answerLength, spec.timeoutMs);
+        collected = port.ReadPortTimed(answer, sizeof answer, command.answerLength, command.timeoutMs);
     }
 
-    const uint16_t result = JudgeAnswer(spec, answer, collected);
+    const uint16_t result = JudgeAnswer(command, answer, collected);
     if (result != ResultOk)
         return result;
-    dataLength = static_cast<uint16_t>(spec.answerLength - 4);
+    dataLength = static_cast<uint16_t>(command.answerLength - 4);
     std::memcpy(data, answer + 2, dataLength);
     return ResultOk;
 }

@@ -36,11 +36,11 @@ inline constexpr CommandSpec FinishAndRunApp{0x15, 0xF0, 6, 3000};
 
 // The transaction rule: build, purge, write, collect, judge. `payload` follows
 // the function code (for 0x15 the caller leaves out the sub-code; it is taken
-// from the spec). On ResultOk the answer data (bytes 2 .. length-3) go to
+// from the command). On ResultOk the answer data (bytes 2 .. length-3) go to
 // `data` and `dataLength`; otherwise both are left as the caller set them.
 // `asOneCall` sends through CSerialPort::TransactPort.
-uint16_t RunTransaction(CSerialPort& port, const CommandSpec& spec, const uint8_t* payload, uint16_t payloadLength,
+uint16_t RunTransaction(CSerialPort& port, const CommandSpec& command, const uint8_t* payload, uint16_t payloadLength,
                         uint8_t* data, uint16_t& dataLength, bool asOneCall = false);
 
 // Judges a collected answer by the rule's order: nothing, short, CRC, header.
-uint16_t JudgeAnswer(const CommandSpec& spec, const uint8_t* answer, uint32_t collected);
+uint16_t JudgeAnswer(const CommandSpec& command, const uint8_t* answer, uint32_t collected);
