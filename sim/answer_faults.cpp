@@ -4,11 +4,12 @@
 
 #include "crc16_modbus.h"
 #include "frame.h"
+#include "protocol.h"
 
 namespace sim {
 namespace {
 
-constexpr uint8_t kFlashFunction = 0x15;
+constexpr uint8_t kFlashFunction = Command::kFlashFunctionCode;
 constexpr uint8_t kNoiseByte = 0xFF;
 constexpr uint8_t kExtraByte = 0xEE;
 // Sets the top bit: still a byte the host can receive, never the one it expects.

@@ -4,43 +4,29 @@
 #include "flash_commands.h"
 #include "frame.h"
 #include "identification.h"
+#include "protocol.h"
 
 namespace sim {
 namespace {
 
-constexpr uint8_t kFnIdentification = 0x2B;
-constexpr uint8_t kFnReadSettings = 0x03;
-constexpr uint8_t kFnWriteSettings = 0x10;
-constexpr uint8_t kFnStatusCounters = 0x04;
-constexpr uint8_t kFnResetCan = 0x17;
-constexpr uint8_t kFnFlash = 0x15;
+constexpr uint8_t kFnIdentification = Command::ReadIdentification.functionCode;
+constexpr uint8_t kFnReadSettings = Command::ReadSettings.functionCode;
+constexpr uint8_t kFnWriteSettings = Command::WriteSettings.functionCode;
+constexpr uint8_t kFnStatusCounters = Command::ReadStatusCounters.functionCode;
+constexpr uint8_t kFnResetCan = Command::ResetCan.functionCode;
+constexpr uint8_t kFnFlash = Command::kFlashFunctionCode;
 
-constexpr uint8_t kSubEnterBoot = 0x10;
-constexpr uint8_t kSubPacket = 0x40;
-
-// Fixed part of a packet request: header, sub-code, index, length, CRC.
-constexpr int kPacketOverhead = 7;
-
-int FlashRequestLength(uint8_t subCode, const uint8_t* head, size_t available)
+constexpr uint8_t SubCodeOf(const CommandSpec& command)
 {
-    switch (subCode) {
-    case 0x10:
-    case 0x20:
-        return 5;
-    case 0x30:
-        return 9;
-    case 0x50:
-        return 13;
-    case 0xF0:
-        return 11;
-    case kSubPacket:
-        if (available < 5)
-            return 0;
-        return head[4] <= kFlashPacketSize ? kPacketOverhead + head[4] : -1;
-    default:
-        return -1;
-    }
+    return static_cast<uint8_t>(command.subCode);
 }
+
+constexpr uint8_t kSubEnterBoot = SubCodeOf(Command::EnterBootLoader);
+constexpr uint8_t kSubPrepare = SubCodeOf(Command::PrepareFlashUpdate);
+constexpr uint8_t kSubErase = SubCodeOf(Command::EraseFlash);
+constexpr uint8_t kSubPacket = SubCodeOf(Command::SendFlashPacket);
+constexpr uint8_t kSubBlock = SubCodeOf(Command::WriteFlashBlock);
+constexpr uint8_t kSubFinish = SubCodeOf(Command::FinishAndRunApp);
 
 // Traffic that a repeater on a busy bus would see between two polls.
 void AdvanceTraffic(StatusCounters& counters)
@@ -106,19 +92,17 @@ int RepeaterModel::RequestLength(const uint8_t* head, size_t available)
         return available == 1 && head[0] != kDeviceAddress ? -1 : 0;
     if (head[0] != kDeviceAddress)
         return -1;
-    switch (head[1]) {
-    case kFnIdentification:
-    case kFnReadSettings:
-    case kFnStatusCounters:
-    case kFnResetCan:
-        return 4;
-    case kFnWriteSettings:
-        return 4 + kSettingsBlockSize;
-    case kFnFlash:
-        return available < 3 ? 0 : FlashRequestLength(head[2], head, available);
-    default:
+    if (head[1] == kFnFlash && available < 3)
+        return 0;
+    const CommandSpec* command = FindCommand(head[1], head[1] == kFnFlash ? head[2] : kNoSubCode);
+    if (command == nullptr)
         return -1;
-    }
+    if (command->functionCode != kFnFlash || head[2] != kSubPacket)
+        return command->requestLength;
+    // A packet's length byte follows its index.
+    if (available < 5)
+        return 0;
+    return head[4] <= kFlashPacketSize ? command->requestLength + head[4] : -1;
 }
 
 Reply RepeaterModel::Handle(const std::vector<uint8_t>& request)
@@ -227,11 +211,11 @@ std::vector<uint8_t> RepeaterModel::ExecuteFlashStep(const std::vector<uint8_t>&
         status = EnterBoot(reply);
     else if (running_ == Firmware::Boot) {
         switch (subCode) {
-        case 0x20: status = Prepare(); break;
-        case 0x30: status = Erase(payload); break;
+        case kSubPrepare: status = Prepare(); break;
+        case kSubErase: status = Erase(payload); break;
         case kSubPacket: status = StorePacket(payload); break;
-        case 0x50: status = ProgramBlock(payload); break;
-        case 0xF0: status = Finish(payload, reply); break;
+        case kSubBlock: status = ProgramBlock(payload); break;
+        case kSubFinish: status = Finish(payload, reply); break;
         default: break;
         }
     }

@@ -5,6 +5,15 @@
 #include "frame.h"
 #include "serial_port.h"
 
+const CommandSpec* FindCommand(uint8_t functionCode, int subCode)
+{
+    for (const CommandSpec& command : Command::kAll) {
+        if (command.functionCode == functionCode && command.subCode == subCode)
+            return &command;
+    }
+    return nullptr;
+}
+
 uint16_t JudgeAnswer(const CommandSpec& command, const uint8_t* answer, uint32_t collected)
 {
     if (collected == 0)
