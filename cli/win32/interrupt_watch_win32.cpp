@@ -1,4 +1,5 @@
 #include "interrupt_watch.h"
+#include "interrupt_wake.h"
 
 #include <atomic>
 #include <windows.h>
@@ -9,7 +10,7 @@ namespace {
 
 // The console runs its control handler on a thread of its own; the sleeper
 // waits on an event that the handler sets.
-std::atomic<bool> g_interrupted{false};
+using detail::g_interrupted;
 HANDLE g_wake = nullptr;
 
 BOOL WINAPI OnConsoleControl(DWORD event)
@@ -39,24 +40,15 @@ InterruptWatch::~InterruptWatch()
     g_wake = nullptr;
 }
 
-bool InterruptWatch::Requested() const
+namespace detail {
+
+void WaitForWake(std::chrono::milliseconds timeout)
 {
-    return g_interrupted.load();
+    const auto ms = static_cast<DWORD>(timeout.count());
+    if (g_wake == nullptr || WaitForSingleObject(g_wake, ms) == WAIT_FAILED)
+        Sleep(ms);
 }
 
-bool InterruptWatch::SleepUntil(std::chrono::steady_clock::time_point deadline)
-{
-    using namespace std::chrono;
-    while (!Requested()) {
-        const auto left = deadline - steady_clock::now();
-        if (left <= steady_clock::duration::zero())
-            return true;
-        // Rounded up so the pause never ends before the deadline.
-        const auto leftMs = duration_cast<milliseconds>(left + milliseconds(1) - nanoseconds(1));
-        if (g_wake == nullptr || WaitForSingleObject(g_wake, static_cast<DWORD>(leftMs.count())) == WAIT_FAILED)
-            Sleep(static_cast<DWORD>(leftMs.count()));
-    }
-    return false;
-}
+} // namespace detail
 
 } // namespace orvalenctl

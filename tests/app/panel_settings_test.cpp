@@ -16,6 +16,7 @@
 #include "frame.h"
 #include "gui_test_support.h"
 #include "numeric_edit.h"
+#include "settings_block_words.h"
 #include "texts_config.h"
 #include "update_sequence.h"
 
@@ -29,7 +30,10 @@ QString Utf8(const char* text)
     return QString::fromUtf8(text);
 }
 
-using UserBpsWords = std::array<uint32_t, 6>;
+using settings_test::BlockOf;
+using settings_test::ConfigWordOf;
+using settings_test::UserBpsOf;
+using settings_test::UserBpsWords;
 
 // BRP 3, TS1 12, TS2 3 with its jump-width code 2 and the set flag, packed
 // by hand: 500.0 Kbps, 77.8 %.
@@ -39,28 +43,9 @@ constexpr uint32_t kSet125K = 0x80000000u | (2u << 17) | (3u << 14) | (12u << 10
 const QString k500KSummary = QStringLiteral("500.0 Kbps,  77.8 %");
 const QString k125KSummary = QStringLiteral("125.0 Kbps,  77.8 %");
 
-// Time-out 500, 50 buffers, 1 mailbox, CAN1 at 125K: what the device keeps
-// before anything is written to it.
-constexpr uint32_t kDefaultsConfigWord = 0x5890C9F4;
 
-SettingsBlock MakeBlock(const UserBpsWords& words, uint32_t configWord)
-{
-    SettingsBlock block{};
-    for (size_t i = 0; i < words.size(); ++i)
-        PutBigEndian32(block.data() + 4 * i, words[i]);
-    PutBigEndian32(block.data() + 24, configWord);
-    return block;
-}
 
-uint32_t ConfigWordOf(const SettingsBlock& block)
-{
-    return GetBigEndian32(block.data() + 24);
-}
 
-uint32_t UserBpsOf(const SettingsBlock& block, int entry)
-{
-    return GetBigEndian32(block.data() + 4 * (entry - 1));
-}
 
 // The ConfigWord fields laid out by hand, the marker bits 23 and 27 set.
 uint32_t ConfigWord(uint32_t timeout, uint32_t buffers, uint32_t mailboxes, uint32_t diff, uint32_t can1)
@@ -232,7 +217,7 @@ TEST_F(PanelTest, ReadShowsASummaryOnlyForTheSetValidWord)
     // Entry 1 holds valid fields without the set flag, entry 3 the flag alone:
     // both come in as empty.
     const uint32_t unsetValid = kSet500K & ~0x80000000u;
-    ReadFromDevice(MakeBlock({unsetValid, kSet500K, 0x80000000u, 0, 0, 0}, kDefaultsConfigWord));
+    ReadFromDevice(BlockOf({unsetValid, kSet500K, 0x80000000u, 0, 0, 0}, kDefaultsConfigWord));
 
     ExpectMessage(kTextSettingsReadDone, false);
     for (int n = 1; n <= 6; ++n)
@@ -252,7 +237,7 @@ class PanelConfigWordTest : public PanelTest, public ::testing::WithParamInterfa
 TEST_P(PanelConfigWordTest, ReadClampsAndShowsTheFields)
 {
     OpenLinkQuietly();
-    ReadFromDevice(MakeBlock({}, GetParam().configWord));
+    ReadFromDevice(BlockOf({}, GetParam().configWord));
     ExpectView(GetParam().view);
 }
 
@@ -268,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PanelTest, TwoMailboxesReadAreWrittenAsThree)
 {
     OpenLinkQuietly();
-    ReadFromDevice(MakeBlock({}, ConfigWord(700, 300, 2, 0, 12)));
+    ReadFromDevice(BlockOf({}, ConfigWord(700, 300, 2, 0, 12)));
     EXPECT_EQ(Window().Config().txMailboxCount, 2);
 
     Click(idc::WriteSettings);
@@ -291,11 +276,11 @@ class PanelReadFaultTest : public PanelTest, public ::testing::WithParamInterfac
 TEST_P(PanelReadFaultTest, LeavesRecordAndPanelUntouched)
 {
     OpenLinkQuietly();
-    ReadFromDevice(MakeBlock({0, kSet500K, 0, 0, 0, 0}, ConfigWord(700, 300, 3, 1, 11)));
+    ReadFromDevice(BlockOf({0, kSet500K, 0, 0, 0, 0}, ConfigWord(700, 300, 3, 1, 11)));
     const QStringList before = PanelView();
     const RepeaterConfig record = Window().Config();
 
-    SetDeviceSettings(MakeBlock({kSet125K, 0, 0, 0, 0, 0}, kDefaultsConfigWord));
+    SetDeviceSettings(BlockOf({kSet125K, 0, 0, 0, 0, 0}, kDefaultsConfigWord));
     Fault(0x03, GetParam().kind);
     Click(idc::ReadSettings);
 
@@ -320,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PanelTest, DefaultsResetThePanelAndSendTheDefaultsBlock)
 {
     OpenLinkQuietly();
-    ReadFromDevice(MakeBlock({kSet500K, 0, 0, 0, 0, kSet125K}, ConfigWord(900, 400, 3, 1, 15)));
+    ReadFromDevice(BlockOf({kSet500K, 0, 0, 0, 0, kSet125K}, ConfigWord(900, 400, 3, 1, 15)));
 
     Click(idc::SetDefaults);
 
@@ -337,13 +322,13 @@ TEST_F(PanelTest, DefaultsResetThePanelAndSendTheDefaultsBlock)
     const auto frames = Frames();
     ASSERT_EQ(frames.size(), 2u); // the read, then the defaults
     EXPECT_EQ(frames[1], expected);
-    EXPECT_EQ(DeviceSettings(), MakeBlock({}, kDefaultsConfigWord));
+    EXPECT_EQ(DeviceSettings(), BlockOf({}, kDefaultsConfigWord));
 }
 
 TEST_F(PanelTest, RefusedDefaultsReportFailureButKeepTheHostReset)
 {
     OpenLinkQuietly();
-    ReadFromDevice(MakeBlock({kSet500K, 0, 0, 0, 0, 0}, ConfigWord(900, 400, 3, 0, 2)));
+    ReadFromDevice(BlockOf({kSet500K, 0, 0, 0, 0, 0}, ConfigWord(900, 400, 3, 0, 2)));
     Fault(0x10, sim::FaultKind::RefusalStatus);
 
     Click(idc::SetDefaults);
@@ -366,7 +351,7 @@ TEST_F(PanelTest, WriteRaisesTooSmallNumbersSendsThemAndShowsThem)
     ExpectMessage(kTextSettingsWriteDone, false);
     EXPECT_EQ(Text(idc::TxTimeout), "200");
     EXPECT_EQ(Text(idc::RxBufferCount), "50");
-    const SettingsBlock sent = MakeBlock({}, ConfigWord(200, 50, 1, 0, 5));
+    const SettingsBlock sent = BlockOf({}, ConfigWord(200, 50, 1, 0, 5));
     EXPECT_EQ(Frames(), std::vector<std::vector<uint8_t>>{WriteRequest(sent)});
     EXPECT_EQ(DeviceSettings(), sent);
 }
@@ -420,13 +405,13 @@ TEST_F(PanelTest, Can1OnASetUserBpsEntryOrWithoutTheFlagIsSent)
     List(idc::Can1BpsList)->setCurrentIndex(12); // flag clear: no check, entry 3 goes out as 0
     Click(idc::WriteSettings);
     EXPECT_TRUE(boxes_.Boxes().empty());
-    EXPECT_EQ(DeviceSettings(), MakeBlock({}, ConfigWord(500, 50, 1, 0, 12)));
+    EXPECT_EQ(DeviceSettings(), BlockOf({}, ConfigWord(500, 50, 1, 0, 12)));
 
     SetUserBps(3, 3, 12, 3);
     Click(idc::UseDiffBps);
     Click(idc::WriteSettings);
     EXPECT_TRUE(boxes_.Boxes().empty());
-    EXPECT_EQ(DeviceSettings(), MakeBlock({0, 0, kSet500K, 0, 0, 0}, ConfigWord(500, 50, 1, 1, 12)));
+    EXPECT_EQ(DeviceSettings(), BlockOf({0, 0, kSet500K, 0, 0, 0}, ConfigWord(500, 50, 1, 1, 12)));
     ExpectMessage(kTextSettingsWriteDone, false);
 }
 
@@ -465,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PanelTest, SlowDefaultsWithASilentDeviceStillResetThePanel)
 {
     OpenLinkQuietly();
-    ReadFromDevice(MakeBlock({kSet500K, 0, 0, 0, 0, 0}, ConfigWord(900, 400, 3, 1, 10)));
+    ReadFromDevice(BlockOf({kSet500K, 0, 0, 0, 0, 0}, ConfigWord(900, 400, 3, 1, 10)));
     Fault(0x10, sim::FaultKind::Silence);
 
     Click(idc::SetDefaults);
@@ -656,7 +641,7 @@ TEST_F(PanelTest, EditWriteAndReadBackRoundTrip)
     Click(idc::WriteSettings);
     ExpectMessage(kTextSettingsWriteDone, false);
     const SettingsBlock held = DeviceSettings();
-    EXPECT_EQ(held, MakeBlock({kSet125K, 0, 0, kSet500K, 0, 0}, ConfigWord(750, 321, 3, 1, 13)));
+    EXPECT_EQ(held, BlockOf({kSet125K, 0, 0, kSet500K, 0, 0}, ConfigWord(750, 321, 3, 1, 13)));
     EXPECT_EQ(UserBpsOf(held, 4), kSet500K);
 
     // Local edits that never reach the device are replaced by what it holds.
@@ -671,7 +656,7 @@ TEST_F(PanelTest, EditWriteAndReadBackRoundTrip)
 TEST_F(PanelTest, ReadSettingsReachTheProfileWhenTheWindowCloses)
 {
     OpenLinkQuietly();
-    ReadFromDevice(MakeBlock({0, kSet500K, 0, 0, 0, 0}, ConfigWord(650, 120, 3, 1, 11)));
+    ReadFromDevice(BlockOf({0, kSet500K, 0, 0, 0, 0}, ConfigWord(650, 120, 3, 1, 11)));
     CloseWindow();
     EXPECT_EQ(guitest::ReadProfile("User BPS Setup2").toUInt(), kSet500K);
     EXPECT_EQ(guitest::ReadProfile("User BPS Setup1").toUInt(), 0u);

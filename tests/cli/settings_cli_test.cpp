@@ -3,7 +3,11 @@
 #include "frame.h"
 #include "repeater_config.h"
 
+#include "settings_block_words.h"
+
 namespace {
+
+using settings_test::BlockOf;
 
 using clitest::CliOnDevice;
 using clitest::CliRun;
@@ -12,14 +16,6 @@ using clitest::TempFile;
 const UserBpsSetup k500k = ComposeBpsSetup(3, 12, 3) | kBpsSetFlag;
 const UserBpsSetup k125k = ComposeBpsSetup(15, 12, 3) | kBpsSetFlag;
 
-SettingsBlock BlockOf(const std::array<uint32_t, kUserBpsCount>& words, uint32_t configWord)
-{
-    SettingsBlock block{};
-    for (int i = 0; i < kUserBpsCount; ++i)
-        PutBigEndian32(block.data() + 4 * i, words[i]);
-    PutBigEndian32(block.data() + 24, configWord);
-    return block;
-}
 
 class SettingsCli : public CliOnDevice {
 protected:
