@@ -34,6 +34,9 @@ protected:
 private:
     void FillLists();
     void SelectFromValue();
+    void SelectWord(UserBpsSetup word);
+    void AddBitTimingAssistantButton();
+    void OnBitTimingAssistant();
     void OnSelChange();
     UserBpsSetup ChosenWord() const;
 
