@@ -100,7 +100,7 @@ NumberInput ParseSamplingPoint(std::string_view text, uint32_t& samplingPointMil
 std::string FormatMilli(uint64_t milli)
 {
     std::string text = std::to_string(milli / kMilli);
-    uint64_t fraction = milli % kMilli;
+    const uint64_t fraction = milli % kMilli;
     if (fraction == 0)
         return text;
     std::string decimals = std::to_string(fraction + kMilli).substr(1); // three digits, leading zeros kept

@@ -245,20 +245,22 @@ protected:
     void SetUp() override
     {
         guitest::Application();
-        assistant_.show();
+        owned_ = std::make_unique<CBitTimingAssistantDlg>();
+        owned_->show();
         QCoreApplication::processEvents();
     }
-    QString Message() { return Named<QLabel>(&assistant_, "bitTimingMessage")->text(); }
-    bool UseEnabled() { return Named<QPushButton>(&assistant_, "bitTimingUse")->isEnabled(); }
+    QString Message() { return Named<QLabel>(owned_.get(), "bitTimingMessage")->text(); }
+    bool UseEnabled() { return Named<QPushButton>(owned_.get(), "bitTimingUse")->isEnabled(); }
 
-    CBitTimingAssistantDlg assistant_;
+    // Made once the application exists: a test may run alone in its process.
+    std::unique_ptr<CBitTimingAssistantDlg> owned_;
 };
 
 TEST_F(AssistantAlone, ShowsTheBestRowsWithTheirFigures)
 {
     EXPECT_EQ(Message(), QString::fromUtf8(kTextBitTimingEnterRate));
-    Type(&assistant_, "bitTimingRate", QStringLiteral("33.333k"));
-    QTreeWidget* results = Results(&assistant_);
+    Type(owned_.get(), "bitTimingRate", QStringLiteral("33.333k"));
+    QTreeWidget* results = Results(owned_.get());
     ASSERT_EQ(results->topLevelItemCount(), CBitTimingAssistantDlg::kShownRows);
     QStringList first;
     for (int column = 0; column < results->columnCount(); ++column)
@@ -282,15 +284,15 @@ class AssistantInput : public AssistantAlone, public ::testing::WithParamInterfa
 
 TEST_P(AssistantInput, BadInputEmptiesTheListAndSaysWhy)
 {
-    Type(&assistant_, "bitTimingRate", QStringLiteral("500k"));
-    ASSERT_GT(Results(&assistant_)->topLevelItemCount(), 0);
-    Type(&assistant_, "bitTimingRate", QString::fromLatin1(GetParam().rate));
-    Type(&assistant_, "bitTimingSamplingPoint", QString::fromLatin1(GetParam().point));
-    EXPECT_EQ(Results(&assistant_)->topLevelItemCount(), 0);
+    Type(owned_.get(), "bitTimingRate", QStringLiteral("500k"));
+    ASSERT_GT(Results(owned_.get())->topLevelItemCount(), 0);
+    Type(owned_.get(), "bitTimingRate", QString::fromLatin1(GetParam().rate));
+    Type(owned_.get(), "bitTimingSamplingPoint", QString::fromLatin1(GetParam().point));
+    EXPECT_EQ(Results(owned_.get())->topLevelItemCount(), 0);
     EXPECT_FALSE(UseEnabled());
     EXPECT_EQ(Message(), QString::fromUtf8(GetParam().message));
-    QTest::keyClick(Named<QLineEdit>(&assistant_, "bitTimingRate"), Qt::Key_Return);
-    EXPECT_TRUE(assistant_.isVisible()) << "nothing to take";
+    QTest::keyClick(Named<QLineEdit>(owned_.get(), "bitTimingRate"), Qt::Key_Return);
+    EXPECT_TRUE(owned_->isVisible()) << "nothing to take";
 }
 
 INSTANTIATE_TEST_SUITE_P(
