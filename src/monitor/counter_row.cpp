@@ -14,14 +14,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kChannelNames[] = {"can0", "can1"};
 
-// Thousandths of a count per second are finer than any answer time.
-std::string RateText(double perSecond)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", perSecond);
-    return text;
-}
-
 double RoundedRate(double perSecond)
 {
     return std::round(perSecond * 1000.0) / 1000.0;
@@ -58,6 +50,13 @@ Json ChannelsJson(ValueOf valueOf)
 }
 
 } // namespace
+
+std::string FormatRate(double perSecond)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", perSecond);
+    return text;
+}
 
 CounterTrend TrendOf(const CounterHistory& history)
 {
@@ -101,7 +100,7 @@ std::string CounterCsvRow(const CounterRow& row, CounterColumns columns)
         AppendFields(line, trend != nullptr, [&](int index) { return std::to_string(trend->delta[index]); });
         AppendFields(line, trend != nullptr, [&](int index) {
             const std::optional<double>& rate = trend->perSecond[index];
-            return rate ? RateText(*rate) : std::string();
+            return rate ? FormatRate(*rate) : std::string();
         });
     }
     return line;

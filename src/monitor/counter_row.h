@@ -36,6 +36,10 @@ struct CounterRow {
     std::optional<CounterTrend> trend;
 };
 
+// A rate per second with three decimals, e.g. "23.333"; thousandths of a
+// count per second are finer than any answer time.
+std::string FormatRate(double perSecond);
+
 // "can0.txComplete" .. "can1.crcError" for index 0..23.
 std::string CounterColumnName(int index);
 
