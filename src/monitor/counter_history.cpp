@@ -134,13 +134,21 @@ bool CounterHistory::AnyLatched() const
 
 std::optional<double> CounterHistory::Rate(int index, Clock::duration window) const
 {
-    if (answers_.Empty())
+    const auto [reference, newest] = RateSpan(window);
+    if (reference == nullptr)
         return std::nullopt;
-    const Sample& newest = answers_.Newest();
-    const Sample* reference = ReferenceBefore(newest, newest.at - window);
-    if (reference == nullptr || reference->at >= newest.at)
-        return std::nullopt;
-    return RateBetween(*reference, newest, index);
+    return RateBetween(*reference, *newest, index);
+}
+
+CounterHistory::Rates CounterHistory::AllRates(Clock::duration window) const
+{
+    Rates rates;
+    const auto [reference, newest] = RateSpan(window);
+    if (reference == nullptr)
+        return rates;
+    for (int index = 0; index < kCounterFieldCount; ++index)
+        rates[index] = RateBetween(*reference, *newest, index);
+    return rates;
 }
 
 void CounterHistory::RateSeries(int index, Clock::time_point since, Resolution resolution,
@@ -197,6 +205,17 @@ CounterHistory::Sample CounterHistory::MakeSample(Clock::time_point at) const
     for (int index = 0; index < kCounterFieldCount; ++index)
         sample.tallies[index] = static_cast<uint32_t>(totals_[index]);
     return sample;
+}
+
+std::pair<const Sample*, const Sample*> CounterHistory::RateSpan(Clock::duration window) const
+{
+    if (answers_.Empty())
+        return {nullptr, nullptr};
+    const Sample& newest = answers_.Newest();
+    const Sample* reference = ReferenceBefore(newest, newest.at - window);
+    if (reference == nullptr || reference->at >= newest.at)
+        return {nullptr, nullptr};
+    return {reference, &newest};
 }
 
 // The newest answer of `newest`'s run at or before `target`, in either ring;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "counter_text.h"
@@ -89,6 +90,9 @@ public:
     std::optional<double> Rate(int index, Clock::duration window) const;
     std::optional<double> RateLastSecond(int index) const { return Rate(index, std::chrono::seconds(1)); }
     std::optional<double> RateLastMinute(int index) const { return Rate(index, std::chrono::minutes(1)); }
+    // The rates of all 24 counters over `window` in one look-up.
+    using Rates = std::array<std::optional<double>, kCounterFieldCount>;
+    Rates AllRates(Clock::duration window) const;
 
     // Polls since the last Reset (or since construction), by how they ended.
     uint64_t Polls(PollStatus status) const { return polls_[static_cast<int>(status)]; }
@@ -113,6 +117,9 @@ private:
     void TakeReading(const StatusCounters& counters);
     void Rebase();
     Sample MakeSample(Clock::time_point at) const;
+    // The newest answer and the one its rates over `window` start from;
+    // nullptr when there is no span yet.
+    std::pair<const Sample*, const Sample*> RateSpan(Clock::duration window) const;
     const Sample* ReferenceBefore(const Sample& newest, Clock::time_point target) const;
 
     FixedRing<Sample> answers_;

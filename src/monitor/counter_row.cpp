@@ -61,10 +61,9 @@ std::string FormatRate(double perSecond)
 CounterTrend TrendOf(const CounterHistory& history)
 {
     CounterTrend trend;
-    for (int index = 0; index < kCounterFieldCount; ++index) {
+    for (int index = 0; index < kCounterFieldCount; ++index)
         trend.delta[index] = history.Delta(index);
-        trend.perSecond[index] = history.RateLastSecond(index);
-    }
+    trend.perSecond = history.AllRates(std::chrono::seconds(1));
     return trend;
 }
 

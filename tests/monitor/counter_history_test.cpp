@@ -117,6 +117,11 @@ TEST(CounterHistory, RatesComeFromTheAnswerTimes)
         EXPECT_NEAR(*history.RateLastSecond(kTx0), c.lastSecond, kExact) << c.name;
         EXPECT_NEAR(*history.RateLastMinute(kTx0), c.lastMinute, kExact) << c.name;
         EXPECT_EQ(*history.RateLastSecond(kCrc0), 0.0) << c.name;
+        for (const auto window : {Clock::duration(1s), Clock::duration(1min)}) {
+            const CounterHistory::Rates all = history.AllRates(window);
+            for (int index = 0; index < kCounterFieldCount; ++index)
+                EXPECT_EQ(all[index], history.Rate(index, window)) << c.name << " counter " << index;
+        }
     }
 }
 
@@ -126,6 +131,7 @@ TEST(CounterHistory, NoRateBeforeTheSecondAnswer)
     EXPECT_FALSE(history.RateLastSecond(kTx0).has_value());
     history.AddAnswer(At(0), With(kTx0, 10));
     EXPECT_FALSE(history.RateLastSecond(kTx0).has_value());
+    EXPECT_FALSE(history.AllRates(1s)[kTx0].has_value());
     EXPECT_FALSE(history.RateLastMinute(kTx0).has_value());
     history.AddAnswer(At(200), With(kTx0, 30));
     EXPECT_NEAR(*history.RateLastSecond(kTx0), 100.0, kExact);
