@@ -7,6 +7,7 @@
 #include "device_port.h"
 #include "exit_codes.h"
 #include "interrupt_watch.h"
+#include "monitor_step.h"
 #include "status_rows.h"
 #include "verbs.h"
 
@@ -23,9 +24,6 @@ struct StatusOptions {
     bool keepGoing = false;
     bool delta = false;
 };
-
-// Bad answers in a row that end a watch; a single one is only reported.
-constexpr int kBadAnswersToStop = 2;
 
 uint16_t ReadCounters(CSerialPort& port, StatusCounters& counters)
 {
@@ -58,27 +56,32 @@ StatusRowOptions RowOptions(const CliContext& context, const StatusOptions& opti
     return rows;
 }
 
+// Stops as the desktop program's polling does: at the first missing answer or
+// the second bad one in a row; a lone bad answer is only reported. With
+// --keep-going every failed reading is a gap row and the watch goes on.
 int Watch(const CliContext& context, const StatusOptions& options, CSerialPort& port, StatusRows& rows)
 {
     InterruptWatch interrupts;
     const Clock::duration interval = std::chrono::milliseconds(options.intervalMs);
     const Clock::time_point start = Clock::now();
-    int badInRow = 0;
+    uint16_t badInRow = 0;
     while (!interrupts.Requested()) {
-        StatusCounters counters;
-        const uint16_t result = ReadCounters(port, counters);
+        StatusData data{};
+        uint16_t dataLength = 0;
+        const uint16_t result = ReadStatusCounters(port, data, dataLength);
         // A failure while Ctrl+C is pending may be the interruption's doing.
         if (result != ResultOk && interrupts.Requested())
             break;
-        if (result == ResultOk) {
-            badInRow = 0;
-            rows.PrintAnswer(counters);
+        const MonitorVerdict verdict = JudgeMonitorAnswer(result, dataLength, badInRow);
+        if (verdict == MonitorVerdict::Counters) {
+            rows.PrintAnswer(DecodeStatusCounters(data));
         } else if (options.keepGoing) {
-            rows.PrintGap(PollStatusOf(result));
-        } else if (result == ResultNoAnswer || ++badInRow >= kBadAnswersToStop) {
-            return ReportExchangeFailure(context, Command::ReadStatusCounters, result, "the status read");
-        } else {
+            // A sound frame of the wrong length is a bad answer too.
+            rows.PrintGap(PollStatusOf(result == ResultOk ? ResultBadAnswer : result));
+        } else if (verdict == MonitorVerdict::Skip) {
             context.err << "One damaged status answer skipped.\n";
+        } else {
+            return ReportExchangeFailure(context, Command::ReadStatusCounters, result, "the status read");
         }
         if (!interrupts.SleepUntil(NextSlot(start, interval, Clock::now())))
             break;
