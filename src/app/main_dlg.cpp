@@ -35,7 +35,7 @@ const QColor kErrorText(255, 0, 0);
 COrvalenDlg::COrvalenDlg(QWidget* parent) : CModalDialog(parent)
 {
     updateRunning = false;
-    controls_ = widgets::BuildDialog(*this, res::MainDialogTemplate());
+    BuildControls(res::MainDialogTemplate());
     messageLine_ = Control<CColorStatic>(idc::MessageLine);
     setWindowIcon(AppIcon());
     monitorTimer_.setTimerType(Qt::PreciseTimer);

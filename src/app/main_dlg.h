@@ -3,7 +3,6 @@
 #include <QTimer>
 #include <cstdint>
 
-#include "dialog_builder.h"
 #include "identification.h"
 #include "message_box.h"
 #include "modal_dialog.h"
@@ -30,18 +29,6 @@ class COrvalenDlg : public CModalDialog {
 public:
     explicit COrvalenDlg(QWidget* parent = nullptr);
     ~COrvalenDlg() override;
-
-    // A control by its numeric id; nullptr when there is none of that type.
-    template <typename T = QWidget>
-    T* Control(int id)
-    {
-        return qobject_cast<T*>(controls_.value(id));
-    }
-    template <typename T = QWidget>
-    const T* Control(int id) const
-    {
-        return qobject_cast<const T*>(controls_.value(id));
-    }
 
     // The status channel: replaces the message line's text, black or red.
     void ShowMessage(const QString& text, bool error);
@@ -123,7 +110,6 @@ private:
     // Guard shared by the device commands: port open, no update, no polling.
     bool DeviceCommandAllowed() const;
 
-    widgets::ControlMap controls_;
     CColorStatic* messageLine_ = nullptr;
     QMenu* systemMenu_ = nullptr;
     bool destroyed_ = false;

@@ -32,7 +32,7 @@ constexpr FieldList kFieldLists[] = {
 
 CBPSDlg::CBPSDlg(QWidget* parent) : CModalDialog(parent)
 {
-    controls_ = widgets::BuildDialog(*this, res::UserBpsDialogTemplate());
+    BuildControls(res::UserBpsDialogTemplate());
     connect(Control<QAbstractButton>(res::kIdOk), &QAbstractButton::clicked, this, &CBPSDlg::accept);
     connect(Control<QAbstractButton>(res::kIdCancel), &QAbstractButton::clicked, this, &CBPSDlg::reject);
     DiscardEnterKey();
