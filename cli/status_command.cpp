@@ -8,7 +8,7 @@
 #include "exit_codes.h"
 #include "interrupt_watch.h"
 #include "monitor_step.h"
-#include "status_output.h"
+#include "status_rows.h"
 #include "verbs.h"
 
 namespace orvalenctl {
@@ -21,6 +21,8 @@ struct StatusOptions {
     bool watch = false;
     unsigned intervalMs = 200;
     bool csv = false;
+    bool keepGoing = false;
+    bool delta = false;
 };
 
 uint16_t ReadCounters(CSerialPort& port, StatusCounters& counters)
@@ -36,21 +38,6 @@ uint16_t ReadCounters(CSerialPort& port, StatusCounters& counters)
     return ResultOk;
 }
 
-void PrintReading(const CliContext& context, const StatusOptions& options, const StatusCounters& counters)
-{
-    const auto now = std::chrono::system_clock::now();
-    if (options.csv) {
-        PrintStatusCsvLine(context.out, now, counters);
-    } else if (context.json) {
-        PrintStatusJson(context.out, counters);
-    } else {
-        if (options.watch)
-            context.out << IsoTimestamp(now) << '\n';
-        PrintStatusTable(context.out, counters);
-    }
-    context.out.flush();
-}
-
 // The slot after `now` on the grid start + k * interval, so a slow answer
 // skips slots instead of letting the readings drift or bunch up.
 Clock::time_point NextSlot(Clock::time_point start, Clock::duration interval, Clock::time_point now)
@@ -59,9 +46,20 @@ Clock::time_point NextSlot(Clock::time_point start, Clock::duration interval, Cl
     return start + slots * interval;
 }
 
+StatusRowOptions RowOptions(const CliContext& context, const StatusOptions& options)
+{
+    StatusRowOptions rows;
+    rows.format = options.csv ? StatusFormat::Csv : context.json ? StatusFormat::Json : StatusFormat::Table;
+    rows.watch = options.watch;
+    rows.columns.status = options.keepGoing;
+    rows.columns.trend = options.delta;
+    return rows;
+}
+
 // Stops as the desktop program's polling does: at the first missing answer or
-// the second bad one in a row; a lone bad answer is only reported.
-int Watch(const CliContext& context, const StatusOptions& options, CSerialPort& port)
+// the second bad one in a row; a lone bad answer is only reported. With
+// --keep-going every failed reading is a gap row and the watch goes on.
+int Watch(const CliContext& context, const StatusOptions& options, CSerialPort& port, StatusRows& rows)
 {
     InterruptWatch interrupts;
     const Clock::duration interval = std::chrono::milliseconds(options.intervalMs);
@@ -74,14 +72,15 @@ int Watch(const CliContext& context, const StatusOptions& options, CSerialPort& 
         // A failure while Ctrl+C is pending may be the interruption's doing.
         if (result != ResultOk && interrupts.Requested())
             break;
-        switch (JudgeMonitorAnswer(result, dataLength, badInRow)) {
-        case MonitorVerdict::Counters:
-            PrintReading(context, options, DecodeStatusCounters(data));
-            break;
-        case MonitorVerdict::Skip:
+        const MonitorVerdict verdict = JudgeMonitorAnswer(result, dataLength, badInRow);
+        if (verdict == MonitorVerdict::Counters) {
+            rows.PrintAnswer(DecodeStatusCounters(data));
+        } else if (options.keepGoing) {
+            // A sound frame of the wrong length is a bad answer too.
+            rows.PrintGap(PollStatusOf(result == ResultOk ? ResultBadAnswer : result));
+        } else if (verdict == MonitorVerdict::Skip) {
             context.err << "One damaged status answer skipped.\n";
-            break;
-        case MonitorVerdict::Stop:
+        } else {
             return ReportExchangeFailure(context, Command::ReadStatusCounters, result, "the status read");
         }
         if (!interrupts.SleepUntil(NextSlot(start, interval, Clock::now())))
@@ -99,16 +98,16 @@ int RunStatus(CliContext& context, const StatusOptions& options)
     DevicePort device;
     if (const int opened = device.Open(context); opened != kExitOk)
         return opened;
-    if (options.csv)
-        PrintStatusCsvHeader(context.out);
+    StatusRows rows(context.out, RowOptions(context, options));
+    rows.PrintHeader();
     if (options.watch)
-        return Watch(context, options, device.Port());
+        return Watch(context, options, device.Port(), rows);
 
     StatusCounters counters;
     const uint16_t result = ReadCounters(device.Port(), counters);
     if (result != ResultOk)
         return ReportExchangeFailure(context, Command::ReadStatusCounters, result, "the status read");
-    PrintReading(context, options, counters);
+    rows.PrintAnswer(counters);
     return kExitOk;
 }
 
@@ -122,6 +121,14 @@ void RegisterStatusCommand(CLI::App& app, VerbRun& chosen)
                                                                    "or the second damaged answer in a row");
     verb->add_option("--interval", options->intervalMs, "milliseconds between readings in --watch (default 200)")
         ->check(CLI::Range(1u, 3600000u))
+        ->needs(watch);
+    verb->add_flag("--keep-going", options->keepGoing,
+                   "in --watch, a failed reading writes a line with its status (no-answer, bad-answer, "
+                   "foreign-answer) and the watch goes on until Ctrl+C")
+        ->needs(watch);
+    verb->add_flag("--delta", options->delta,
+                   "in --watch, add per counter what it counted since the watch began and its rate per second "
+                   "over the last second")
         ->needs(watch);
     verb->add_flag("--csv", options->csv, "print a CSV header, then one line per reading with an ISO-8601 time");
     verb->callback([&chosen, options] {
