@@ -1,0 +1,116 @@
+#include "port_openers.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Unix98 pseudo-terminal slaves and their shared master multiplexer.
+constexpr unsigned kFirstPtySlaveMajor = 136;
+constexpr unsigned kLastPtySlaveMajor = 143;
+constexpr unsigned kPtmxMajor = 5;
+constexpr unsigned kPtmxMinor = 2;
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+std::optional<int> PtyIndexOf(dev_t rdev)
+{
+    const unsigned major = ::major(rdev);
+    if (major < kFirstPtySlaveMajor || major > kLastPtySlaveMajor)
+        return std::nullopt;
+    return static_cast<int>((major - kFirstPtySlaveMajor) * 256 + ::minor(rdev));
+}
+
+std::optional<pid_t> PidOf(const char* name)
+{
+    char* end = nullptr;
+    const long pid = std::strtol(name, &end, 10);
+    if (*name < '1' || *name > '9' || *end != '\0' || pid <= 0)
+        return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
+std::string ProgramOf(const std::string& processDir)
+{
+    std::ifstream comm(processDir + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+// The pseudo-terminal a master descriptor serves, from its fdinfo.
+std::optional<int> MasterIndex(const std::string& processDir, const char* fd)
+{
+    std::ifstream info(processDir + "/fdinfo/" + fd);
+    const std::string key = "tty-index:";
+    for (std::string line; std::getline(info, line);) {
+        if (line.compare(0, key.size(), key) == 0)
+            return std::atoi(line.c_str() + key.size());
+    }
+    return std::nullopt;
+}
+
+struct Holdings {
+    bool device = false;    // holds the device itself
+    bool farEnd = false;    // holds the master of that pseudo-terminal
+};
+
+Holdings HoldingsOf(const std::string& processDir, dev_t rdev, std::optional<int> ptyIndex)
+{
+    Holdings found;
+    const std::string fdDir = processDir + "/fd";
+    const DirHandle dir(::opendir(fdDir.c_str()));
+    if (!dir)
+        return found; // another user's process: not ours to see
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const std::string link = fdDir + "/" + entry->d_name;
+        // Sockets, pipes and anonymous inodes link to no path; only paths
+        // can name a device, and stat on the rest costs time for nothing.
+        char target[2];
+        if (::readlink(link.c_str(), target, sizeof target) < 1 || target[0] != '/')
+            continue;
+        struct stat info {};
+        if (::stat(link.c_str(), &info) != 0 || !S_ISCHR(info.st_mode))
+            continue;
+        if (info.st_rdev == rdev)
+            found.device = true;
+        else if (ptyIndex && info.st_rdev == ::makedev(kPtmxMajor, kPtmxMinor) &&
+                 MasterIndex(processDir, entry->d_name) == ptyIndex)
+            found.farEnd = true;
+    }
+    return found;
+}
+
+} // namespace
+
+std::vector<PortOpener> FindPortOpeners(dev_t rdev, const std::string& procRoot)
+{
+    std::vector<PortOpener> openers;
+    const DirHandle dir(::opendir(procRoot.c_str()));
+    if (!dir)
+        return openers;
+    const std::optional<int> ptyIndex = PtyIndexOf(rdev);
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::optional<pid_t> pid = PidOf(entry->d_name);
+        if (!pid || *pid == self)
+            continue;
+        const std::string processDir = procRoot + "/" + entry->d_name;
+        const Holdings holdings = HoldingsOf(processDir, rdev, ptyIndex);
+        if (holdings.device && !holdings.farEnd)
+            openers.push_back({*pid, ProgramOf(processDir)});
+    }
+    return openers;
+}
