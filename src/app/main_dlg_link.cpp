@@ -3,6 +3,7 @@
 
 #include "dialogs_main.h"
 #include "main_dlg.h"
+#include "port_texts.h"
 #include "texts_app.h"
 #include "version_read.h"
 
@@ -26,7 +27,8 @@ void COrvalenDlg::OnOpenLink()
     if (port_.IsOpen())
         port_.ClosePort();
     if (!port_.OpenPort(config_.portName, kLinkBitRate)) {
-        MessageBox(QString::fromUtf8(kTextOpenPortFailed), MessageIcon::Error);
+        MessageBox(QString::fromUtf8(kTextOpenPortFailed), MessageIcon::Error,
+                   PortOpenCause(config_.portName, port_.LastOpenInfo()));
         ApplyLinkState(false);
         return;
     }
@@ -41,6 +43,7 @@ void COrvalenDlg::OnOpenLink()
     case IdentityOutcome::Application:
     case IdentityOutcome::Boot:
         ShowMessage(QString::fromUtf8(kTextLinkEstablished), false);
+        NoteSlowAdapter(port_.LastOpenInfo());
         return;
     case IdentityOutcome::OtherProduct:
         MessageBox(QString::fromUtf8(kTextNotOurProductBox), MessageIcon::Error);
@@ -51,6 +54,14 @@ void COrvalenDlg::OnOpenLink()
     }
     port_.ClosePort();
     ApplyLinkState(false);
+}
+
+void COrvalenDlg::NoteSlowAdapter(const PortOpenInfo& info)
+{
+    const QString note = SlowAdapterText(info);
+    if (note.isEmpty() || !slowAdaptersNoted_.insert(config_.portName).second)
+        return;
+    MessageBox(note, MessageIcon::Information, SlowAdapterHowTo(info));
 }
 
 void COrvalenDlg::OnCloseLink()

@@ -9,6 +9,7 @@
 #include "dialogs_main.h"
 #include "main_dlg.h"
 #include "numeric_edit.h"
+#include "port_texts.h"
 #include "texts_app.h"
 
 namespace idc = res::idc;
@@ -86,7 +87,7 @@ RepeaterConfig LoadProfile(QSettings& profile)
     RepeaterConfig config;
     ProfileNumbers numbers;
     profile.beginGroup(QString::fromUtf8(kProfileGroup));
-    config.portName = ReadText(profile, kKeySerialPort).toStdString();
+    config.portName = PortPathFromText(ReadText(profile, kKeySerialPort));
     numbers.txMailboxCount = ReadNumber(profile, kKeyTxMailboxCount, numbers.txMailboxCount);
     numbers.txTimeoutMs = ReadNumber(profile, kKeyTxTimeout, numbers.txTimeoutMs);
     numbers.rxBufferCount = ReadNumber(profile, kKeyRxBufferCount, numbers.rxBufferCount);
@@ -105,7 +106,7 @@ RepeaterConfig LoadProfile(QSettings& profile)
 void SaveProfile(QSettings& profile, const RepeaterConfig& config)
 {
     profile.beginGroup(QString::fromUtf8(kProfileGroup));
-    profile.setValue(QString::fromUtf8(kKeySerialPort), QString::fromStdString(config.portName));
+    profile.setValue(QString::fromUtf8(kKeySerialPort), PortPathText(config.portName));
     WriteNumber(profile, QString::fromUtf8(kKeyTxMailboxCount), config.txMailboxCount);
     WriteNumber(profile, QString::fromUtf8(kKeyTxTimeout), config.txTimeoutMs);
     WriteNumber(profile, QString::fromUtf8(kKeyRxBufferCount), config.rxBufferCount);
@@ -134,7 +135,7 @@ void COrvalenDlg::SaveSettings()
 void COrvalenDlg::CollectSettings(bool writeBack)
 {
     const auto* ports = Control<QComboBox>(idc::PortList);
-    config_.portName = ports->currentIndex() >= 0 ? ports->currentText().toStdString() : std::string();
+    config_.portName = ChosenPortPath(*ports);
     config_.txMailboxCount = TxMailboxCountFromListPosition(Control<QComboBox>(idc::TxMailboxList)->currentIndex());
 
     const auto collect = [writeBack](CNumericEdit* edit, CollectedNumber (*rule)(double), uint16_t& field) {
