@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -65,24 +66,29 @@ struct Holdings {
     bool farEnd = false;    // holds the master of that pseudo-terminal
 };
 
+// Only a path under /dev can name a device; sockets, pipes, anonymous
+// inodes and plain files are passed over without a stat, which is where a
+// scan of every process's descriptors spends its time.
+bool MayBeDevice(int fdDir, const char* name)
+{
+    char target[6];
+    const ssize_t length = ::readlinkat(fdDir, name, target, sizeof target);
+    return length >= 5 && std::string_view(target, 5) == "/dev/";
+}
+
 Holdings HoldingsOf(const std::string& processDir, dev_t rdev, std::optional<int> ptyIndex)
 {
     Holdings found;
-    const std::string fdDir = processDir + "/fd";
-    const DirHandle dir(::opendir(fdDir.c_str()));
+    const std::string fdPath = processDir + "/fd";
+    const DirHandle dir(::opendir(fdPath.c_str()));
     if (!dir)
         return found; // another user's process: not ours to see
+    const int fdDir = ::dirfd(dir.get());
     while (const dirent* entry = ::readdir(dir.get())) {
-        if (entry->d_name[0] == '.')
-            continue;
-        const std::string link = fdDir + "/" + entry->d_name;
-        // Sockets, pipes and anonymous inodes link to no path; only paths
-        // can name a device, and stat on the rest costs time for nothing.
-        char target[2];
-        if (::readlink(link.c_str(), target, sizeof target) < 1 || target[0] != '/')
+        if (entry->d_name[0] == '.' || !MayBeDevice(fdDir, entry->d_name))
             continue;
         struct stat info {};
-        if (::stat(link.c_str(), &info) != 0 || !S_ISCHR(info.st_mode))
+        if (::fstatat(fdDir, entry->d_name, &info, 0) != 0 || !S_ISCHR(info.st_mode))
             continue;
         if (info.st_rdev == rdev)
             found.device = true;
