@@ -121,7 +121,7 @@ int main(int argc, char** argv)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profile.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profile.path());
     int boxes = 0;
-    SetMessageBoxHook([&](QWidget*, const QString& text, MessageIcon) {
+    SetMessageBoxHook([&](QWidget*, const QString& text, MessageIcon, const QString&) {
         ++boxes;
         std::fprintf(stderr, "message box: %s\n", text.toStdString().c_str());
     });

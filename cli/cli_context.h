@@ -15,6 +15,7 @@ struct CliContext {
     bool json = false;
     std::ostream& out; // results
     std::ostream& err; // messages for the person at the terminal
+    std::istream& in;  // input a verb reads when given "-"
 };
 
 using VerbRun = std::function<int(CliContext&)>;

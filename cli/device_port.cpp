@@ -6,26 +6,47 @@
 
 #include "exit_codes.h"
 #include "status_reply.h"
+#include "usb_latency.h"
 
 namespace orvalenctl {
 
 namespace {
 
-void ExplainOpenFailure(const CliContext& context, PortOpenError error)
+void ExplainBusy(const CliContext& context, const PortOpenInfo& info)
+{
+    std::ostream& err = context.err;
+    err << "Serial port " << context.portPath << " is in use by ";
+    if (info.holderPid != 0)
+        err << (info.holderProgram.empty() ? "another program" : info.holderProgram) << " (process " << info.holderPid
+            << ")";
+    else
+        err << "another program (perhaps Orvalen or orvalen-sim)";
+    err << ". Close that program and try again.\n";
+}
+
+void ExplainOpenFailure(const CliContext& context, const PortOpenInfo& info)
 {
     std::ostream& err = context.err;
     const std::string& path = context.portPath;
-    switch (error) {
+    switch (info.error) {
     case PortOpenError::NotFound:
         err << "Serial port " << path << " does not exist. Run 'orvalenctl ports' to list the ports of this machine.\n";
         return;
     case PortOpenError::Busy:
-        err << "Serial port " << path
-            << " is in use by another program (perhaps Orvalen or orvalen-sim). Close that program and try again.\n";
+        ExplainBusy(context, info);
         return;
     case PortOpenError::PermissionDenied:
         err << "No permission to open serial port " << path
             << ". Add your user to the 'dialout' group (sudo usermod -aG dialout $USER), then log in again.\n";
+        return;
+    case PortOpenError::PathLoops:
+        err << "Serial port path " << path
+            << " leads through symbolic links that loop (or nest too deep). Give the device's own path, e.g. "
+               "/dev/ttyUSB0.\n";
+        return;
+    case PortOpenError::PathTooLong:
+        err << "Serial port path " << path.substr(0, 60) << (path.size() > 60 ? "..." : "")
+            << " is longer than this system allows. Give the device's own path, e.g. /dev/ttyUSB0.\n";
         return;
     case PortOpenError::None:
     case PortOpenError::Other:
@@ -53,6 +74,17 @@ uint16_t ExchangeResult(StatusReply reply)
     return ResultOk;
 }
 
+// Told once per run, on the open that found the adapter slow.
+void WarnAboutLatency(const CliContext& context, const PortOpenInfo& info)
+{
+    if (!LatencyTimerSlowsExchanges(info.latencyTimerMs))
+        return;
+    context.err << "Warning: the USB serial adapter of " << context.portPath << " holds received bytes for "
+                << info.latencyTimerMs << " ms (its latency timer), which slows every exchange. Lower it to 1 ms: "
+                << "echo 1 | sudo tee " << info.latencyTimerPath << "\n  or for good with a udev rule: "
+                << LatencyUdevRule() << "\n";
+}
+
 } // namespace
 
 DevicePort::~DevicePort()
@@ -66,9 +98,11 @@ int DevicePort::Open(const CliContext& context)
         context.err << "No serial port given. Add --port PATH (see 'orvalenctl ports').\n";
         return kExitUsage;
     }
-    if (port_.OpenPort(context.portPath, kLinkBitRate))
+    if (port_.OpenPort(context.portPath, kLinkBitRate)) {
+        WarnAboutLatency(context, port_.LastOpenInfo());
         return kExitOk;
-    ExplainOpenFailure(context, port_.LastOpenError());
+    }
+    ExplainOpenFailure(context, port_.LastOpenInfo());
     return kExitPortUnavailable;
 }
 

@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include <ostream>
+#include <iostream>
 
 #include "exit_codes.h"
 #include "verbs.h"
@@ -31,13 +31,18 @@ constexpr const char* kExitStatusHelp =
 
 int RunOrvalenctl(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
+    return RunOrvalenctl(argc, argv, std::cin, out, err);
+}
+
+int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err)
+{
     CLI::App app{"Configure and monitor the Orvalen CAN repeater over its serial line.", "orvalenctl"};
     app.footer(kExitStatusHelp);
     // Not required here: CLI11 would then report a mistyped verb as a missing one.
     app.require_subcommand(0, 1);
     app.fallthrough();
 
-    CliContext context{{}, false, out, err};
+    CliContext context{{}, false, out, err, in};
     app.add_option("--port", context.portPath, "serial port of the repeater, e.g. /dev/ttyUSB0");
     app.add_flag("--json", context.json, "print results as JSON");
 

@@ -1,25 +1,62 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <ostream>
 
 #include "exit_codes.h"
 #include "port_discovery.h"
+#include "usb_latency.h"
 #include "verbs.h"
 
 namespace orvalenctl {
 
 namespace {
 
+constexpr auto kReplaceBadUtf8 = nlohmann::json::error_handler_t::replace;
+
+std::string Hex(const std::string& bytes)
+{
+    std::string hex;
+    char pair[3];
+    for (const char byte : bytes) {
+        std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(byte));
+        hex += pair;
+    }
+    return hex;
+}
+
+// A path is bytes; JSON text is UTF-8. A path that is not valid UTF-8 is
+// shown with U+FFFD for the bad bytes and given whole as hex beside it.
+nlohmann::ordered_json PortObject(const std::string& path, int latencyTimerMs)
+{
+    nlohmann::ordered_json port;
+    const std::string shown = nlohmann::json(path).dump(-1, ' ', false, kReplaceBadUtf8);
+    port["path"] = nlohmann::json::parse(shown).get<std::string>();
+    if (port["path"].get<std::string>() != path)
+        port["pathHex"] = Hex(path);
+    port["latencyTimerMs"] = nullptr;
+    if (latencyTimerMs != kLatencyTimerUnknown)
+        port["latencyTimerMs"] = latencyTimerMs;
+    return port;
+}
+
 int RunPorts(CliContext& context)
 {
     const std::vector<std::string> ports = ListSystemSerialPorts();
     if (context.json) {
-        context.out << nlohmann::json(ports).dump() << '\n';
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const std::string& port : ports)
+            list.push_back(PortObject(port, ReadLatencyTimer(port)));
+        context.out << list.dump(-1, ' ', false, kReplaceBadUtf8) << '\n';
         return kExitOk;
     }
-    for (const std::string& port : ports)
-        context.out << port << '\n';
+    for (const std::string& port : ports) {
+        context.out << port;
+        if (const int timer = ReadLatencyTimer(port); timer != kLatencyTimerUnknown)
+            context.out << "\tlatency timer " << timer << " ms" << (LatencyTimerSlowsExchanges(timer) ? " (slow)" : "");
+        context.out << '\n';
+    }
     if (ports.empty())
         context.err << "No serial ports found. Plug in the serial adapter, or start orvalen-sim.\n";
     return kExitOk;
@@ -29,7 +66,10 @@ int RunPorts(CliContext& context)
 
 void RegisterPortsCommand(CLI::App& app, VerbRun& chosen)
 {
-    CLI::App* verb = app.add_subcommand("ports", "list the serial ports of this machine");
+    CLI::App* verb = app.add_subcommand(
+        "ports", "list the serial ports of this machine, with the latency timer of USB adapters\n"
+                 "(--json: [{\"path\":...,\"latencyTimerMs\":N|null}], \"pathHex\" added for a path "
+                 "that is not UTF-8)");
     verb->callback([&chosen] { chosen = RunPorts; });
 }
 

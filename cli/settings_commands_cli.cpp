@@ -1,13 +1,10 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <memory>
 #include <ostream>
-#include <sstream>
 
+#include "bounded_input.h"
 #include "device_port.h"
 #include "exit_codes.h"
 #include "settings_commands.h"
@@ -75,14 +72,12 @@ int SendSettingsBlock(CliContext& context, const SettingsBlock& block, std::stri
 
 // Reads and checks the settings file before anything is sent; an empty text
 // means `config` is ready to send.
-std::string LoadSettingsFile(const std::string& path, RepeaterConfig& config)
+std::string LoadSettingsFile(const std::string& path, std::istream& in, RepeaterConfig& config)
 {
-    std::ifstream file(path);
-    if (!file)
-        return "Cannot read the settings file " + path + ": " + std::strerror(errno) + ".";
-    std::stringstream text;
-    text << file.rdbuf();
-    const nlohmann::json object = nlohmann::json::parse(text.str(), nullptr, false);
+    std::string text;
+    if (std::string problem = ReadBoundedInput(path, in, kSettingsFileCap, "the settings file", text); !problem.empty())
+        return problem + ".";
+    const nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
     if (object.is_discarded())
         return "The settings file " + path + " is not valid JSON. Start from the output of 'orvalenctl --json settings read'.";
     if (std::string problem = SettingsFromJson(object, config); !problem.empty())
@@ -96,7 +91,7 @@ std::string LoadSettingsFile(const std::string& path, RepeaterConfig& config)
 int RunSettingsWrite(CliContext& context, const std::string& path)
 {
     RepeaterConfig config;
-    if (std::string problem = LoadSettingsFile(path, config); !problem.empty()) {
+    if (std::string problem = LoadSettingsFile(path, context.in, config); !problem.empty()) {
         context.err << problem << " Nothing was sent.\n";
         return kExitUsage;
     }
@@ -129,7 +124,7 @@ void RegisterSettingsCommands(CLI::App& app, VerbRun& chosen)
 
     auto path = std::make_shared<std::string>();
     CLI::App* write = group->add_subcommand("write", "send the settings of a JSON file (as 'settings read' prints)");
-    write->add_option("FILE", *path, "settings file")->required();
+    write->add_option("FILE", *path, "settings file, or - to read it from standard input")->required();
     write->callback([&chosen, path] { chosen = [path](CliContext& context) { return RunSettingsWrite(context, *path); }; });
 
     CLI::App* defaults = group->add_subcommand("defaults", "send the default settings");

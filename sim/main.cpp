@@ -57,7 +57,8 @@ void DefineOptions(CLI::App& app, Options& o)
                    "Fault on demand, repeatable: FN[/SUB]:KIND[:count[:skip[:param]]]; KIND is one of " +
                        sim::FaultKindNames() +
                        "; count 0 = every matching request; param: late = delay ms, refuse = status byte, "
-                       "short = bytes cut, extra/noise = byte count; FN and SUB in C notation, e.g. 0x15/0x40:bad-crc:1:3")
+                       "short = bytes cut, extra/noise = byte count (at most " +
+                       std::to_string(sim::kMaxFaultByteCount) + "); FN and SUB in C notation, e.g. 0x15/0x40:bad-crc:1:3")
         ->type_name("RULE");
     app.add_flag("--no-publish", o.noPublish, "Do not publish the port for the desktop program's port list");
     app.add_option("--name", o.name, "Name added to the published link (<pid>-<name>)")->type_name("NAME");
@@ -97,7 +98,8 @@ bool AddFaults(const Options& o, sim::VirtualRepeater& repeater, std::string& er
     for (const std::string& text : o.faults) {
         const std::optional<sim::FaultRule> rule = sim::ParseFaultRule(text);
         if (!rule) {
-            error = "--fault '" + text + "' does not read as FN[/SUB]:KIND[:count[:skip[:param]]]";
+            error = "--fault '" + text + "' does not read as FN[/SUB]:KIND[:count[:skip[:param]]] (extra/noise: at most " +
+                    std::to_string(sim::kMaxFaultByteCount) + " bytes)";
             return false;
         }
         repeater.InjectFault(*rule);

@@ -96,6 +96,9 @@ std::optional<FaultRule> ParseFaultRule(const std::string& text)
             return std::nullopt;
         *numbers[i - 2] = *value;
     }
+    const bool countsBytes = rule.kind == FaultKind::ExtraBytes || rule.kind == FaultKind::NoiseBefore;
+    if (countsBytes && rule.param > kMaxFaultByteCount)
+        return std::nullopt;
     return rule;
 }
 

@@ -6,8 +6,13 @@
 
 namespace sim {
 
+// The most bytes an extra or noise fault adds to one answer; far more than
+// any receive buffer on the host side, and small enough to build at once.
+inline constexpr uint32_t kMaxFaultByteCount = 4096;
+
 // "FN[/SUB]:KIND[:count[:skip[:param]]]", numbers in C notation (0x15, 21),
-// kinds as FaultKindNames lists them. Nothing when the text does not parse.
+// kinds as FaultKindNames lists them. Nothing when the text does not parse,
+// or when an extra or noise byte count exceeds kMaxFaultByteCount.
 std::optional<FaultRule> ParseFaultRule(const std::string& text);
 
 // The kind names of ParseFaultRule, in FaultKind order, separated by '|'.

@@ -39,14 +39,14 @@ PseudoTerminal::~PseudoTerminal()
 bool PseudoTerminal::Open()
 {
     Close();
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0)
+    master_.Reset(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (!master_.IsValid())
         return false;
-    slavePath_ = SlaveName(master_);
-    const bool ready = grantpt(master_) == 0 && unlockpt(master_) == 0 && !slavePath_.empty();
+    slavePath_ = SlaveName(master_.Get());
+    const bool ready = grantpt(master_.Get()) == 0 && unlockpt(master_.Get()) == 0 && !slavePath_.empty();
     if (ready)
-        slave_ = open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave_ < 0 || !MakeRaw(slave_) || fcntl(master_, F_SETFL, O_NONBLOCK) != 0) {
+        slave_.Reset(open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (!slave_.IsValid() || !MakeRaw(slave_.Get()) || fcntl(master_.Get(), F_SETFL, O_NONBLOCK) != 0) {
         Close();
         return false;
     }
@@ -56,12 +56,8 @@ bool PseudoTerminal::Open()
 // Closing the master hangs up the line: the host's next read or poll sees it.
 void PseudoTerminal::Close()
 {
-    if (master_ >= 0)
-        close(master_);
-    if (slave_ >= 0)
-        close(slave_);
-    master_ = -1;
-    slave_ = -1;
+    master_.Reset();
+    slave_.Reset();
 }
 
 } // namespace sim

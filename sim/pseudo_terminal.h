@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "unique_fd.h"
+
 namespace sim {
 
 // Both ends of one pseudo-terminal: the master that the device model talks
@@ -19,13 +21,13 @@ public:
 
     bool Open();
     void Close();
-    bool IsOpen() const { return master_ >= 0; }
-    int Master() const { return master_; }
+    bool IsOpen() const { return master_.IsValid(); }
+    int Master() const { return master_.Get(); }
     const std::string& SlavePath() const { return slavePath_; }
 
 private:
-    int master_ = -1;
-    int slave_ = -1;
+    UniqueFd master_;
+    UniqueFd slave_;
     std::string slavePath_;
 };
 

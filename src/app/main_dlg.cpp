@@ -17,6 +17,7 @@
 #include "dialogs_main.h"
 #include "outcome_texts.h"
 #include "port_discovery.h"
+#include "port_texts.h"
 #include "system_menu.h"
 #include "texts_app.h"
 #include "ui_text.h"
@@ -111,11 +112,13 @@ void COrvalenDlg::InitPortList()
 {
     auto* list = Control<QComboBox>(idc::PortList);
     const int count = std::min<int>(g_portCount, static_cast<int>(g_portNames.size()));
+    // A port path is bytes and need not be UTF-8: the list shows its text and
+    // keeps the bytes, so what is chosen is what opens.
     for (int i = 0; i < count; ++i)
-        list->addItem(QtText(g_portNames[i]));
+        list->addItem(PortPathText(g_portNames[i]), PortPathData(g_portNames[i]));
     int selected = 0;
     if (!config_.portName.empty())
-        selected = std::max(0, list->findText(QtText(config_.portName), Qt::MatchStartsWith));
+        selected = std::max(0, list->findText(PortPathText(config_.portName), Qt::MatchStartsWith));
     list->setCurrentIndex(list->count() > 0 ? selected : -1);
 }
 
@@ -147,9 +150,9 @@ void COrvalenDlg::ShowLine(const LineMessage& line)
     ShowMessage(QtText(line.text), line.error);
 }
 
-void COrvalenDlg::MessageBox(const QString& text, MessageIcon icon)
+void COrvalenDlg::MessageBox(const QString& text, MessageIcon icon, const QString& informative)
 {
-    ShowMessageBox(this, text, icon);
+    ShowMessageBox(this, text, icon, informative);
 }
 
 

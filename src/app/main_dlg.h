@@ -2,6 +2,8 @@
 #include <QString>
 #include <QTimer>
 #include <cstdint>
+#include <set>
+#include <string>
 
 #include "identification.h"
 #include "message_box.h"
@@ -33,7 +35,7 @@ public:
     // The status channel: replaces the message line's text, black or red.
     void ShowMessage(const QString& text, bool error);
     // A modal notice with one OK button, titled with the application's name.
-    void MessageBox(const QString& text, MessageIcon icon);
+    void MessageBox(const QString& text, MessageIcon icon, const QString& informative = {});
 
     bool PortOpen() const { return port_.IsOpen(); }
     bool Monitoring() const { return monitoring_; }
@@ -90,6 +92,8 @@ private:
     IdentityOutcome IdentifyDevice();
     // Field 1050 for an identification outcome.
     void ShowDeviceStatus(IdentityOutcome outcome, const DeviceIdentity& identity);
+    // Once per port and run: the USB adapter's latency timer slows every exchange.
+    void NoteSlowAdapter(const PortOpenInfo& info);
 
     // Configuration panel (main_dlg_panel.cpp).
     void InitConfigPanel(); // list items and numeric-edit rules, before the first ShowSettings
@@ -123,4 +127,5 @@ private:
     uint16_t monitorErrorCount_ = 0;
     CDownloadDlg* downloadDlg_ = nullptr;
     QString updateErrorText_;
+    std::set<std::string> slowAdaptersNoted_;
 };

@@ -4,6 +4,7 @@
 #include "dialogs_main.h"
 #include "main_dlg.h"
 #include "outcome_texts.h"
+#include "port_texts.h"
 #include "texts_app.h"
 #include "ui_text.h"
 
@@ -27,7 +28,8 @@ void COrvalenDlg::OnOpenLink()
     if (port_.IsOpen())
         port_.ClosePort();
     if (!port_.OpenPort(config_.portName, kLinkBitRate)) {
-        MessageBox(QtText(kTextOpenPortFailed), MessageIcon::Error);
+        MessageBox(QtText(kTextOpenPortFailed), MessageIcon::Error,
+                   PortOpenCause(config_.portName, port_.LastOpenInfo()));
         ApplyLinkState(false);
         return;
     }
@@ -37,6 +39,7 @@ void COrvalenDlg::OnOpenLink()
     case IdentityOutcome::Application:
     case IdentityOutcome::Boot:
         ShowMessage(QtText(kTextLinkEstablished), false);
+        NoteSlowAdapter(port_.LastOpenInfo());
         return;
     case IdentityOutcome::OtherProduct:
         MessageBox(QtText(kTextNotOurProductBox), MessageIcon::Error);
@@ -47,6 +50,14 @@ void COrvalenDlg::OnOpenLink()
     }
     port_.ClosePort();
     ApplyLinkState(false);
+}
+
+void COrvalenDlg::NoteSlowAdapter(const PortOpenInfo& info)
+{
+    const QString note = SlowAdapterText(info);
+    if (note.isEmpty() || !slowAdaptersNoted_.insert(config_.portName).second)
+        return;
+    MessageBox(note, MessageIcon::Information, SlowAdapterHowTo(info));
 }
 
 void COrvalenDlg::OnCloseLink()

@@ -9,6 +9,7 @@
 #include "dialogs_main.h"
 #include "main_dlg.h"
 #include "numeric_edit.h"
+#include "port_texts.h"
 #include "texts_app.h"
 #include "ui_text.h"
 
@@ -87,7 +88,7 @@ RepeaterConfig LoadProfile(QSettings& profile)
     RepeaterConfig config;
     ProfileNumbers numbers;
     profile.beginGroup(QtText(kProfileGroup));
-    config.portName = StdText(ReadText(profile, kKeySerialPort));
+    config.portName = PortPathFromText(ReadText(profile, kKeySerialPort));
     numbers.txMailboxCount = ReadNumber(profile, kKeyTxMailboxCount, numbers.txMailboxCount);
     numbers.txTimeoutMs = ReadNumber(profile, kKeyTxTimeout, numbers.txTimeoutMs);
     numbers.rxBufferCount = ReadNumber(profile, kKeyRxBufferCount, numbers.rxBufferCount);
@@ -106,7 +107,7 @@ RepeaterConfig LoadProfile(QSettings& profile)
 void SaveProfile(QSettings& profile, const RepeaterConfig& config)
 {
     profile.beginGroup(QtText(kProfileGroup));
-    profile.setValue(QtText(kKeySerialPort), QtText(config.portName));
+    profile.setValue(QtText(kKeySerialPort), PortPathText(config.portName));
     WriteNumber(profile, QtText(kKeyTxMailboxCount), config.txMailboxCount);
     WriteNumber(profile, QtText(kKeyTxTimeout), config.txTimeoutMs);
     WriteNumber(profile, QtText(kKeyRxBufferCount), config.rxBufferCount);
@@ -135,7 +136,7 @@ void COrvalenDlg::SaveSettings()
 void COrvalenDlg::CollectSettings(bool writeBack)
 {
     const auto* ports = Control<QComboBox>(idc::PortList);
-    config_.portName = ports->currentIndex() >= 0 ? StdText(ports->currentText()) : std::string();
+    config_.portName = ChosenPortPath(*ports);
     config_.txMailboxCount = TxMailboxCountFromListPosition(Control<QComboBox>(idc::TxMailboxList)->currentIndex());
 
     const auto collect = [writeBack](CNumericEdit* edit, CollectedNumber (*rule)(double), uint16_t& field) {

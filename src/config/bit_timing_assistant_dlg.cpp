@@ -12,13 +12,9 @@
 
 #include "bit_timing_input.h"
 #include "texts_bit_timing.h"
+#include "ui_text.h"
 
 namespace {
-
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 const char* RateProblem(NumberInput outcome)
 {
@@ -66,7 +62,7 @@ QStringList RowTexts(const BitTimingCandidate& candidate, const BitTimingTarget&
 CBitTimingAssistantDlg::CBitTimingAssistantDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("bitTimingAssistantDialog"));
-    setWindowTitle(Text(kTextBitTimingTitle));
+    setWindowTitle(QtText(kTextBitTimingTitle));
     setModal(true);
     BuildControls();
     OnInputChanged();
@@ -76,14 +72,14 @@ void CBitTimingAssistantDlg::BuildControls()
 {
     rate_ = new QLineEdit;
     rate_->setObjectName(QStringLiteral("bitTimingRate"));
-    rate_->setPlaceholderText(Text(kTextBitTimingRateHint));
+    rate_->setPlaceholderText(QtText(kTextBitTimingRateHint));
     point_ = new QLineEdit;
     point_->setObjectName(QStringLiteral("bitTimingSamplingPoint"));
-    point_->setPlaceholderText(Text(kTextBitTimingPointHint));
+    point_->setPlaceholderText(QtText(kTextBitTimingPointHint));
 
     auto* form = new QFormLayout;
-    form->addRow(Text(kTextBitTimingRateLabel), rate_);
-    form->addRow(Text(kTextBitTimingPointLabel), point_);
+    form->addRow(QtText(kTextBitTimingRateLabel), rate_);
+    form->addRow(QtText(kTextBitTimingPointLabel), point_);
 
     results_ = new QTreeWidget;
     results_->setObjectName(QStringLiteral("bitTimingResults"));
@@ -92,7 +88,7 @@ void CBitTimingAssistantDlg::BuildControls()
     results_->setAllColumnsShowFocus(true);
     QStringList columns;
     for (const char* column : kTextBitTimingColumns)
-        columns << Text(column);
+        columns << QtText(column);
     results_->setHeaderLabels(columns);
     results_->header()->setStretchLastSection(false);
     results_->header()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -102,10 +98,10 @@ void CBitTimingAssistantDlg::BuildControls()
     message_->setWordWrap(true);
 
     auto* buttons = new QDialogButtonBox;
-    use_ = buttons->addButton(Text(kTextBitTimingUse), QDialogButtonBox::AcceptRole);
+    use_ = buttons->addButton(QtText(kTextBitTimingUse), QDialogButtonBox::AcceptRole);
     use_->setObjectName(QStringLiteral("bitTimingUse"));
     use_->setDefault(true);
-    QPushButton* cancel = buttons->addButton(Text(kTextBitTimingCancel), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(QtText(kTextBitTimingCancel), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("bitTimingCancel"));
 
     auto* layout = new QVBoxLayout(this);
@@ -167,7 +163,7 @@ void CBitTimingAssistantDlg::ShowCandidates(const BitTimingTarget& target)
     for (int column = 0; column < results_->columnCount(); ++column)
         results_->resizeColumnToContents(column);
     results_->setCurrentItem(results_->topLevelItem(0));
-    message_->setText(Text(kTextBitTimingShownFormat)
+    message_->setText(QtText(kTextBitTimingShownFormat)
                           .arg(shown_.size())
                           .arg(total)
                           .arg(kCanClockHz / 1000000));
@@ -175,7 +171,7 @@ void CBitTimingAssistantDlg::ShowCandidates(const BitTimingTarget& target)
 
 void CBitTimingAssistantDlg::ShowProblem(const char* text)
 {
-    message_->setText(Text(text));
+    message_->setText(QtText(text));
 }
 
 void CBitTimingAssistantDlg::accept()

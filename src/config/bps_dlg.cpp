@@ -51,7 +51,7 @@ CBPSDlg::CBPSDlg(QWidget* parent) : CModalDialog(parent)
 
 void CBPSDlg::AddBitTimingAssistantButton()
 {
-    auto* button = new QPushButton(QString::fromUtf8(kTextBitTimingAssistantButton), this);
+    auto* button = new QPushButton(QtText(kTextBitTimingAssistantButton), this);
     button->setObjectName(QStringLiteral("bitTimingAssistant"));
     button->setAutoDefault(false);
     const widgets::DialogUnits units(font());

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "port_handle.h" // chosen per platform by the build
+#include "usb_latency.h"
 
 // Why an OpenPort failed, kept so a caller can tell the user what to do next.
 enum class PortOpenError {
@@ -10,7 +11,22 @@ enum class PortOpenError {
     NotFound,         // no such device
     Busy,             // another program holds it
     PermissionDenied, // e.g. not in the dialout group
+    PathLoops,        // the path's symbolic links loop or nest too deep
+    PathTooLong,      // the path, or one of its names, is longer than the system allows
     Other,            // refused settings or anything else
+};
+
+// What the last OpenPort learned for the user, beyond success or failure.
+struct PortOpenInfo {
+    PortOpenError error = PortOpenError::None;
+    // Busy: the other program found holding the port; pid 0 when none was
+    // seen (it then claimed the port exclusively).
+    std::string holderProgram;
+    long holderPid = 0;
+    // Open: the USB adapter's latency timer after asking for low latency
+    // (kLatencyTimerUnknown for other ports), and the file that sets it.
+    int latencyTimerMs = kLatencyTimerUnknown;
+    std::string latencyTimerPath;
 };
 
 // A blocking serial port at 8N1. One thread uses it at a time.
@@ -26,7 +42,8 @@ public:
     bool OpenPort(const std::string& name, uint32_t bitRate);
     void ClosePort();
     bool IsOpen() const { return handle_.IsOpen(); }
-    PortOpenError LastOpenError() const { return lastOpenError_; }
+    PortOpenError LastOpenError() const { return lastOpen_.error; }
+    const PortOpenInfo& LastOpenInfo() const { return lastOpen_; }
 
     uint32_t WritePort(const uint8_t* bytes, uint32_t count);
     // Takes only what has already arrived, at most kPollBufferSize bytes.
@@ -45,5 +62,5 @@ private:
     void PausePoll();
 
     PortHandle handle_;
-    PortOpenError lastOpenError_ = PortOpenError::None;
+    PortOpenInfo lastOpen_;
 };

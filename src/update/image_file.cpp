@@ -80,7 +80,11 @@ ImageLoadResult LoadFirmwareImage(const std::string& path)
     const uint64_t length = file.Length();
     if (const auto code = JudgeLength(length); code != ImageOk)
         return {code, 0};
-    if (file.ReadAll(g_imageBuffer.data(), length) < length)
+    const uint64_t read = file.ReadAll(g_imageBuffer.data(), length);
+    // A file that changed while it was read is no longer the one judged.
+    if (!file.EndReading())
+        return {ImageOpenFailed, 0};
+    if (read < length)
         return {ImageReadShort, 0};
     if ((LittleEndian32(g_imageBuffer.data()) & kStackPointerMask) != kStackPointerRam)
         return {ImageBadFormat, 0};

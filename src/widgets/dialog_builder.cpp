@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "artwork.h"
 #include "color_static.h"
 #include "numeric_edit.h"
+#include "segmented_progress_bar.h"
 #include "ui_text.h"
 
 namespace widgets {
@@ -97,11 +97,10 @@ QWidget* MakePicture(const ControlTemplate& c)
     return picture;
 }
 
+// The progress control of the templates is the segmented kind.
 QWidget* MakeProgressBar()
 {
-    auto* bar = new QProgressBar;
-    bar->setTextVisible(false);
-    return bar;
+    return new CSegmentedProgressBar;
 }
 
 QWidget* MakeControl(const ControlTemplate& c)

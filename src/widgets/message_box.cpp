@@ -20,13 +20,14 @@ void SetMessageBoxHook(MessageBoxHook hook)
     Hook() = std::move(hook);
 }
 
-void ShowMessageBox(QWidget* parent, const QString& text, MessageIcon icon)
+void ShowMessageBox(QWidget* parent, const QString& text, MessageIcon icon, const QString& informative)
 {
     if (Hook()) {
-        Hook()(parent, text, icon);
+        Hook()(parent, text, icon, informative);
         return;
     }
     const QMessageBox::Icon boxIcon = icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information;
     QMessageBox box(boxIcon, QtText(kAppName), text, QMessageBox::Ok, parent);
+    box.setInformativeText(informative);
     box.exec();
 }

@@ -81,8 +81,8 @@ QVariant ReadProfile(const QString& key)
 
 MessageBoxRecorder::MessageBoxRecorder()
 {
-    SetMessageBoxHook([this](QWidget*, const QString& text, MessageIcon icon) {
-        boxes_.push_back({text, icon});
+    SetMessageBoxHook([this](QWidget*, const QString& text, MessageIcon icon, const QString& informative) {
+        boxes_.push_back({text, icon, informative});
         if (onBox)
             onBox(boxes_.back());
     });

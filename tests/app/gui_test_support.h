@@ -33,6 +33,7 @@ QVariant ReadProfile(const QString& key);
 struct RecordedBox {
     QString text;
     MessageIcon icon;
+    QString informative; // the text under the message; empty when none
 };
 
 // Answers every message box of the program in place of the real one and

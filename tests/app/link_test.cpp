@@ -1,9 +1,13 @@
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <filesystem>
 #include <optional>
+#include <unistd.h>
 
 #include "color_static.h"
 #include "gui_test_support.h"
 #include "texts_app.h"
+#include "texts_port.h"
 #include "update_sequence.h"
 
 namespace {
@@ -146,9 +150,33 @@ TEST_F(LinkTest, OpenOnAPortHeldElsewhereFailsAtOnceAndLeavesTheStatusField)
 
     EXPECT_LT(clock.elapsed(), 2000);
     ExpectOneErrorBox(kTextOpenPortFailed);
+    EXPECT_EQ(boxes_.Boxes()[0].informative, QString::asprintf(kTextPortCauseBusy, PortPath().c_str()));
     ExpectLinkState(false);
     EXPECT_TRUE(Text(1050).isEmpty());
     EXPECT_EQ(Window().Config().portName, PortPath()) << "the chosen port stays chosen";
+}
+
+// A port path is bytes: one that is not UTF-8 is listed and opens all the
+// same, and the profile brings the choice back on the next start.
+TEST_F(LinkTest, APortPathThatIsNotUtf8Opens)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("orvalen-bytes-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string raw = folder.string() + "/port-\xff\xfe";
+    std::filesystem::create_symlink(PortPath(), raw);
+    SetPortList({"/dev/ttyS0", raw});
+    Window().Control<QComboBox>(1000)->setCurrentIndex(1);
+    Click(1001);
+
+    EXPECT_TRUE(boxes_.Boxes().empty()) << (boxes_.Boxes().empty() ? "" : boxes_.Boxes()[0].informative.toStdString());
+    ExpectLinkState(true);
+    EXPECT_EQ(Window().Config().portName, raw);
+    CloseWindow();
+
+    Window(); // the next start, on the same port list
+    EXPECT_EQ(Window().Control<QComboBox>(1000)->currentIndex(), 1);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(LinkTest, CloseReleasesThePortAndKeepsTheStatusText)

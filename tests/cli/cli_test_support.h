@@ -1,7 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,17 +23,31 @@ struct CliRun {
     std::string err;
 };
 
-inline CliRun RunCli(const std::vector<std::string>& args)
+// `input` stands in for standard input.
+inline CliRun RunCli(const std::vector<std::string>& args, const std::string& input = {})
 {
     std::vector<const char*> argv{"orvalenctl"};
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
+    std::istringstream in(input);
     std::ostringstream out, err;
     CliRun run;
-    run.exit = orvalenctl::RunOrvalenctl(static_cast<int>(argv.size()), argv.data(), out, err);
+    run.exit = orvalenctl::RunOrvalenctl(static_cast<int>(argv.size()), argv.data(), in, out, err);
     run.out = out.str();
     run.err = err.str();
     return run;
+}
+
+// Polls `done` until it holds or `timeoutMs` has passed.
+inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 // A file in the test's temporary folder, removed afterwards.
@@ -64,13 +81,13 @@ protected:
     }
 
     // orvalenctl --port <device> [--json] args...
-    CliRun Run(std::vector<std::string> args, bool json = false)
+    CliRun Run(std::vector<std::string> args, bool json = false, const std::string& input = {})
     {
         std::vector<std::string> full{"--port", device.PortPath()};
         if (json)
             full.push_back("--json");
         full.insert(full.end(), args.begin(), args.end());
-        return RunCli(full);
+        return RunCli(full, input);
     }
 
     void Fault(uint8_t functionCode, sim::FaultKind kind, uint32_t skip = 0, uint32_t count = 1, uint32_t param = 0)

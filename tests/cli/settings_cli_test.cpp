@@ -1,5 +1,13 @@
 #include "cli_test_support.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <future>
+
 #include "frame.h"
 #include "repeater_config.h"
 
@@ -147,6 +155,97 @@ TEST_P(SettingsBadFile, ExitTwoAndNothingSent)
 
 INSTANTIATE_TEST_SUITE_P(Input, SettingsBadFile, testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsCli, WriteReadsTheSettingsFromStandardInputForADash)
+{
+    const std::string sent = "{\"userBps\":[0,0,0,0,0,0],\"txMailboxCount\":3,\"txTimeoutMs\":200,"
+                             "\"rxBufferCount\":50,\"useDifferentBps\":0,\"can1BpsIndex\":5}";
+    const CliRun run = Run({"settings", "write", "-"}, false, sent);
+    ASSERT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.out, "Settings written.\n");
+}
+
+// Inputs that are no settings file at all. Each is judged on a helper thread,
+// so a reader that blocks fails the test instead of hanging it.
+struct EntryCase {
+    const char* name;
+    std::function<std::string(const std::filesystem::path& folder)> make; // gives the FILE argument
+    const char* reason;
+};
+
+const EntryCase kEntries[] = {
+    {"folder", [](const std::filesystem::path& folder) { return folder.string(); }, "it is a directory"},
+    {"fifo",
+     [](const std::filesystem::path& folder) {
+         const std::string fifo = (folder / "settings.fifo").string();
+         ::mkfifo(fifo.c_str(), 0600);
+         return fifo;
+     },
+     "it is not a regular file"},
+    {"endlessDevice", [](const std::filesystem::path&) { return std::string("/dev/zero"); },
+     "it is not a regular file"},
+    {"oversizedFile",
+     [](const std::filesystem::path& folder) {
+         const std::string big = (folder / "big.json").string();
+         std::ofstream(big) << std::string(64 * 1024 + 1, ' ');
+         return big;
+     },
+     "is larger than 64 KiB"},
+};
+
+void PrintTo(const EntryCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SettingsEntry : public SettingsCli, public testing::WithParamInterface<EntryCase> {
+protected:
+    void SetUp() override
+    {
+        SettingsCli::SetUp();
+        folder_ = std::filesystem::path(testing::TempDir()) / ("orvalenctl-entry-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(folder_);
+        SettingsCli::TearDown();
+    }
+    // A reader waiting in the FIFO's open gets its end of file.
+    void FreeAStuckReader() const
+    {
+        const int writer = ::open((folder_ / "settings.fifo").c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    std::filesystem::path folder_;
+};
+
+TEST_P(SettingsEntry, RefusedWithItsCauseAndNothingSent)
+{
+    const std::string path = GetParam().make(folder_);
+    auto running = std::async(std::launch::async, [this, path] { return Run({"settings", "write", path}); });
+    if (running.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        FreeAStuckReader();
+        ADD_FAILURE() << "the reader blocked";
+    }
+    const CliRun run = running.get();
+    EXPECT_EQ(run.exit, 2);
+    EXPECT_NE(run.err.find(GetParam().reason), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Nothing was sent."), std::string::npos) << run.err;
+    ExpectNothingSentSoFar();
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, SettingsEntry, testing::ValuesIn(kEntries),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsCli, AnOversizedStandardInputIsRefused)
+{
+    const CliRun run = Run({"settings", "write", "-"}, false, std::string(64 * 1024 + 1, ' '));
+    EXPECT_EQ(run.exit, 2);
+    EXPECT_NE(run.err.find("is larger than 64 KiB"), std::string::npos) << run.err;
+    ExpectNothingSentSoFar();
+}
 
 TEST_F(SettingsCli, DefaultsSendTheFixedRequestBytes)
 {

@@ -2,10 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
+#include "port_discovery.h"
 #include "serial_port.h"
 
 namespace {
@@ -102,7 +107,108 @@ TEST(Ports, JsonListIncludesTheDevicePublishedByAVirtualRepeater)
     EXPECT_EQ(run.exit, 0);
     const auto ports = nlohmann::json::parse(run.out);
     ASSERT_TRUE(ports.is_array());
-    EXPECT_NE(std::find(ports.begin(), ports.end(), device.PortPath()), ports.end()) << run.out;
+    const auto found = std::find_if(ports.begin(), ports.end(), [&](const auto& p) { return p["path"] == device.PortPath(); });
+    ASSERT_NE(found, ports.end()) << run.out;
+    EXPECT_TRUE((*found)["latencyTimerMs"].is_null()) << "a pseudo-terminal has no latency timer";
+    EXPECT_FALSE(found->contains("pathHex"));
+}
+
+// A published port whose path is not UTF-8: listed, escaped, and given whole.
+TEST(Ports, APathThatIsNotUtf8IsEscapedAndKeptWhole)
+{
+    namespace fs = std::filesystem;
+    const fs::path runtime = fs::temp_directory_path() / ("orvalenctl-bytes-" + std::to_string(::getpid()));
+    fs::create_directories(runtime);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    fs::create_directories(SimulatorPublishFolder());
+    const std::string raw = runtime.string() + "/port-\xff\xfe";
+    std::ofstream(raw).put('\0');
+    fs::create_symlink(raw, fs::path(SimulatorPublishFolder()) / std::to_string(::getpid()));
+
+    const CliRun json = RunCli({"--json", "ports"});
+    const CliRun text = RunCli({"ports"});
+    fs::remove_all(runtime);
+    ::unsetenv("XDG_RUNTIME_DIR");
+
+    EXPECT_EQ(json.exit, 0) << json.err;
+    const auto ports = nlohmann::json::parse(json.out);
+    const auto found = std::find_if(ports.begin(), ports.end(), [](const auto& p) { return p.contains("pathHex"); });
+    ASSERT_NE(found, ports.end()) << json.out;
+    EXPECT_EQ((*found)["path"], runtime.string() + "/port-\uFFFD\uFFFD");
+    std::string hex;
+    for (const unsigned char byte : raw) {
+        const char* digits = "0123456789abcdef";
+        hex += digits[byte >> 4];
+        hex += digits[byte & 15];
+    }
+    EXPECT_EQ((*found)["pathHex"], hex);
+    EXPECT_NE(text.out.find(raw + "\n"), std::string::npos) << "the text list keeps the bytes";
+}
+
+struct PathCase {
+    const char* name;
+    std::string path;
+    const char* reason;
+};
+
+TEST(UnopenablePort, PathsThatLoopOrRunTooLongAreNamedForWhatTheyAre)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("orvalenctl-loop-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    fs::create_symlink(folder / "b", folder / "a");
+    fs::create_symlink(folder / "a", folder / "b");
+    for (const PathCase& c : {PathCase{"loop", (folder / "a").string(), "symbolic links that loop"},
+                              PathCase{"tooLong", "/dev/" + std::string(5000, 'x'), "longer than this system allows"}}) {
+        const CliRun run = RunCli({"--port", c.path, "identify"});
+        EXPECT_EQ(run.exit, 1) << c.name;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err.find("Check that it is a serial device"), std::string::npos) << c.name;
+    }
+    fs::remove_all(folder);
+}
+
+// `sleep` started by a shell with the port as its standard input: a program
+// that opened the port first, without any claim.
+class SleepHoldingPort {
+public:
+    explicit SleepHoldingPort(const std::string& port)
+    {
+        const std::string command = "sleep 60 < " + port + " > /dev/null 2>&1 & echo $!";
+        if (FILE* shell = ::popen(command.c_str(), "r")) {
+            if (std::fscanf(shell, "%d", &pid_) != 1)
+                pid_ = -1;
+            ::pclose(shell);
+        }
+    }
+    ~SleepHoldingPort()
+    {
+        if (pid_ > 0)
+            ::kill(pid_, SIGTERM);
+    }
+    // Once the shell's child has become `sleep`, the port is open in it.
+    bool Running() const
+    {
+        return clitest::WaitFor([this] {
+            std::ifstream comm("/proc/" + std::to_string(pid_) + "/comm");
+            std::string name;
+            return std::getline(comm, name) && name == "sleep";
+        });
+    }
+    int Pid() const { return pid_; }
+
+private:
+    int pid_ = -1;
+};
+
+TEST_F(UnopenableDevicePort, PortOpenedFirstByAnotherProgramNamesItAndItsProcess)
+{
+    SleepHoldingPort other(device.PortPath());
+    ASSERT_TRUE(other.Running());
+    const CliRun run = RunCli({"--port", device.PortPath(), "status"});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_NE(run.err.find("is in use by sleep (process " + std::to_string(other.Pid()) + ")"), std::string::npos)
+        << run.err;
 }
 
 } // namespace

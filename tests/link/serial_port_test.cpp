@@ -57,6 +57,27 @@ TEST(SerialPortOpen, APortHeldByAnotherOpenerIsBusy)
     EXPECT_TRUE(second.OpenPort(peer.Path(), 115200));
 }
 
+TEST(SerialPortOpen, PathsThatLoopOrRunTooLongHaveTheirOwnCause)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("orvalen-paths-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_symlink(folder / "b", folder / "a");
+    std::filesystem::create_symlink(folder / "a", folder / "b");
+    struct Case {
+        std::string path;
+        PortOpenError error;
+    };
+    for (const Case& c : {Case{(folder / "a").string(), PortOpenError::PathLoops},
+                          Case{"/dev/" + std::string(300, 'x'), PortOpenError::PathTooLong},
+                          Case{"/dev/" + std::string(5000, 'x'), PortOpenError::PathTooLong}}) {
+        CSerialPort port;
+        EXPECT_FALSE(port.OpenPort(c.path, 115200));
+        EXPECT_EQ(port.LastOpenError(), c.error) << c.path.substr(0, 40);
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(SerialPortOpen, ReopeningHoldsExactlyOneDescriptorAndClosingTwiceIsHarmless)
 {
     PtyPeer peer;

@@ -31,6 +31,9 @@ const RuleCase kRules[] = {
     {"0x2B:late:1:2:3500", 0x2B, -1, FaultKind::LateAnswer, 1, 2, 3500},
     {"0x03:noise", 0x03, -1, FaultKind::NoiseBefore, 1, 0, 0},
     {"0x15/0xF0:hangup", 0x15, 0xF0, FaultKind::HangUp, 1, 0, 0},
+    {"0x2B:extra:1:0:4096", 0x2B, -1, FaultKind::ExtraBytes, 1, 0, 4096},
+    {"0x03:noise:1:0:4096", 0x03, -1, FaultKind::NoiseBefore, 1, 0, 4096},
+    {"0x2B:late:1:0:100000", 0x2B, -1, FaultKind::LateAnswer, 1, 0, 100000},
 };
 
 void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.text; }
@@ -56,7 +59,7 @@ TEST(FaultRuleText, RefusesWhatItCannotRead)
 {
     for (const char* text : {"", "0x2B", "0x2B:", "0x2B:loud", "0x100:silence", "0x15/0x100:silence",
                              "0x15/0x40/1:silence", "x:silence", "0x2B:late:1:2:3:4", "0x2B:late:-1",
-                             "0x2B:late:ten"})
+                             "0x2B:late:ten", "0x2B:extra:1:0:4097", "0x03:noise:1:0:4294967295"})
         EXPECT_FALSE(sim::ParseFaultRule(text).has_value()) << text;
 }
 

@@ -176,9 +176,11 @@ TEST(OrvalenSimProcess, RefusesValuesItCannotRead)
     for (std::vector<std::string> args : {std::vector<std::string>{"--app-version", "2.x"},
                                           {"--product", "0x1C1"},
                                           {"--fault", "0x2B:loud"},
-                                          {"--fault", "0x15/0x40/1:silence"}}) {
+                                          {"--fault", "0x15/0x40/1:silence"},
+                                          {"--fault", "0x2B:extra:1:0:4294967295"},
+                                          {"--fault", "0x03:noise:0:0:4097"}}) {
         SimProcess sim(args);
-        EXPECT_NE(sim.Wait(), 0) << args[0] << " " << args[1];
+        EXPECT_EQ(sim.Wait(), 2) << args[0] << " " << args[1] << ": a usage error";
     }
 }
 

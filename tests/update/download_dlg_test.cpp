@@ -1,6 +1,12 @@
+#include <QApplication>
+#include <QImage>
 #include <QProgressBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +59,59 @@ TEST_F(DownloadDlgTest, ShowsThePercentageOfTheBytesWritten)
         EXPECT_EQ(Text(), QString::fromUtf8(r.text)) << r.position << " of " << r.range;
         EXPECT_EQ(Bar()->value(), r.bar);
     }
+}
+
+// Runs of filled and empty pixels along the middle row of the bar's image.
+struct RowRuns {
+    int filledRuns = 0;
+    int gapsBetweenRuns = 0;
+    int lastFilledX = -1;
+};
+
+RowRuns ScanMiddleRow(const QImage& image, const QColor& background)
+{
+    RowRuns runs;
+    const int y = image.height() / 2;
+    bool inRun = false;
+    bool gapAfterRun = false;
+    // Skips the border and its padding at both ends.
+    for (int x = 2; x < image.width() - 2; ++x) {
+        const bool filled = image.pixelColor(x, y) != background;
+        if (filled && !inRun) {
+            ++runs.filledRuns;
+            if (gapAfterRun)
+                ++runs.gapsBetweenRuns;
+        }
+        if (filled)
+            runs.lastFilledX = x;
+        gapAfterRun = !filled && (inRun || gapAfterRun);
+        inRun = filled;
+    }
+    return runs;
+}
+
+// The control is the segmented kind: at half way its filled part is blocks
+// with the background showing between them, in every style the platform has.
+TEST_F(DownloadDlgTest, TheBarFillsInSegmentsInEveryStyle)
+{
+    dialog_->ResetProgress(100);
+    dialog_->ReportFlashProgress(50);
+    QProgressBar* bar = Bar();
+    std::vector<std::unique_ptr<QStyle>> styles;
+    for (const QString& styleName : QStyleFactory::keys()) {
+        styles.emplace_back(QStyleFactory::create(styleName));
+        bar->setStyle(styles.back().get());
+        const QImage image = bar->grab().toImage();
+        if (const char* folder = std::getenv("ORVALEN_SCREENSHOTS"))
+            image.save(QString::fromUtf8(folder) + "/progress-" + styleName + ".png");
+        const RowRuns runs = ScanMiddleRow(image, bar->palette().color(QPalette::Base));
+        const int width = image.width();
+        EXPECT_GE(runs.filledRuns, 5) << styleName.toStdString();
+        EXPECT_EQ(runs.gapsBetweenRuns, runs.filledRuns - 1) << styleName.toStdString();
+        EXPECT_GT(runs.lastFilledX, width * 45 / 100) << styleName.toStdString();
+        EXPECT_LT(runs.lastFilledX, width * 55 / 100) << styleName.toStdString();
+    }
+    bar->setStyle(QApplication::style());
 }
 
 } // namespace

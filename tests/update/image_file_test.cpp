@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <ostream>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "image_file.h"
+#include "image_reader.h"
 #include "texts_update.h"
 #include "update_test_support.h"
 
@@ -116,6 +118,148 @@ TEST(LoadFirmwareImageEntries, AFileWithoutReadPermissionCannotBeOpened)
     const auto path = folder.Write("locked.bin", MakeImage(20000));
     ::chmod(path.c_str(), 0);
     EXPECT_EQ(LoadFirmwareImage(path).code, ImageOpenFailed);
+}
+
+// Another process holding a file open for writing, as a program still
+// saving the image would, until this object goes.
+class ForeignWriter {
+public:
+    explicit ForeignWriter(const std::string& path)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(release_) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(release_[1]);
+            const int fd = ::open(path.c_str(), O_WRONLY);
+            const char opened = fd >= 0 ? 1 : 0;
+            [[maybe_unused]] ssize_t n = ::write(ready[1], &opened, 1);
+            char byte;
+            n = ::read(release_[0], &byte, 1); // returns when the parent lets go
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release_[0]);
+        char opened = 0;
+        holding_ = ::read(ready[0], &opened, 1) == 1 && opened == 1;
+        ::close(ready[0]);
+    }
+    ~ForeignWriter()
+    {
+        ::close(release_[1]);
+        if (pid_ > 0)
+            ::waitpid(pid_, nullptr, 0);
+    }
+    bool Holding() const { return holding_; }
+
+private:
+    pid_t pid_ = -1;
+    int release_[2] = {-1, -1};
+    bool holding_ = false;
+};
+
+TEST(LoadFirmwareImageWriters, AFileAnotherProcessHoldsForWritingIsRefused)
+{
+    TempFolder folder;
+    const auto path = folder.Write("saving.bin", MakeImage(20000));
+    {
+        ForeignWriter writer(path);
+        ASSERT_TRUE(writer.Holding());
+        EXPECT_EQ(LoadFirmwareImage(path).code, ImageOpenFailed);
+    }
+    EXPECT_EQ(LoadFirmwareImage(path).code, ImageOk) << "once the writer has closed it";
+}
+
+TEST(LoadFirmwareImageWriters, AWriterInThisProcessCountsToo)
+{
+    TempFolder folder;
+    const auto path = folder.Write("saving.bin", MakeImage(20000));
+    const int writer = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    EXPECT_EQ(LoadFirmwareImage(path).code, ImageOpenFailed);
+    ::close(writer);
+    EXPECT_EQ(LoadFirmwareImage(path).code, ImageOk);
+}
+
+TEST(ImageReaderChanges, AFileReplacedWhileBeingReadIsNotTheOneOpened)
+{
+    TempFolder folder;
+    const auto path = folder.Write("image.bin", MakeImage(20000, 1));
+    ImageReader reader(path);
+    ASSERT_TRUE(reader.IsOpen());
+    const auto replacement = folder.Write("new.bin", MakeImage(20000, 2));
+    std::filesystem::rename(replacement, path);
+    std::vector<uint8_t> bytes(20000);
+    EXPECT_EQ(reader.ReadAll(bytes.data(), bytes.size()), 20000u);
+    EXPECT_FALSE(reader.EndReading());
+}
+
+TEST(ImageReaderChanges, AnUntouchedFileIsTheOneOpened)
+{
+    TempFolder folder;
+    const auto path = folder.Write("image.bin", MakeImage(20000));
+    ImageReader reader(path);
+    std::vector<uint8_t> bytes(20000);
+    EXPECT_EQ(reader.ReadAll(bytes.data(), bytes.size()), 20000u);
+    EXPECT_TRUE(reader.EndReading());
+}
+
+// Runs `body` in a child process as the unprivileged user nobody, who owns
+// none of the test's files, and returns its exit status (-1 when it could
+// not run as nobody).
+int RunAsNobody(const std::function<int()>& body)
+{
+    constexpr uid_t kNobody = 65534;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if ((::getuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) || ::getuid() == 0)
+            ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// A user who does not own the file gets no lease; what the file looks like
+// before and after reading still tells a change.
+class ImageOfAnotherUser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0 && ::geteuid() != 65534)
+            GTEST_SKIP() << "needs root to hand the test to nobody";
+        std::filesystem::permissions(folder_.Path(), std::filesystem::perms(0755));
+        path_ = folder_.Write("image.bin", MakeImage(20000));
+        ::chmod(path_.c_str(), 0666);
+    }
+    TempFolder folder_;
+    std::string path_;
+};
+
+TEST_F(ImageOfAnotherUser, LoadsWhenNobodyWritesIt)
+{
+    EXPECT_EQ(RunAsNobody([this] { return LoadFirmwareImage(path_).code == ImageOk ? 0 : 1; }), 0);
+}
+
+TEST_F(ImageOfAnotherUser, ChangedWhileBeingReadIsNotTheOneOpened)
+{
+    const int outcome = RunAsNobody([this] {
+        ImageReader reader(path_);
+        if (!reader.IsOpen())
+            return 1;
+        const int writer = ::open(path_.c_str(), O_WRONLY | O_APPEND);
+        const uint8_t more[4] = {1, 2, 3, 4};
+        if (writer < 0 || ::write(writer, more, sizeof more) != 4)
+            return 2;
+        ::close(writer);
+        std::vector<uint8_t> bytes(20000);
+        reader.ReadAll(bytes.data(), bytes.size());
+        return reader.EndReading() ? 3 : 0;
+    });
+    EXPECT_EQ(outcome, 0) << "1: not opened, 2: could not write, 3: change not seen";
 }
 
 TEST(ClearImageBufferTest, ErasesTheBufferAndForgetsTheLength)

@@ -1,7 +1,8 @@
 #pragma once
+#include "unique_fd.h"
 
-// What an open POSIX serial port holds: one descriptor, -1 while closed.
+// What an open POSIX serial port holds: one descriptor, none while closed.
 struct PortHandle {
-    int fd = -1;
-    bool IsOpen() const { return fd >= 0; }
+    UniqueFd fd;
+    bool IsOpen() const { return fd.IsValid(); }
 };

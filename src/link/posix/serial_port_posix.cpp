@@ -6,9 +6,15 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "low_latency.h"
+#include "port_openers.h"
 
 namespace {
 
@@ -42,6 +48,10 @@ PortOpenError ErrorFromErrno(int error)
     case EBUSY:
     case EWOULDBLOCK:
         return PortOpenError::Busy;
+    case ELOOP:
+        return PortOpenError::PathLoops;
+    case ENAMETOOLONG:
+        return PortOpenError::PathTooLong;
     default:
         return PortOpenError::Other;
     }
@@ -91,6 +101,27 @@ bool ConfigureLine(int fd, uint32_t bitRate)
            (check.c_cflag & (PARENB | CSTOPB)) == 0;
 }
 
+// A program that opened the port before us without claiming it would read
+// the same answers; TIOCEXCL and the lock cannot see it, the descriptor
+// table can.
+bool NoOtherOpener(const std::string& path, PortOpenInfo& info)
+{
+    struct stat entry {};
+    if (::stat(path.c_str(), &entry) != 0) {
+        info.error = ErrorFromErrno(errno);
+        return false;
+    }
+    if (!S_ISCHR(entry.st_mode))
+        return true; // the open and the line settings judge it
+    const std::vector<PortOpener> openers = FindPortOpeners(entry.st_rdev);
+    if (openers.empty())
+        return true;
+    info.error = PortOpenError::Busy;
+    info.holderProgram = openers.front().program;
+    info.holderPid = openers.front().pid;
+    return false;
+}
+
 uint32_t QueuedBytes(int fd)
 {
     int queued = 0;
@@ -104,27 +135,31 @@ uint32_t QueuedBytes(int fd)
 bool CSerialPort::OpenPort(const std::string& name, uint32_t bitRate)
 {
     ClosePort();
-    lastOpenError_ = PortOpenError::None;
-    const int fd = ::open(DevicePath(name).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        lastOpenError_ = ErrorFromErrno(errno);
+    lastOpen_ = {};
+    const std::string path = DevicePath(name);
+    if (!NoOtherOpener(path, lastOpen_))
+        return false;
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.IsValid()) {
+        lastOpen_.error = ErrorFromErrno(errno);
         return false;
     }
     // TIOCEXCL keeps other openers out; flock also covers programs running as
     // root, whom TIOCEXCL does not stop.
-    if (ioctl(fd, TIOCEXCL) != 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        lastOpenError_ = errno == EWOULDBLOCK || errno == EBUSY ? PortOpenError::Busy : ErrorFromErrno(errno);
-        ::close(fd);
+    if (ioctl(fd.Get(), TIOCEXCL) != 0 || flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+        lastOpen_.error = errno == EWOULDBLOCK || errno == EBUSY ? PortOpenError::Busy : ErrorFromErrno(errno);
         return false;
     }
-    if (!ConfigureLine(fd, bitRate)) {
-        lastOpenError_ = PortOpenError::Other;
-        ioctl(fd, TIOCNXCL);
-        ::close(fd);
+    if (!ConfigureLine(fd.Get(), bitRate)) {
+        lastOpen_.error = PortOpenError::Other;
+        ioctl(fd.Get(), TIOCNXCL);
         return false;
     }
-    tcflush(fd, TCIOFLUSH);
-    handle_.fd = fd;
+    RequestLowLatency(fd.Get());
+    lastOpen_.latencyTimerMs = ReadLatencyTimer(path);
+    lastOpen_.latencyTimerPath = LatencyTimerPath(path);
+    tcflush(fd.Get(), TCIOFLUSH);
+    handle_.fd = std::move(fd);
     return true;
 }
 
@@ -132,27 +167,26 @@ void CSerialPort::ClosePort()
 {
     if (!handle_.IsOpen())
         return;
-    tcflush(handle_.fd, TCIOFLUSH);
-    ioctl(handle_.fd, TIOCNXCL);
-    ::close(handle_.fd);
-    handle_.fd = -1;
+    tcflush(handle_.fd.Get(), TCIOFLUSH);
+    ioctl(handle_.fd.Get(), TIOCNXCL);
+    handle_.fd.Reset();
 }
 
 void CSerialPort::PurgePort()
 {
     if (handle_.IsOpen())
-        tcflush(handle_.fd, TCIOFLUSH);
+        tcflush(handle_.fd.Get(), TCIOFLUSH);
 }
 
 uint32_t CSerialPort::WritePort(const uint8_t* bytes, uint32_t count)
 {
     if (!handle_.IsOpen())
         return 0;
-    tcflush(handle_.fd, TCOFLUSH);
+    tcflush(handle_.fd.Get(), TCOFLUSH);
     uint32_t written = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);
     while (written < count) {
-        const ssize_t n = ::write(handle_.fd, bytes + written, count - written);
+        const ssize_t n = ::write(handle_.fd.Get(), bytes + written, count - written);
         if (n > 0) {
             written += static_cast<uint32_t>(n);
             continue;
@@ -164,7 +198,7 @@ uint32_t CSerialPort::WritePort(const uint8_t* bytes, uint32_t count)
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
-        pollfd p{handle_.fd, POLLOUT, 0};
+        pollfd p{handle_.fd.Get(), POLLOUT, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR)
             continue;
@@ -178,12 +212,12 @@ uint32_t CSerialPort::ReadPort(uint8_t* buffer)
 {
     if (!handle_.IsOpen())
         return 0;
-    const uint32_t queued = QueuedBytes(handle_.fd);
+    const uint32_t queued = QueuedBytes(handle_.fd.Get());
     if (queued == 0)
         return 0;
     const size_t want = queued < kPollBufferSize ? queued : kPollBufferSize;
     for (;;) {
-        const ssize_t n = ::read(handle_.fd, buffer, want);
+        const ssize_t n = ::read(handle_.fd.Get(), buffer, want);
         if (n >= 0)
             return static_cast<uint32_t>(n);
         if (errno != EINTR)
@@ -196,14 +230,14 @@ void CSerialPort::PausePoll()
     using namespace std::chrono;
     const auto until = steady_clock::now() + milliseconds(1);
     if (handle_.IsOpen()) {
-        pollfd p{handle_.fd, POLLIN, 0};
+        pollfd p{handle_.fd.Get(), POLLIN, 0};
         const int ready = ::poll(&p, 1, 1);
         if (ready <= 0)
             return;
         // A hung-up line reports readiness forever with nothing to read; only
         // real data may cut the pause short.
         const bool lineTrouble = (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-        if (!lineTrouble || QueuedBytes(handle_.fd) > 0)
+        if (!lineTrouble || QueuedBytes(handle_.fd.Get()) > 0)
             return;
     }
     std::this_thread::sleep_until(until);

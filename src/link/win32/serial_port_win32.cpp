@@ -89,11 +89,11 @@ uint32_t CompleteTransfer(HANDLE device, HANDLE event, Start start)
 bool CSerialPort::OpenPort(const std::string& name, uint32_t bitRate)
 {
     ClosePort();
-    lastOpenError_ = PortOpenError::None;
+    lastOpen_ = {};
     handle_.readEvent = CreateManualResetEvent();
     handle_.writeEvent = CreateManualResetEvent();
     if (handle_.readEvent == nullptr || handle_.writeEvent == nullptr) {
-        lastOpenError_ = PortOpenError::Other;
+        lastOpen_.error = PortOpenError::Other;
         ClosePort();
         return false;
     }
@@ -101,13 +101,13 @@ bool CSerialPort::OpenPort(const std::string& name, uint32_t bitRate)
     const HANDLE device = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_OVERLAPPED | FILE_ATTRIBUTE_NORMAL, nullptr);
     if (device == INVALID_HANDLE_VALUE) {
-        lastOpenError_ = ErrorFromLastError(GetLastError());
+        lastOpen_.error = ErrorFromLastError(GetLastError());
         ClosePort();
         return false;
     }
     handle_.device = device;
     if (!ConfigureDevice(device, bitRate)) {
-        lastOpenError_ = PortOpenError::Other;
+        lastOpen_.error = PortOpenError::Other;
         ClosePort();
         return false;
     }

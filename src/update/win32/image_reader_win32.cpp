@@ -6,9 +6,9 @@
 
 namespace {
 
-HANDLE FileOf(intptr_t handle)
+HANDLE FileOf(const ImageHandle& handle)
 {
-    return reinterpret_cast<HANDLE>(handle);
+    return static_cast<HANDLE>(handle.file);
 }
 
 std::wstring WidePath(const std::string& utf8)
@@ -33,7 +33,7 @@ ImageReader::ImageReader(const std::string& path)
         CloseHandle(file);
         return;
     }
-    handle_ = reinterpret_cast<intptr_t>(file);
+    handle_.file = file;
     length_ = static_cast<uint64_t>(size.QuadPart);
 }
 
@@ -55,4 +55,10 @@ uint64_t ImageReader::ReadAll(uint8_t* buffer, uint64_t count)
         done += got;
     }
     return done;
+}
+
+// Nobody else could write while the file was open without sharing.
+bool ImageReader::EndReading()
+{
+    return IsOpen();
 }

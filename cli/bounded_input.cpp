@@ -1,0 +1,59 @@
+#include "bounded_input.h"
+
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <system_error>
+
+namespace orvalenctl {
+
+namespace {
+
+// Takes at most cap + 1 bytes, enough to tell an input that is too long.
+bool ReadAtMost(std::istream& stream, size_t cap, std::string& text)
+{
+    text.assign(cap + 1, '\0');
+    stream.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(stream.gcount()));
+    return !stream.bad();
+}
+
+std::string TooLong(const std::string& what, size_t cap)
+{
+    return what + " is larger than " + std::to_string(cap / 1024) + " KiB";
+}
+
+// Paths are UTF-8 on every platform.
+std::filesystem::path FileSystemPath(const std::string& path)
+{
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+} // namespace
+
+std::string ReadBoundedInput(const std::string& path, std::istream& in, size_t cap, const std::string& what,
+                             std::string& text)
+{
+    if (path == "-") {
+        if (!ReadAtMost(in, cap, text))
+            return "Cannot read " + what + " from standard input";
+        return text.size() > cap ? TooLong(what + " on standard input", cap) : std::string{};
+    }
+    const std::string named = what + " " + path;
+    std::error_code error;
+    const auto status = std::filesystem::status(FileSystemPath(path), error);
+    if (!error && !std::filesystem::exists(status))
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+    if (error)
+        return "Cannot read " + named + ": " + error.message();
+    if (std::filesystem::is_directory(status))
+        return "Cannot read " + named + ": it is a directory";
+    if (!std::filesystem::is_regular_file(status))
+        return "Cannot read " + named + ": it is not a regular file (give a file, or - for standard input)";
+    std::ifstream file(FileSystemPath(path), std::ios::binary);
+    if (!file || !ReadAtMost(file, cap, text))
+        return "Cannot read " + named;
+    return text.size() > cap ? TooLong(named, cap) : std::string{};
+}
+
+} // namespace orvalenctl

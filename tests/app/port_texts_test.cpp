@@ -1,0 +1,69 @@
+// The window's texts for a port that did not open and for a slow USB adapter.
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+#include "gui_test_support.h"
+#include "port_texts.h"
+#include "texts_port.h"
+
+namespace {
+
+PortOpenInfo Failed(PortOpenError error, std::string program = {}, long pid = 0)
+{
+    PortOpenInfo info;
+    info.error = error;
+    info.holderProgram = std::move(program);
+    info.holderPid = pid;
+    return info;
+}
+
+TEST(PortOpenCauseText, EachCauseHasItsOwnText)
+{
+    struct Case {
+        PortOpenInfo info;
+        QString text;
+    };
+    const std::string port = "/dev/ttyUSB0";
+    const Case cases[] = {
+        {Failed(PortOpenError::NotFound), QString::asprintf(kTextPortCauseNotFound, port.c_str())},
+        {Failed(PortOpenError::Busy, "minicom", 4242),
+         QString::asprintf(kTextPortCauseBusyBy, port.c_str(), "minicom", 4242L)},
+        {Failed(PortOpenError::Busy), QString::asprintf(kTextPortCauseBusy, port.c_str())},
+        {Failed(PortOpenError::PermissionDenied), QString::asprintf(kTextPortCausePermission, port.c_str())},
+        {Failed(PortOpenError::PathLoops), QString::asprintf(kTextPortCauseLoop, port.c_str())},
+        {Failed(PortOpenError::PathTooLong), QString::fromUtf8(kTextPortCauseTooLong)},
+        {Failed(PortOpenError::Other), QString::asprintf(kTextPortCauseOther, port.c_str())},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PortOpenCause(port, c.info), c.text) << static_cast<int>(c.info.error);
+    EXPECT_TRUE(PortOpenCause(port, cases[1].info).contains(QStringLiteral("minicom (프로세스 4242)")));
+}
+
+TEST(SlowAdapterNote, OnlyForATimerAboveOneMillisecond)
+{
+    PortOpenInfo info;
+    info.latencyTimerPath = "/sys/class/tty/ttyUSB0/device/latency_timer";
+    for (const int timer : {-1, 0, 1}) {
+        info.latencyTimerMs = timer;
+        EXPECT_TRUE(SlowAdapterText(info).isEmpty()) << timer;
+    }
+    info.latencyTimerMs = 16;
+    EXPECT_EQ(SlowAdapterText(info), QString::asprintf(kTextLatencyTimerSlow, 16));
+    EXPECT_TRUE(SlowAdapterHowTo(info).contains(QStringLiteral("echo 1 | sudo tee /sys/class/tty/ttyUSB0/device/latency_timer")));
+    EXPECT_TRUE(SlowAdapterHowTo(info).contains(QStringLiteral("ATTR{latency_timer}=\"1\"")));
+}
+
+TEST(PortPathBytes, TheChosenEntryGivesBackItsBytes)
+{
+    guitest::Application();
+    QComboBox list;
+    for (const std::string& path : {std::string("/dev/ttyS0"), std::string("/tmp/port-\xff\xfe")})
+        list.addItem(PortPathText(path), PortPathData(path));
+    list.setCurrentIndex(1);
+    EXPECT_EQ(ChosenPortPath(list), "/tmp/port-\xff\xfe");
+    list.setCurrentIndex(-1);
+    EXPECT_EQ(ChosenPortPath(list), "");
+}
+
+} // namespace
