@@ -53,41 +53,41 @@ int DevicePort::Open(const CliContext& context)
     return kExitPortUnavailable;
 }
 
-int ReportExchangeFailure(const CliContext& context, const CommandSpec& command, uint16_t result, std::string_view what)
+int ReportExchangeFailure(const CliContext& context, const CommandSpec& command, CommandResult result,
+                          std::string_view what)
 {
     std::ostream& err = context.err;
     switch (result) {
-    case ResultNoAnswer:
+    case CommandResult::NoAnswer:
         err << "No answer from the repeater on " << context.portPath << " to " << what << " within " << command.timeoutMs
             << " ms. Check that it is powered and connected to this port.\n";
         break;
-    case ResultBadAnswer:
+    case CommandResult::BadAnswer:
         err << "The answer to " << what
             << " was incomplete or damaged. Check the cable and that no other program uses the line, then try again.\n";
         break;
-    case ResultBadHeader:
+    case CommandResult::BadHeader:
         err << "The answer to " << what
             << " came from another address or command. Check that only the repeater is on this line, then try again.\n";
         break;
-    default:
-        err << "The exchange for " << what << " failed (result " << result << ").\n";
+    case CommandResult::Ok:
+    case CommandResult::BadArgument:
+        err << "The exchange for " << what << " failed (result " << ResultCode(result) << ").\n";
         break;
     }
-    return result;
+    return ExitStatusOf(result);
 }
 
-int ConcludeStatusExchange(const CliContext& context, const CommandSpec& command, uint16_t result, uint16_t dataLength,
-                           uint8_t status, std::string_view what, std::string_view doneText)
+int ConcludeStatusExchange(const CliContext& context, const CommandSpec& command, CommandResult result, uint8_t status,
+                           std::string_view what, std::string_view doneText)
 {
-    if (result == ResultOk && dataLength != 1)
-        result = ResultBadAnswer;
     if (context.json) {
-        nlohmann::ordered_json object{{"result", result}};
-        if (result == ResultOk)
+        nlohmann::ordered_json object{{"result", ResultCode(result)}};
+        if (result == CommandResult::Ok)
             object["status"] = status;
         context.out << object.dump() << '\n';
     }
-    if (result != ResultOk)
+    if (result != CommandResult::Ok)
         return ReportExchangeFailure(context, command, result, what);
     if (status != 0) {
         context.err << "The repeater refused " << what << " (status byte " << unsigned{status}

@@ -25,17 +25,13 @@ struct StatusOptions {
 // Bad answers in a row that end a watch; a single one is only reported.
 constexpr int kBadAnswersToStop = 2;
 
-uint16_t ReadCounters(CSerialPort& port, StatusCounters& counters)
+CommandResult ReadCounters(CSerialPort& port, StatusCounters& counters)
 {
     StatusData data{};
-    uint16_t dataLength = 0;
-    const uint16_t result = ReadStatusCounters(port, data, dataLength);
-    if (result != ResultOk)
-        return result;
-    if (dataLength != kStatusDataSize)
-        return ResultBadAnswer;
-    counters = DecodeStatusCounters(data);
-    return ResultOk;
+    const CommandResult result = ReadStatusCounters(port, data);
+    if (result == CommandResult::Ok)
+        counters = DecodeStatusCounters(data);
+    return result;
 }
 
 void PrintReading(const CliContext& context, const StatusOptions& options, const StatusCounters& counters)
@@ -69,14 +65,14 @@ int Watch(const CliContext& context, const StatusOptions& options, CSerialPort& 
     int badInRow = 0;
     while (!interrupts.Requested()) {
         StatusCounters counters;
-        const uint16_t result = ReadCounters(port, counters);
+        const CommandResult result = ReadCounters(port, counters);
         // A failure while Ctrl+C is pending may be the interruption's doing.
-        if (result != ResultOk && interrupts.Requested())
+        if (result != CommandResult::Ok && interrupts.Requested())
             break;
-        if (result == ResultOk) {
+        if (result == CommandResult::Ok) {
             badInRow = 0;
             PrintReading(context, options, counters);
-        } else if (result == ResultNoAnswer || ++badInRow >= kBadAnswersToStop) {
+        } else if (result == CommandResult::NoAnswer || ++badInRow >= kBadAnswersToStop) {
             return ReportExchangeFailure(context, Command::ReadStatusCounters, result, "the status read");
         } else {
             context.err << "One damaged status answer skipped.\n";
@@ -102,8 +98,8 @@ int RunStatus(CliContext& context, const StatusOptions& options)
         return Watch(context, options, device.Port());
 
     StatusCounters counters;
-    const uint16_t result = ReadCounters(device.Port(), counters);
-    if (result != ResultOk)
+    const CommandResult result = ReadCounters(device.Port(), counters);
+    if (result != CommandResult::Ok)
         return ReportExchangeFailure(context, Command::ReadStatusCounters, result, "the status read");
     PrintReading(context, options, counters);
     return kExitOk;

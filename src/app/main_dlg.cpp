@@ -31,7 +31,8 @@ const QColor kErrorText(255, 0, 0);
 
 } // namespace
 
-COrvalenDlg::COrvalenDlg(QWidget* parent) : CModalDialog(parent)
+COrvalenDlg::COrvalenDlg(QWidget* parent, UpdateLaunch updateLaunch)
+    : CModalDialog(parent), updateLaunch_(std::move(updateLaunch))
 {
     updateRunning = false;
     controls_ = widgets::BuildDialog(*this, res::MainDialogTemplate());

@@ -2,6 +2,7 @@
 #include <QLabel>
 
 #include "dialogs_main.h"
+#include "frame.h"
 #include "main_dlg.h"
 #include "texts_app.h"
 #include "version_read.h"
@@ -33,9 +34,8 @@ void COrvalenDlg::OnOpenLink()
     ApplyLinkState(true);
 
     DeviceIdentity identity;
-    uint16_t dataLength = 0;
-    const uint16_t result = ReadIdentification(port_, identity, dataLength);
-    const IdentityOutcome outcome = ClassifyIdentity(result, dataLength, identity);
+    const CommandResult result = ReadIdentification(port_, identity);
+    const IdentityOutcome outcome = ClassifyIdentity(result, identity);
     ShowDeviceStatus(outcome, identity);
     switch (outcome) {
     case IdentityOutcome::Application:

@@ -105,9 +105,8 @@ void COrvalenDlg::OnReadVersion()
     if (!DeviceCommandAllowed())
         return;
     DeviceIdentity identity;
-    uint16_t dataLength = 0;
-    const uint16_t result = ReadIdentification(port_, identity, dataLength);
-    const VersionReadReport report = JudgeVersionRead(result, dataLength, identity);
+    const CommandResult result = ReadIdentification(port_, identity);
+    const VersionReadReport report = JudgeVersionRead(result, identity);
     Control<QLabel>(idc::DeviceStatus)->setText(QString::fromStdString(report.fieldText));
     ShowMessage(QString::fromUtf8(report.line.message), report.line.error);
 }
@@ -117,8 +116,7 @@ void COrvalenDlg::OnResetCan()
     if (!DeviceCommandAllowed())
         return;
     uint8_t status = 0xFF;
-    uint16_t dataLength = 0;
-    const uint16_t result = ::ResetCan(port_, status, dataLength);
-    const CommandReport report = JudgeCanReset(result, dataLength, status);
+    const CommandResult result = ::ResetCan(port_, status);
+    const CommandReport report = JudgeCanReset(result, status);
     ShowMessage(QString::fromUtf8(report.message), report.error);
 }

@@ -34,11 +34,10 @@ struct LineMessage {
 LineMessage SendSettingsBlock(CSerialPort& port, const SettingsBlock& block)
 {
     uint8_t status = 0xFF;
-    uint16_t dataLength = 0;
-    const uint16_t result = WriteSettings(port, block, status, dataLength);
-    if (result == ResultOk && dataLength == 1 && status == 0)
+    const CommandResult result = WriteSettings(port, block, status);
+    if (result == CommandResult::Ok && status == 0)
         return {kTextSettingsWriteDone, false};
-    if (result == ResultNoAnswer)
+    if (result == CommandResult::NoAnswer)
         return {kTextDeviceNoAnswer, true};
     return {kTextSettingsWriteFailed, true};
 }
@@ -99,13 +98,12 @@ void COrvalenDlg::OnReadSettings()
     if (!DeviceCommandAllowed())
         return;
     SettingsBlock block{};
-    uint16_t dataLength = 0;
-    const uint16_t result = ReadSettings(port_, block, dataLength);
-    if (result == ResultNoAnswer) {
+    const CommandResult result = ReadSettings(port_, block);
+    if (result == CommandResult::NoAnswer) {
         ShowMessage(Text(kTextDeviceNoAnswer), true);
         return;
     }
-    if (result != ResultOk || dataLength != kSettingsBlockSize) {
+    if (result != CommandResult::Ok) {
         ShowMessage(Text(kTextSettingsReadFailed), true);
         return;
     }

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "command_report.h"
+#include "protocol.h"
 
 // The device answers with a status byte; only 0 means it reset its CAN side.
-CommandReport JudgeCanReset(uint16_t result, uint16_t dataLength, uint8_t status);
+CommandReport JudgeCanReset(CommandResult result, uint8_t status);

@@ -19,9 +19,9 @@ std::string IdentityFieldText(IdentityOutcome outcome, const DeviceIdentity& ide
     return text;
 }
 
-VersionReadReport JudgeVersionRead(uint16_t result, uint16_t dataLength, const DeviceIdentity& identity)
+VersionReadReport JudgeVersionRead(CommandResult result, const DeviceIdentity& identity)
 {
-    const IdentityOutcome outcome = ClassifyIdentity(result, dataLength, identity);
+    const IdentityOutcome outcome = ClassifyIdentity(result, identity);
     VersionReadReport report{IdentityFieldText(outcome, identity), {}};
     switch (outcome) {
     case IdentityOutcome::Application:

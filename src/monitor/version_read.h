@@ -13,4 +13,4 @@ struct VersionReadReport {
     CommandReport line;
 };
 
-VersionReadReport JudgeVersionRead(uint16_t result, uint16_t dataLength, const DeviceIdentity& identity);
+VersionReadReport JudgeVersionRead(CommandResult result, const DeviceIdentity& identity);

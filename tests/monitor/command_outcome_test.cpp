@@ -12,8 +12,7 @@ namespace {
 
 struct VersionReadCase {
     const char* name;
-    uint16_t result;
-    uint16_t dataLength;
+    CommandResult result;
     DeviceIdentity identity;
     const char* fieldText;
     const char* message;
@@ -23,19 +22,18 @@ struct VersionReadCase {
 TEST(VersionRead, FirstMatchingRowDecidesFieldAndMessage)
 {
     const VersionReadCase cases[] = {
-        {"application", ResultOk, 4, {2, 5, 0xC1, 0xA1}, "App S/W 실행 중,  V2.5", kTextVersionReadOk, false},
-        {"boot 1.3", ResultOk, 4, {1, 3, 0xC1, 0xB1}, "Boot S/W 실행 중,  V1.3", kTextVersionReadOk, false},
-        {"application 10.255", ResultOk, 4, {10, 255, 0xC1, 0xA1}, "App S/W 실행 중,  V10.255", kTextVersionReadOk,
+        {"application", CommandResult::Ok, {2, 5, 0xC1, 0xA1}, "App S/W 실행 중,  V2.5", kTextVersionReadOk, false},
+        {"boot 1.3", CommandResult::Ok, {1, 3, 0xC1, 0xB1}, "Boot S/W 실행 중,  V1.3", kTextVersionReadOk, false},
+        {"application 10.255", CommandResult::Ok, {10, 255, 0xC1, 0xA1}, "App S/W 실행 중,  V10.255", kTextVersionReadOk,
          false},
-        {"firmware byte 0", ResultOk, 4, {2, 5, 0xC1, 0x00}, "Unknown Device", kTextNotThisProduct, true},
-        {"other product", ResultOk, 4, {2, 5, 0xC2, 0xA1}, "Unknown Device", kTextNotThisProduct, true},
-        {"short data", ResultOk, 3, {2, 5, 0xC1, 0xA1}, "Unknown Device", kTextNotThisProduct, true},
-        {"no answer", ResultNoAnswer, 0, {}, "Unknown Device", kTextDeviceNoAnswer, true},
-        {"bad answer", ResultBadAnswer, 0, {}, "Unknown Device", kTextNotThisProduct, true},
-        {"bad header", ResultBadHeader, 0, {}, "Unknown Device", kTextNotThisProduct, true},
+        {"firmware byte 0", CommandResult::Ok, {2, 5, 0xC1, 0x00}, "Unknown Device", kTextNotThisProduct, true},
+        {"other product", CommandResult::Ok, {2, 5, 0xC2, 0xA1}, "Unknown Device", kTextNotThisProduct, true},
+        {"no answer", CommandResult::NoAnswer, {}, "Unknown Device", kTextDeviceNoAnswer, true},
+        {"bad answer", CommandResult::BadAnswer, {}, "Unknown Device", kTextNotThisProduct, true},
+        {"bad header", CommandResult::BadHeader, {}, "Unknown Device", kTextNotThisProduct, true},
     };
     for (const auto& c : cases) {
-        const VersionReadReport report = JudgeVersionRead(c.result, c.dataLength, c.identity);
+        const VersionReadReport report = JudgeVersionRead(c.result, c.identity);
         EXPECT_EQ(report.fieldText, c.fieldText) << c.name;
         EXPECT_STREQ(report.line.message, c.message) << c.name;
         EXPECT_EQ(report.line.error, c.error) << c.name;
@@ -51,8 +49,7 @@ TEST(VersionRead, MessageTextsAreTheProgramsOwn)
 
 struct CanResetCase {
     const char* name;
-    uint16_t result;
-    uint16_t dataLength;
+    CommandResult result;
     uint8_t status;
     const char* message;
     bool error;
@@ -61,16 +58,15 @@ struct CanResetCase {
 TEST(CanReset, OnlyStatusZeroInASoundAnswerCountsAsDone)
 {
     const CanResetCase cases[] = {
-        {"done", ResultOk, 1, 0, "CAN 통신 리셋 명령을 정상적으로 수행하였습니다", false},
-        {"status 1", ResultOk, 1, 1, "CAN 통신 리셋 명령을 수행하는데 실패했습니다", true},
-        {"status 5", ResultOk, 1, 5, "CAN 통신 리셋 명령을 수행하는데 실패했습니다", true},
-        {"no data", ResultOk, 0, 0, "CAN 통신 리셋 명령을 수행하는데 실패했습니다", true},
-        {"no answer", ResultNoAnswer, 0, 0, "연결된 단말기로부터 응답이 없습니다", true},
-        {"bad answer", ResultBadAnswer, 0, 0, "CAN 통신 리셋 명령을 수행하는데 실패했습니다", true},
-        {"bad header", ResultBadHeader, 0, 0, "CAN 통신 리셋 명령을 수행하는데 실패했습니다", true},
+        {"done", CommandResult::Ok, 0, "CAN 통신 리셋 명령을 정상적으로 수행하였습니다", false},
+        {"status 1", CommandResult::Ok, 1, "CAN 통신 리셋 명령을 수행하는데 실패했습니다", true},
+        {"status 5", CommandResult::Ok, 5, "CAN 통신 리셋 명령을 수행하는데 실패했습니다", true},
+        {"no answer", CommandResult::NoAnswer, 0, "연결된 단말기로부터 응답이 없습니다", true},
+        {"bad answer", CommandResult::BadAnswer, 0, "CAN 통신 리셋 명령을 수행하는데 실패했습니다", true},
+        {"bad header", CommandResult::BadHeader, 0, "CAN 통신 리셋 명령을 수행하는데 실패했습니다", true},
     };
     for (const auto& c : cases) {
-        const CommandReport report = JudgeCanReset(c.result, c.dataLength, c.status);
+        const CommandReport report = JudgeCanReset(c.result, c.status);
         EXPECT_STREQ(report.message, c.message) << c.name;
         EXPECT_EQ(report.error, c.error) << c.name;
     }
