@@ -2,6 +2,7 @@
 #include <QLabel>
 
 #include "dialogs_main.h"
+#include "frame.h"
 #include "main_dlg.h"
 #include "outcome_texts.h"
 #include "port_texts.h"
@@ -88,9 +89,8 @@ void COrvalenDlg::ApplyLinkState(bool openLink)
 IdentityOutcome COrvalenDlg::IdentifyDevice()
 {
     DeviceIdentity identity;
-    uint16_t dataLength = 0;
-    const uint16_t result = ReadIdentification(port_, identity, dataLength);
-    const IdentityOutcome outcome = ClassifyIdentity(result, dataLength, identity);
+    const CommandResult result = ReadIdentification(port_, identity);
+    const IdentityOutcome outcome = ClassifyIdentity(result, identity);
     ShowDeviceStatus(outcome, identity);
     return outcome;
 }
