@@ -69,7 +69,7 @@ TEST(PollStatus, NamesOfTheResultCodes)
         {CommandResult::BadArgument, "bad-answer"},
     };
     for (const auto& [result, name] : cases)
-        EXPECT_STREQ(PollStatusName(PollStatusOf(result)), name) << result;
+        EXPECT_STREQ(PollStatusName(PollStatusOf(result)), name) << ResultCode(result);
 }
 
 TEST(CounterRow, PlainHeaderIsTheStatusCsvHeader)
