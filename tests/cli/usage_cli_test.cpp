@@ -1,4 +1,6 @@
-#include "cli_test_support.h"
+#include "support/cli_run.h"
+#include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,9 +12,9 @@
 
 namespace {
 
-using clitest::CliOnDevice;
-using clitest::CliRun;
-using clitest::RunCli;
+using testsupport::CliOnDevice;
+using testsupport::CliRun;
+using testsupport::RunCli;
 
 constexpr const char* kDevice = "<device>";
 
@@ -79,15 +81,17 @@ TEST_F(UnopenableDevicePort, PortHeldByAnotherProgramIsNamed)
     EXPECT_NE(run.err.find("is in use by another program"), std::string::npos) << run.err;
 }
 
+// Root may open any file, so the refusal is met by an unprivileged child.
 TEST(UnopenablePort, MissingPermissionPointsToDialout)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may open any file";
-    const clitest::TempFile locked("locked", "");
-    ASSERT_EQ(::chmod(locked.Path().c_str(), 0), 0);
-    const CliRun run = RunCli({"--port", locked.Path(), "identify"});
-    EXPECT_EQ(run.exit, 1);
-    EXPECT_NE(run.err.find("'dialout' group"), std::string::npos) << run.err;
+    const testsupport::TempFolder folder;
+    const std::string locked = folder.WriteText("locked", "");
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    const auto refused = [&] {
+        const CliRun run = RunCli({"--port", locked, "identify"});
+        return run.exit == 1 && run.err.find("'dialout' group") != std::string::npos;
+    };
+    EXPECT_EQ(testsupport::RunUnprivileged(refused), testsupport::Unprivileged::Holds);
 }
 
 TEST(Ports, JsonListIncludesTheDevicePublishedByAVirtualRepeater)
