@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "exit_codes.h"
+#include "status_reply.h"
 
 namespace orvalenctl {
 
@@ -32,6 +33,24 @@ void ExplainOpenFailure(const CliContext& context, PortOpenError error)
     }
     err << "Serial port " << path << " could not be set to " << kLinkBitRate
         << " bit/s 8N1. Check that it is a serial device.\n";
+}
+
+// The exchange result a judged status answer stands for: what --json shows
+// and the exit status of a failed exchange.
+uint16_t ExchangeResult(StatusReply reply)
+{
+    switch (reply) {
+    case StatusReply::Done:
+    case StatusReply::Refused:
+        break;
+    case StatusReply::NoAnswer:
+        return ResultNoAnswer;
+    case StatusReply::BadAnswer:
+        return ResultBadAnswer;
+    case StatusReply::BadHeader:
+        return ResultBadHeader;
+    }
+    return ResultOk;
 }
 
 } // namespace
@@ -79,24 +98,28 @@ int ReportExchangeFailure(const CliContext& context, const CommandSpec& command,
 int ConcludeStatusExchange(const CliContext& context, const CommandSpec& command, uint16_t result, uint16_t dataLength,
                            uint8_t status, std::string_view what, std::string_view doneText)
 {
-    if (result == ResultOk && dataLength != 1)
-        result = ResultBadAnswer;
+    const StatusReply reply = JudgeStatusReply(result, dataLength, status);
     if (context.json) {
-        nlohmann::ordered_json object{{"result", result}};
-        if (result == ResultOk)
+        nlohmann::ordered_json object{{"result", ExchangeResult(reply)}};
+        if (reply == StatusReply::Done || reply == StatusReply::Refused)
             object["status"] = status;
         context.out << object.dump() << '\n';
     }
-    if (result != ResultOk)
-        return ReportExchangeFailure(context, command, result, what);
-    if (status != 0) {
+    switch (reply) {
+    case StatusReply::Done:
+        if (!context.json)
+            context.out << doneText << '\n';
+        return kExitOk;
+    case StatusReply::Refused:
         context.err << "The repeater refused " << what << " (status byte " << unsigned{status}
                     << "). Check the repeater and try again.\n";
         return kExitRefused;
+    case StatusReply::NoAnswer:
+    case StatusReply::BadAnswer:
+    case StatusReply::BadHeader:
+        break;
     }
-    if (!context.json)
-        context.out << doneText << '\n';
-    return kExitOk;
+    return ReportExchangeFailure(context, command, ExchangeResult(reply), what);
 }
 
 } // namespace orvalenctl

@@ -7,6 +7,7 @@
 #include "device_port.h"
 #include "exit_codes.h"
 #include "interrupt_watch.h"
+#include "monitor_step.h"
 #include "status_output.h"
 #include "verbs.h"
 
@@ -21,9 +22,6 @@ struct StatusOptions {
     unsigned intervalMs = 200;
     bool csv = false;
 };
-
-// Bad answers in a row that end a watch; a single one is only reported.
-constexpr int kBadAnswersToStop = 2;
 
 uint16_t ReadCounters(CSerialPort& port, StatusCounters& counters)
 {
@@ -61,25 +59,30 @@ Clock::time_point NextSlot(Clock::time_point start, Clock::duration interval, Cl
     return start + slots * interval;
 }
 
+// Stops as the desktop program's polling does: at the first missing answer or
+// the second bad one in a row; a lone bad answer is only reported.
 int Watch(const CliContext& context, const StatusOptions& options, CSerialPort& port)
 {
     InterruptWatch interrupts;
     const Clock::duration interval = std::chrono::milliseconds(options.intervalMs);
     const Clock::time_point start = Clock::now();
-    int badInRow = 0;
+    uint16_t badInRow = 0;
     while (!interrupts.Requested()) {
-        StatusCounters counters;
-        const uint16_t result = ReadCounters(port, counters);
+        StatusData data{};
+        uint16_t dataLength = 0;
+        const uint16_t result = ReadStatusCounters(port, data, dataLength);
         // A failure while Ctrl+C is pending may be the interruption's doing.
         if (result != ResultOk && interrupts.Requested())
             break;
-        if (result == ResultOk) {
-            badInRow = 0;
-            PrintReading(context, options, counters);
-        } else if (result == ResultNoAnswer || ++badInRow >= kBadAnswersToStop) {
-            return ReportExchangeFailure(context, Command::ReadStatusCounters, result, "the status read");
-        } else {
+        switch (JudgeMonitorAnswer(result, dataLength, badInRow)) {
+        case MonitorVerdict::Counters:
+            PrintReading(context, options, DecodeStatusCounters(data));
+            break;
+        case MonitorVerdict::Skip:
             context.err << "One damaged status answer skipped.\n";
+            break;
+        case MonitorVerdict::Stop:
+            return ReportExchangeFailure(context, Command::ReadStatusCounters, result, "the status read");
         }
         if (!interrupts.SleepUntil(NextSlot(start, interval, Clock::now())))
             break;

@@ -6,29 +6,22 @@
 #include "dialogs_main.h"
 #include "main_dlg.h"
 #include "numeric_edit.h"
+#include "outcome_texts.h"
 #include "protocol.h"
 #include "settings_commands.h"
+#include "status_reply.h"
 #include "texts_config.h"
+#include "ui_text.h"
 
 namespace idc = res::idc;
 
 namespace {
 
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 // The summary of an entry; a word that holds no usable setting shows empty.
 QString UserBpsSummaryText(UserBpsSetup word)
 {
-    return UserBpsOrEmpty(word) != 0 ? QString::fromStdString(FormatBpsSetup(word)) : QString();
+    return UserBpsOrEmpty(word) != 0 ? QtText(FormatBpsSetup(word)) : QString();
 }
-
-struct LineMessage {
-    const char* text;
-    bool error;
-};
 
 // Defaults and write share one exchange and one set of texts.
 LineMessage SendSettingsBlock(CSerialPort& port, const SettingsBlock& block)
@@ -36,11 +29,7 @@ LineMessage SendSettingsBlock(CSerialPort& port, const SettingsBlock& block)
     uint8_t status = 0xFF;
     uint16_t dataLength = 0;
     const uint16_t result = WriteSettings(port, block, status, dataLength);
-    if (result == ResultOk && dataLength == 1 && status == 0)
-        return {kTextSettingsWriteDone, false};
-    if (result == ResultNoAnswer)
-        return {kTextDeviceNoAnswer, true};
-    return {kTextSettingsWriteFailed, true};
+    return RowOf(kSettingsWriteLines, JudgeStatusReply(result, dataLength, status)).line;
 }
 
 } // namespace
@@ -49,10 +38,10 @@ void COrvalenDlg::InitConfigPanel()
 {
     auto* mailboxes = Control<QComboBox>(idc::TxMailboxList);
     for (const char* item : kTextTxMailboxList)
-        mailboxes->addItem(Text(item));
+        mailboxes->addItem(QtText(item));
     auto* can1 = Control<QComboBox>(idc::Can1BpsList);
     for (const char* item : kTextCan1BpsList)
-        can1->addItem(Text(item));
+        can1->addItem(QtText(item));
 
     auto* timeout = Control<CNumericEdit>(idc::TxTimeout);
     timeout->SetMaxDigits(4);
@@ -102,14 +91,14 @@ void COrvalenDlg::OnReadSettings()
     uint16_t dataLength = 0;
     const uint16_t result = ReadSettings(port_, block, dataLength);
     if (result == ResultNoAnswer) {
-        ShowMessage(Text(kTextDeviceNoAnswer), true);
+        ShowMessage(QtText(kTextDeviceNoAnswer), true);
         return;
     }
     if (result != ResultOk || dataLength != kSettingsBlockSize) {
-        ShowMessage(Text(kTextSettingsReadFailed), true);
+        ShowMessage(QtText(kTextSettingsReadFailed), true);
         return;
     }
-    ShowMessage(Text(kTextSettingsReadDone), false);
+    ShowMessage(QtText(kTextSettingsReadDone), false);
     ApplySettingsBlock(config_, block);
     ShowSettings();
 }
@@ -124,8 +113,7 @@ void COrvalenDlg::OnSetDefaults()
     const SettingsBlock defaults = DefaultsSettingsBlock();
     ApplySettingsBlock(config_, defaults);
     ShowSettings();
-    const LineMessage outcome = SendSettingsBlock(port_, defaults);
-    ShowMessage(Text(outcome.text), outcome.error);
+    ShowLine(SendSettingsBlock(port_, defaults));
 }
 
 void COrvalenDlg::OnWriteSettings()
@@ -138,6 +126,5 @@ void COrvalenDlg::OnWriteSettings()
         MessageBox(QString::asprintf(kTextCan1UserBpsMissingFormat, entry), MessageIcon::Error);
         return;
     }
-    const LineMessage outcome = SendSettingsBlock(port_, block);
-    ShowMessage(Text(outcome.text), outcome.error);
+    ShowLine(SendSettingsBlock(port_, block));
 }

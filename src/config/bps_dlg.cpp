@@ -9,6 +9,7 @@
 #include "dialogs_user_bps.h"
 #include "message_box.h"
 #include "texts_config.h"
+#include "ui_text.h"
 
 namespace idc = res::idc;
 
@@ -31,7 +32,7 @@ constexpr FieldList kFieldLists[] = {
 
 CBPSDlg::CBPSDlg(QWidget* parent) : CModalDialog(parent)
 {
-    controls_ = widgets::BuildDialog(*this, res::UserBpsDialogTemplate());
+    BuildControls(res::UserBpsDialogTemplate());
     connect(Control<QAbstractButton>(res::kIdOk), &QAbstractButton::clicked, this, &CBPSDlg::accept);
     connect(Control<QAbstractButton>(res::kIdCancel), &QAbstractButton::clicked, this, &CBPSDlg::reject);
     DiscardEnterKey();
@@ -74,15 +75,15 @@ UserBpsSetup CBPSDlg::ChosenWord() const
 void CBPSDlg::OnSelChange()
 {
     const UserBpsSetup word = ChosenWord();
-    Control<QLineEdit>(idc::BpsRate)->setText(QString::fromStdString(FormatCanBps(word)));
-    Control<QLineEdit>(idc::BpsSamplingPoint)->setText(QString::fromStdString(FormatSamplingPoint(word)));
+    Control<QLineEdit>(idc::BpsRate)->setText(QtText(FormatCanBps(word)));
+    Control<QLineEdit>(idc::BpsSamplingPoint)->setText(QtText(FormatSamplingPoint(word)));
 }
 
 void CBPSDlg::accept()
 {
     const UserBpsSetup word = ChosenWord();
     if (!IsValidBpsSetup(word)) {
-        ShowMessageBox(this, QString::fromUtf8(kTextBpsDlgInvalidSetting), MessageIcon::Error);
+        ShowMessageBox(this, QtText(kTextBpsDlgInvalidSetting), MessageIcon::Error);
         return;
     }
     value = word;

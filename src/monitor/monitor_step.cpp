@@ -7,7 +7,7 @@ MonitorVerdict JudgeMonitorAnswer(uint16_t result, uint16_t dataLength, uint16_t
 {
     if (result == ResultOk && dataLength == kStatusDataSize) {
         errorCount = 0;
-        return MonitorVerdict::Continue;
+        return MonitorVerdict::Counters;
     }
     // A silent device will stay silent; waiting out another 5000 ms would
     // only freeze the window again.
@@ -15,7 +15,7 @@ MonitorVerdict JudgeMonitorAnswer(uint16_t result, uint16_t dataLength, uint16_t
         return MonitorVerdict::Stop;
     ++errorCount;
     if (errorCount < kMonitorFailuresToStop)
-        return MonitorVerdict::Continue;
+        return MonitorVerdict::Skip;
     errorCount = 0;
     return MonitorVerdict::Stop;
 }
@@ -29,8 +29,7 @@ MonitorStepOutcome RunMonitorStep(CSerialPort& port, uint16_t& errorCount)
     uint16_t dataLength = 0;
     const uint16_t result = ReadStatusCounters(port, data, dataLength);
     outcome.verdict = JudgeMonitorAnswer(result, dataLength, errorCount);
-    outcome.hasCounters = result == ResultOk && dataLength == kStatusDataSize;
-    if (outcome.hasCounters)
+    if (outcome.verdict == MonitorVerdict::Counters)
         outcome.counters = DecodeStatusCounters(data);
     return outcome;
 }

@@ -9,8 +9,9 @@
 
 namespace {
 
-constexpr MonitorVerdict C = MonitorVerdict::Continue;
-constexpr MonitorVerdict S = MonitorVerdict::Stop;
+constexpr MonitorVerdict Show = MonitorVerdict::Counters;
+constexpr MonitorVerdict Skip = MonitorVerdict::Skip;
+constexpr MonitorVerdict Stop = MonitorVerdict::Stop;
 
 struct Answer {
     uint16_t result;
@@ -31,15 +32,15 @@ struct StepSequence {
 TEST(PollingRule, StopsOnSilenceAtOnceAndOnTwoFailuresInARow)
 {
     const StepSequence cases[] = {
-        {"good answers go on", {kGood, kGood, kGood}, {C, C, C}},
-        {"bad good bad never stops", {kCorrupt, kGood, kForeign, kGood, kCorrupt}, {C, C, C, C, C}},
-        {"bad bad stops", {kCorrupt, kCorrupt}, {C, S}},
-        {"corrupt then foreign stops", {kCorrupt, kForeign}, {C, S}},
-        {"silence stops at once", {kSilent}, {S}},
-        {"silence after a good answer", {kGood, kSilent}, {C, S}},
-        {"silence after one failure", {kCorrupt, kSilent}, {C, S}},
-        {"good result without 96 bytes is a failure", {kTruncatedData, kTruncatedData}, {C, S}},
-        {"count starts afresh after a stop", {kCorrupt, kCorrupt, kCorrupt, kGood}, {C, S, C, C}},
+        {"good answers go on", {kGood, kGood, kGood}, {Show, Show, Show}},
+        {"bad good bad never stops", {kCorrupt, kGood, kForeign, kGood, kCorrupt}, {Skip, Show, Skip, Show, Skip}},
+        {"bad bad stops", {kCorrupt, kCorrupt}, {Skip, Stop}},
+        {"corrupt then foreign stops", {kCorrupt, kForeign}, {Skip, Stop}},
+        {"silence stops at once", {kSilent}, {Stop}},
+        {"silence after a good answer", {kGood, kSilent}, {Show, Stop}},
+        {"silence after one failure", {kCorrupt, kSilent}, {Skip, Stop}},
+        {"good result without 96 bytes is a failure", {kTruncatedData, kTruncatedData}, {Skip, Stop}},
+        {"count starts afresh after a stop", {kCorrupt, kCorrupt, kCorrupt, kGood}, {Skip, Stop, Skip, Show}},
     };
     for (const auto& c : cases) {
         uint16_t errorCount = 0;
@@ -53,7 +54,7 @@ TEST(PollingRule, StopsOnSilenceAtOnceAndOnTwoFailuresInARow)
 TEST(PollingRule, GoodAnswerClearsTheFailureCount)
 {
     uint16_t errorCount = 1;
-    EXPECT_EQ(JudgeMonitorAnswer(ResultOk, kStatusDataSize, errorCount), C);
+    EXPECT_EQ(JudgeMonitorAnswer(ResultOk, kStatusDataSize, errorCount), Show);
     EXPECT_EQ(errorCount, 0);
 }
 
@@ -74,8 +75,7 @@ TEST_F(PollingStep, GoodAnswerBringsTheDevicesCountersDecoded)
 
     const MonitorStepOutcome outcome = RunMonitorStep(port, errorCount_);
 
-    EXPECT_EQ(outcome.verdict, C);
-    ASSERT_TRUE(outcome.hasCounters);
+    ASSERT_EQ(outcome.verdict, Show);
     const StatusCounters shown = device.WithModel([](sim::RepeaterModel& m) { return m.Counters(); });
     EXPECT_EQ(outcome.counters.can0, shown.can0);
     EXPECT_EQ(outcome.counters.can1, shown.can1);
@@ -87,13 +87,11 @@ TEST_F(PollingStep, OneBadFrameIsSkippedWithoutCountersAndTheNextGoodOneResets)
     device.InjectFault({0x04, -1, sim::FaultKind::BadCrc, 0, 1, 0});
 
     const MonitorStepOutcome bad = RunMonitorStep(port, errorCount_);
-    EXPECT_EQ(bad.verdict, C);
-    EXPECT_FALSE(bad.hasCounters);
+    EXPECT_EQ(bad.verdict, Skip);
     EXPECT_EQ(errorCount_, 1);
 
     const MonitorStepOutcome good = RunMonitorStep(port, errorCount_);
-    EXPECT_EQ(good.verdict, C);
-    EXPECT_TRUE(good.hasCounters);
+    EXPECT_EQ(good.verdict, Show);
     EXPECT_EQ(errorCount_, 0);
 }
 
@@ -101,8 +99,8 @@ TEST_F(PollingStep, TwoForeignAnswersInARowStop)
 {
     device.InjectFault({0x04, -1, sim::FaultKind::WrongFunction, 0, 2, 0});
 
-    EXPECT_EQ(RunMonitorStep(port, errorCount_).verdict, C);
-    EXPECT_EQ(RunMonitorStep(port, errorCount_).verdict, S);
+    EXPECT_EQ(RunMonitorStep(port, errorCount_).verdict, Skip);
+    EXPECT_EQ(RunMonitorStep(port, errorCount_).verdict, Stop);
 }
 
 TEST_F(PollingStep, ClosedPortStopsWithoutSendingAnything)
@@ -111,8 +109,7 @@ TEST_F(PollingStep, ClosedPortStopsWithoutSendingAnything)
 
     const MonitorStepOutcome outcome = RunMonitorStep(port, errorCount_);
 
-    EXPECT_EQ(outcome.verdict, S);
-    EXPECT_FALSE(outcome.hasCounters);
+    EXPECT_EQ(outcome.verdict, Stop);
     EXPECT_TRUE(device.ReceivedFrames().empty());
 }
 

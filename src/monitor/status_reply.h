@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+
+// What a command whose answer is one status byte came to (the settings write,
+// the CAN reset). Only a sound answer with status 0 means the device did it.
+enum class StatusReply {
+    Done,
+    Refused,   // a sound answer with any other status
+    NoAnswer,
+    BadAnswer, // incomplete, damaged, or not the one status byte
+    BadHeader, // from another address or command
+};
+
+StatusReply JudgeStatusReply(uint16_t result, uint16_t dataLength, uint8_t status);
