@@ -23,17 +23,13 @@ struct StatusOptions {
     bool csv = false;
 };
 
-uint16_t ReadCounters(CSerialPort& port, StatusCounters& counters)
+CommandResult ReadCounters(CSerialPort& port, StatusCounters& counters)
 {
     StatusData data{};
-    uint16_t dataLength = 0;
-    const uint16_t result = ReadStatusCounters(port, data, dataLength);
-    if (result != ResultOk)
-        return result;
-    if (dataLength != kStatusDataSize)
-        return ResultBadAnswer;
-    counters = DecodeStatusCounters(data);
-    return ResultOk;
+    const CommandResult result = ReadStatusCounters(port, data);
+    if (result == CommandResult::Ok)
+        counters = DecodeStatusCounters(data);
+    return result;
 }
 
 void PrintReading(const CliContext& context, const StatusOptions& options, const StatusCounters& counters)
@@ -69,12 +65,11 @@ int Watch(const CliContext& context, const StatusOptions& options, CSerialPort& 
     uint16_t badInRow = 0;
     while (!interrupts.Requested()) {
         StatusData data{};
-        uint16_t dataLength = 0;
-        const uint16_t result = ReadStatusCounters(port, data, dataLength);
+        const CommandResult result = ReadStatusCounters(port, data);
         // A failure while Ctrl+C is pending may be the interruption's doing.
-        if (result != ResultOk && interrupts.Requested())
+        if (result != CommandResult::Ok && interrupts.Requested())
             break;
-        switch (JudgeMonitorAnswer(result, dataLength, badInRow)) {
+        switch (JudgeMonitorAnswer(result, badInRow)) {
         case MonitorVerdict::Counters:
             PrintReading(context, options, DecodeStatusCounters(data));
             break;
@@ -105,8 +100,8 @@ int RunStatus(CliContext& context, const StatusOptions& options)
         return Watch(context, options, device.Port());
 
     StatusCounters counters;
-    const uint16_t result = ReadCounters(device.Port(), counters);
-    if (result != ResultOk)
+    const CommandResult result = ReadCounters(device.Port(), counters);
+    if (result != CommandResult::Ok)
         return ReportExchangeFailure(context, Command::ReadStatusCounters, result, "the status read");
     PrintReading(context, options, counters);
     return kExitOk;

@@ -32,7 +32,8 @@ const QColor kErrorText(255, 0, 0);
 
 } // namespace
 
-COrvalenDlg::COrvalenDlg(QWidget* parent) : CModalDialog(parent)
+COrvalenDlg::COrvalenDlg(QWidget* parent, UpdateLaunch updateLaunch)
+    : CModalDialog(parent), updateLaunch_(std::move(updateLaunch))
 {
     updateRunning = false;
     BuildControls(res::MainDialogTemplate());

@@ -8,6 +8,7 @@
 #include "modal_dialog.h"
 #include "repeater_config.h"
 #include "serial_port.h"
+#include "update_launch.h"
 
 class CColorStatic;
 class CDownloadDlg;
@@ -18,7 +19,6 @@ struct LineMessage;
 
 inline constexpr int kMonitorPeriodMs = 200;
 inline constexpr int kAboutCommandId = 16; // system command; ids 16..31 open the about box
-inline constexpr uint32_t kLinkBitRate = 115200;
 
 // The main window (dialog 102), run modally for the whole life of the program.
 // Handler bodies live in files by area: main_dlg.cpp (start-up, keys, close,
@@ -27,7 +27,8 @@ inline constexpr uint32_t kLinkBitRate = 115200;
 class COrvalenDlg : public CModalDialog {
     Q_OBJECT
 public:
-    explicit COrvalenDlg(QWidget* parent = nullptr);
+    // `updateLaunch` is how a firmware update is run; tests shorten its pause.
+    explicit COrvalenDlg(QWidget* parent = nullptr, UpdateLaunch updateLaunch = {});
     ~COrvalenDlg() override;
 
     // The status channel: replaces the message line's text, black or red.
@@ -121,6 +122,7 @@ private:
     CSerialPort port_;
     bool monitoring_ = false;
     uint16_t monitorErrorCount_ = 0;
+    UpdateLaunch updateLaunch_;
     CDownloadDlg* downloadDlg_ = nullptr;
     QString updateErrorText_;
 };

@@ -1,17 +1,16 @@
 #include "monitor_step.h"
 
-#include "protocol.h"
 #include "serial_port.h"
 
-MonitorVerdict JudgeMonitorAnswer(uint16_t result, uint16_t dataLength, uint16_t& errorCount)
+MonitorVerdict JudgeMonitorAnswer(CommandResult result, uint16_t& errorCount)
 {
-    if (result == ResultOk && dataLength == kStatusDataSize) {
+    if (result == CommandResult::Ok) {
         errorCount = 0;
         return MonitorVerdict::Counters;
     }
     // A silent device will stay silent; waiting out another 5000 ms would
     // only freeze the window again.
-    if (result == ResultNoAnswer)
+    if (result == CommandResult::NoAnswer)
         return MonitorVerdict::Stop;
     ++errorCount;
     if (errorCount < kMonitorFailuresToStop)
@@ -26,9 +25,8 @@ MonitorStepOutcome RunMonitorStep(CSerialPort& port, uint16_t& errorCount)
     if (!port.IsOpen())
         return outcome;
     StatusData data{};
-    uint16_t dataLength = 0;
-    const uint16_t result = ReadStatusCounters(port, data, dataLength);
-    outcome.verdict = JudgeMonitorAnswer(result, dataLength, errorCount);
+    const CommandResult result = ReadStatusCounters(port, data);
+    outcome.verdict = JudgeMonitorAnswer(result, errorCount);
     if (outcome.verdict == MonitorVerdict::Counters)
         outcome.counters = DecodeStatusCounters(data);
     return outcome;

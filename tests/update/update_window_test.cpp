@@ -36,19 +36,7 @@ constexpr std::chrono::milliseconds kTestPause{150};
 class UpdateWindowTest : public guitest::MainWindowTest {
 protected:
     sim::DeviceConfig Device() const override { return device_; }
-
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        CDownloadDlg::SetRestartPause(kTestPause);
-    }
-
-    void TearDown() override
-    {
-        CDownloadDlg::SetRestartPause(std::chrono::milliseconds(2000));
-        CDownloadDlg::SetThreadFactory(nullptr);
-        MainWindowTest::TearDown();
-    }
+    UpdateLaunch Launch() const override { return launch_; }
 
     // The path as the window will take it from the read-only image path field.
     void ChooseImage(const std::string& path) { Control<QLineEdit>(idc::ImagePath)->setText(QString::fromStdString(path)); }
@@ -62,6 +50,7 @@ protected:
     std::vector<std::string> Requests() { return DescribeFrames(Repeater().ReceivedFrames()); }
 
     sim::DeviceConfig device_ = QuickDevice();
+    UpdateLaunch launch_{kTestPause, StartWorkerThread}; // read when the window is made
     TempFolder folder_;
 };
 
@@ -243,10 +232,10 @@ std::thread RefuseThread(std::function<void()>)
 
 TEST_F(UpdateWindowTest, AWorkerThatCannotStartEndsTheUpdateAsAFailure)
 {
+    launch_.startWorker = RefuseThread;
     OpenLink();
     ChooseImage(ImageFile(MakeImage(20000)));
     Repeater().ClearReceivedFrames();
-    CDownloadDlg::SetThreadFactory(RefuseThread);
     QString shown;
     guitest::OnNextModal(
         [&](QWidget* modal) { shown = guitest::FindControl<CColorStatic>(modal, idc::ProgressText)->text(); });

@@ -1,4 +1,5 @@
 #include <future>
+#include <span>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -20,14 +21,15 @@ struct PostedResult {
 
 // Runs the worker as the progress view does: flag set, thread started, the
 // result handed over through a one-shot channel.
-PostedResult RunWorker(RepeaterOnPort& link, RecordingProgress& progress)
+PostedResult RunWorker(RepeaterOnPort& link, const std::vector<uint8_t>& image, RecordingProgress& progress)
 {
     std::promise<PostedResult> posted;
     auto result = posted.get_future();
     UpdateOptions options;
     options.restartPause = std::chrono::milliseconds(100);
     updateRunning = true;
-    std::thread worker(UpdateThreadProc, std::ref(link.port), std::ref(progress), options,
+    std::thread worker(UpdateThreadProc, std::ref(link.port), std::span<const uint8_t>(image), std::ref(progress),
+                       options,
                        [&posted](const UpdateOutcome& outcome) {
                            posted.set_value({outcome, updateRunning.load(), std::this_thread::get_id()});
                        });
@@ -42,10 +44,10 @@ TEST(UpdateWorkerTest, ShowsSuccessThenClearsTheFlagThenPosts)
 {
     RepeaterOnPort link(QuickDevice());
     ASSERT_TRUE(link.Ready());
-    PlaceImage(MakeImage(16385));
+    const std::vector<uint8_t> image = LoadedImage(MakeImage(16385));
     RecordingProgress progress;
 
-    const auto posted = RunWorker(link, progress);
+    const auto posted = RunWorker(link, image, progress);
 
     EXPECT_EQ(posted.outcome.result, kUpdateSucceeded);
     EXPECT_EQ(posted.outcome.versionMajor, 2);
@@ -60,10 +62,10 @@ TEST(UpdateWorkerTest, AFailureIsShownOnceAndPostedWithItsText)
     RepeaterOnPort link(QuickDevice(sim::Firmware::Boot));
     ASSERT_TRUE(link.Ready());
     link.device.InjectFault({0x15, 0x20, sim::FaultKind::RefusalStatus});
-    PlaceImage(MakeImage(16385));
+    const std::vector<uint8_t> image = LoadedImage(MakeImage(16385));
     RecordingProgress progress;
 
-    const auto posted = RunWorker(link, progress);
+    const auto posted = RunWorker(link, image, progress);
 
     EXPECT_EQ(posted.outcome.result, kUpdateFailed);
     EXPECT_EQ(posted.outcome.updateErrorText, kUpdateTextsKorean.prepareFailed);
