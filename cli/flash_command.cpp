@@ -151,7 +151,8 @@ int RunFlash(CliContext& context, const std::string& imagePath)
     UpdateOutcome outcome;
     updateRunning = true;
     const std::span<const uint8_t> image(g_imageBuffer.data(), g_imageLength);
-    UpdateThreadProc(device.Port(), image, progress, options, [&outcome](const UpdateOutcome& result) { outcome = result; });
+    UpdateThreadProc(device.Port(), image, progress, options,
+                     [&outcome](const UpdateOutcome& result) { outcome = result; });
 
     PrintResult(context, outcome);
     if (outcome.result == kUpdateSucceeded)

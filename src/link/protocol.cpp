@@ -65,8 +65,8 @@ CommandAnswer RunTransaction(CSerialPort& port, const CommandSpec& command, std:
 
     uint32_t collected;
     if (asOneCall) {
-        collected =
-            port.TransactPort(request, requestLength, received, sizeof received, command.answerLength, command.timeoutMs);
+        collected = port.TransactPort(request, requestLength, received, sizeof received, command.answerLength,
+                                      command.timeoutMs);
     } else {
         if (port.IsOpen())
             port.PurgePort();

@@ -61,7 +61,8 @@ void CDownloadDlg::StartWorker()
     UpdateOptions options;
     options.restartPause = launch_.restartPause;
     try {
-        worker_ = launch_.startWorker([this, options] { UpdateThreadProc(port_, image_, *this, options, postResult_); });
+        worker_ =
+            launch_.startWorker([this, options] { UpdateThreadProc(port_, image_, *this, options, postResult_); });
     } catch (const std::system_error&) {
         // Ends as a failed update would, so the user sees why nothing happened
         // and the main window is free again.

@@ -128,8 +128,8 @@ TEST_F(FaultOccurrences, SkipLetsRequestsPassThenCountLimitsTheHits)
     std::vector<CommandResult> results;
     for (int i = 0; i < 5; ++i)
         results.push_back(Exchange(port, 0x03).result);
-    EXPECT_EQ(results, (std::vector<CommandResult>{CommandResult::Ok, CommandResult::BadAnswer, CommandResult::BadAnswer,
-                                                   CommandResult::Ok, CommandResult::Ok}));
+    using R = CommandResult;
+    EXPECT_EQ(results, (std::vector<R>{R::Ok, R::BadAnswer, R::BadAnswer, R::Ok, R::Ok}));
 }
 
 TEST_F(FaultOccurrences, CountZeroHitsEveryRequestUntilCleared)

@@ -21,7 +21,8 @@ protected:
     void SetUp() override
     {
         guitest::Application();
-        dialog_ = std::make_unique<CDownloadDlg>(nullptr, port_, std::span<const uint8_t>{}, [](const UpdateOutcome&) {});
+        const std::span<const uint8_t> noImage;
+        dialog_ = std::make_unique<CDownloadDlg>(nullptr, port_, noImage, [](const UpdateOutcome&) {});
     }
 
     QString Text() const { return guitest::FindControl<CColorStatic>(dialog_.get(), idc::ProgressText)->text(); }
