@@ -14,7 +14,7 @@
 #include "bps_dlg.h"
 #include "dialog_builder.h"
 #include "dialogs_user_bps.h"
-#include "gui_test_support.h"
+#include "support/gui_test_support.h"
 #include "texts_bit_timing.h"
 
 namespace idc = res::idc;

@@ -7,7 +7,7 @@
 
 #include "bps_dlg.h"
 #include "dialogs_user_bps.h"
-#include "gui_test_support.h"
+#include "support/gui_test_support.h"
 #include "texts_config.h"
 
 namespace idc = res::idc;

@@ -5,47 +5,29 @@
 #include <unistd.h>
 
 #include "color_static.h"
-#include "gui_test_support.h"
+#include "support/gui_test_support.h"
+#include "support/quick_device.h"
 #include "texts_app.h"
 #include "texts_port.h"
 #include "update_sequence.h"
 
 namespace {
 
+namespace idc = res::idc;
+
 using guitest::MainWindowTest;
 using guitest::RecordedBox;
 
-constexpr int kOpenLinkButtons[] = {1002, 1022, 1023, 1024, 1049, 1051, 1054, 1055};
+using guitest::Utf8;
+using testsupport::FaultOn;
 
-QString Utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-class LinkTest : public MainWindowTest {
-protected:
-    void ExpectLinkState(bool open)
-    {
-        EXPECT_EQ(Window().PortOpen(), open);
-        EXPECT_EQ(Enabled(1001), !open);
-        for (int id : kOpenLinkButtons)
-            EXPECT_EQ(Enabled(id), open) << "button " << id;
-        EXPECT_EQ(Text(1054), Utf8(kTextMonitorStart));
-    }
-
-    void ExpectOneErrorBox(const char* text)
-    {
-        ASSERT_EQ(boxes_.Boxes().size(), 1u);
-        EXPECT_EQ(boxes_.Boxes()[0].text, Utf8(text));
-        EXPECT_EQ(boxes_.Boxes()[0].icon, MessageIcon::Error);
-    }
-};
+using LinkTest = MainWindowTest;
 
 struct OpenCase {
     const char* name;
     sim::DeviceConfig device;
     std::optional<sim::FaultRule> fault;
-    const char* status;   // field 1050
+    const char* status;   // the device status field
     const char* errorBox; // nullptr when the link is kept
 };
 
@@ -71,21 +53,13 @@ sim::DeviceConfig Device(uint8_t productCode, int firmwareKind = -1)
     return device;
 }
 
-sim::FaultRule IdentificationFault(sim::FaultKind kind)
-{
-    sim::FaultRule rule;
-    rule.functionCode = 0x2B;
-    rule.kind = kind;
-    return rule;
-}
-
 const OpenCase kOpenCases[] = {
     {"ApplicationFirmware", {}, std::nullopt, "App S/W 실행 중,  V2.5", nullptr},
     {"BootFirmware", BootDevice(), std::nullopt, "Boot S/W 실행 중,  V2.5", nullptr},
     {"AnotherProduct", Device(0xC2), std::nullopt, "Unknown Device", kTextNotOurProductBox},
     {"OurProductUnknownFirmware", Device(0xC1, 0x00), std::nullopt, "Unknown Device", kTextNotOurProductBox},
-    {"DamagedAnswer", {}, IdentificationFault(sim::FaultKind::BadCrc), "Unknown Device", kTextNotOurProductBox},
-    {"ForeignAddress", {}, IdentificationFault(sim::FaultKind::WrongAddress), "Unknown Device", kTextNotOurProductBox},
+    {"DamagedAnswer", {}, FaultOn(0x2B, sim::FaultKind::BadCrc), "Unknown Device", kTextNotOurProductBox},
+    {"ForeignAddress", {}, FaultOn(0x2B, sim::FaultKind::WrongAddress), "Unknown Device", kTextNotOurProductBox},
 };
 
 class OpenOutcome : public LinkTest, public ::testing::WithParamInterface<OpenCase> {
@@ -98,10 +72,10 @@ TEST_P(OpenOutcome, IdentifiesTheDeviceAndKeepsOnlyTheRepeater)
     const OpenCase& c = GetParam();
     if (c.fault)
         Repeater().InjectFault(*c.fault);
-    Click(1001);
+    Click(idc::Open);
 
-    EXPECT_EQ(Text(1050), Utf8(c.status));
-    auto* line = Control<CColorStatic>(1004);
+    EXPECT_EQ(Text(idc::DeviceStatus), Utf8(c.status));
+    auto* line = Control<CColorStatic>(idc::MessageLine);
     if (c.errorBox) {
         ExpectOneErrorBox(c.errorBox);
         ExpectLinkState(false);
@@ -120,20 +94,19 @@ INSTANTIATE_TEST_SUITE_P(Devices, OpenOutcome, ::testing::ValuesIn(kOpenCases),
 // The one case that has to sit out the identification time-out.
 TEST_F(LinkTest, OpenOnASilentDeviceGivesUpAfterTheTimeOut)
 {
-    sim::FaultRule silence = IdentificationFault(sim::FaultKind::Silence);
-    silence.count = 0;
+    sim::FaultRule silence = FaultOn(0x2B, sim::FaultKind::Silence, 0, 0);
     Repeater().InjectFault(silence);
     std::optional<bool> openWhileBoxUp;
     boxes_.onBox = [&](const RecordedBox&) { openWhileBoxUp = Window().PortOpen(); };
 
     QElapsedTimer clock;
     clock.start();
-    Click(1001);
+    Click(idc::Open);
     const qint64 elapsed = clock.elapsed();
 
     EXPECT_GE(elapsed, 2900);
     EXPECT_LT(elapsed, 6000);
-    EXPECT_EQ(Text(1050), Utf8(kTextUnknownDevice));
+    EXPECT_EQ(Text(idc::DeviceStatus), Utf8(kTextUnknownDevice));
     ExpectOneErrorBox(kTextNoAnswerBox);
     EXPECT_EQ(openWhileBoxUp, std::optional<bool>(true)) << "the port closes after the box";
     ExpectLinkState(false);
@@ -146,13 +119,13 @@ TEST_F(LinkTest, OpenOnAPortHeldElsewhereFailsAtOnceAndLeavesTheStatusField)
     Window();
     QElapsedTimer clock;
     clock.start();
-    Click(1001);
+    Click(idc::Open);
 
     EXPECT_LT(clock.elapsed(), 2000);
     ExpectOneErrorBox(kTextOpenPortFailed);
     EXPECT_EQ(boxes_.Boxes()[0].informative, QString::asprintf(kTextPortCauseBusy, PortPath().c_str()));
     ExpectLinkState(false);
-    EXPECT_TRUE(Text(1050).isEmpty());
+    EXPECT_TRUE(Text(idc::DeviceStatus).isEmpty());
     EXPECT_EQ(Window().Config().portName, PortPath()) << "the chosen port stays chosen";
 }
 
@@ -182,12 +155,12 @@ TEST_F(LinkTest, APortPathThatIsNotUtf8Opens)
 TEST_F(LinkTest, CloseReleasesThePortAndKeepsTheStatusText)
 {
     OpenLink();
-    Click(1002);
+    Click(idc::Close);
     ExpectLinkState(false);
     EXPECT_TRUE(boxes_.Boxes().empty());
-    EXPECT_EQ(Text(1004), Utf8(kTextLinkReleased));
-    EXPECT_EQ(Control<CColorStatic>(1004)->TextColor(), QColor(Qt::black));
-    EXPECT_EQ(Text(1050), QStringLiteral("App S/W 실행 중,  V2.5"));
+    EXPECT_EQ(Text(idc::MessageLine), Utf8(kTextLinkReleased));
+    EXPECT_EQ(Control<CColorStatic>(idc::MessageLine)->TextColor(), QColor(Qt::black));
+    EXPECT_EQ(Text(idc::DeviceStatus), QStringLiteral("App S/W 실행 중,  V2.5"));
 
     CSerialPort nextUser;
     EXPECT_TRUE(nextUser.OpenPort(PortPath(), 115200)) << "the port is free for others";
@@ -196,14 +169,13 @@ TEST_F(LinkTest, CloseReleasesThePortAndKeepsTheStatusText)
 TEST_F(LinkTest, CloseDuringMonitoringEndsPollingWithoutItsOwnMessage)
 {
     OpenLink();
-    Click(1054);
-    if (!Window().Monitoring())
-        GTEST_SKIP() << "button 1054 does not start polling in this build";
-    Click(1002);
+    Click(idc::Monitor);
+    ASSERT_TRUE(Window().Monitoring()) << "Monitor did not start polling";
+    Click(idc::Close);
     EXPECT_FALSE(Window().Monitoring());
     ExpectLinkState(false);
     EXPECT_TRUE(boxes_.Boxes().empty());
-    EXPECT_EQ(Text(1004), Utf8(kTextLinkReleased));
+    EXPECT_EQ(Text(idc::MessageLine), Utf8(kTextLinkReleased));
 }
 
 TEST_F(LinkTest, OpenAgainOnAnOpenLinkReopensAndIdentifiesAgain)
@@ -213,31 +185,6 @@ TEST_F(LinkTest, OpenAgainOnAnOpenLinkReopensAndIdentifiesAgain)
     Window().OnOpenLink();
     EXPECT_TRUE(Window().PortOpen());
     EXPECT_EQ(Repeater().ReceivedFrames().size(), 1u);
-}
-
-TEST_F(LinkTest, OpenAndCloseDoNothingWhileAnUpdateRuns)
-{
-    OpenLink();
-    const QString message = Text(1004);
-    Repeater().ClearReceivedFrames();
-    updateRunning = true;
-    Window().OnCloseLink();
-    Window().OnOpenLink();
-    updateRunning = false;
-
-    ExpectLinkState(true);
-    EXPECT_TRUE(Repeater().ReceivedFrames().empty());
-    EXPECT_TRUE(boxes_.Boxes().empty());
-    EXPECT_EQ(Text(1004), message);
-}
-
-TEST_F(LinkTest, TheWindowCannotBeClosedWhileAnUpdateRuns)
-{
-    Window();
-    updateRunning = true;
-    EXPECT_FALSE(Window().close());
-    updateRunning = false;
-    EXPECT_TRUE(Window().isVisible());
 }
 
 } // namespace

@@ -7,14 +7,14 @@
 
 #include "color_static.h"
 #include "dialogs_main.h"
-#include "gui_test_support.h"
+#include "support/gui_test_support.h"
 #include "texts_app.h"
 
 namespace {
 
-using guitest::MainWindowTest;
+namespace idc = res::idc;
 
-constexpr int kLinkButtons[] = {1001, 1002, 1022, 1023, 1024, 1049, 1051, 1054, 1055};
+using guitest::MainWindowTest;
 
 class MainWindowStartUp : public MainWindowTest {};
 
@@ -22,20 +22,18 @@ TEST_F(MainWindowStartUp, ShowsTitleFirstMessageAndClosedLinkState)
 {
     EXPECT_EQ(Window().windowTitle(), QStringLiteral("Orvalen Configuration & Monitoring Program v1.1"));
 
-    auto* line = Control<CColorStatic>(1004);
+    auto* line = Control<CColorStatic>(idc::MessageLine);
     EXPECT_EQ(line->text(), QString::fromUtf8(kTextChoosePort));
     EXPECT_EQ(line->TextColor(), QColor(0, 0, 0));
     EXPECT_EQ(line->BackgroundColor(), QColor(71, 215, 4));
     EXPECT_EQ(line->font().pixelSize(), 12);
     EXPECT_EQ(line->font().weight(), QFont::DemiBold);
 
-    for (int id : kLinkButtons)
-        EXPECT_EQ(Enabled(id), id == 1001) << "button " << id;
-    EXPECT_EQ(Text(1054), QString::fromUtf8(kTextMonitorStart));
-    EXPECT_TRUE(Text(1050).isEmpty());
-    EXPECT_TRUE(Control<QLineEdit>(1052)->isReadOnly());
-    EXPECT_EQ(Window().focusWidget(), Control(1000));
-    EXPECT_EQ(Text(1000), QString::fromStdString(PortPath()));
+    ExpectLinkState(false);
+    EXPECT_TRUE(Text(idc::DeviceStatus).isEmpty());
+    EXPECT_TRUE(Control<QLineEdit>(idc::ImagePath)->isReadOnly());
+    EXPECT_EQ(Window().focusWidget(), Control(idc::PortList));
+    EXPECT_EQ(Text(idc::PortList), QString::fromStdString(PortPath()));
 }
 
 TEST_F(MainWindowStartUp, EveryControlIsFoundByItsIdAndTheKeyboardOrderIsTheLayouts)
@@ -49,7 +47,7 @@ TEST_F(MainWindowStartUp, EveryControlIsFoundByItsIdAndTheKeyboardOrderIsTheLayo
     }
 
     std::vector<int> order;
-    QWidget* widget = Control(1000);
+    QWidget* widget = Control(idc::PortList);
     const auto& expected = res::MainDialogTemplate().tabOrder;
     const auto idOf = [](const QWidget* w) {
         bool ok = false;
@@ -73,7 +71,7 @@ TEST_F(MainWindowStartUp, EveryControlIsFoundByItsIdAndTheKeyboardOrderIsTheLayo
 
 TEST_F(MainWindowStartUp, MessageColourIsChosenAnewForEveryMessage)
 {
-    auto* line = Control<CColorStatic>(1004);
+    auto* line = Control<CColorStatic>(idc::MessageLine);
     Window().ShowMessage(QStringLiteral("first"), true);
     EXPECT_EQ(line->TextColor(), QColor(255, 0, 0));
     Window().ShowMessage(QStringLiteral("second"), false);
@@ -85,7 +83,7 @@ class MainWindowKeys : public MainWindowTest {};
 
 TEST_F(MainWindowKeys, EnterDoesNothingWhereverTheFocusIs)
 {
-    for (int id : {1001, 1000, 2}) {
+    for (int id : {idc::Open, idc::PortList, idc::Exit}) {
         Control(id)->setFocus();
         QTest::keyClick(Control(id), Qt::Key_Return);
         QTest::keyClick(Control(id), Qt::Key_Enter);
@@ -93,13 +91,13 @@ TEST_F(MainWindowKeys, EnterDoesNothingWhereverTheFocusIs)
     EXPECT_FALSE(Window().PortOpen());
     EXPECT_TRUE(boxes_.Boxes().empty());
     EXPECT_TRUE(Window().isVisible());
-    EXPECT_EQ(Text(1004), QString::fromUtf8(kTextChoosePort));
+    EXPECT_EQ(Text(idc::MessageLine), QString::fromUtf8(kTextChoosePort));
 }
 
 TEST_F(MainWindowKeys, EscEndsTheRunClosesThePortAndSavesTheProfile)
 {
     OpenLink();
-    QTest::keyClick(Control(1000), Qt::Key_Escape);
+    QTest::keyClick(Control(idc::PortList), Qt::Key_Escape);
     EXPECT_FALSE(Window().isVisible());
     EXPECT_EQ(Window().result(), QDialog::Rejected);
     EXPECT_FALSE(Window().PortOpen());
@@ -109,10 +107,9 @@ TEST_F(MainWindowKeys, EscEndsTheRunClosesThePortAndSavesTheProfile)
 TEST_F(MainWindowKeys, EscDuringMonitoringStopsPollingBeforeTheEnd)
 {
     OpenLink();
-    Click(1054);
-    if (!Window().Monitoring())
-        GTEST_SKIP() << "button 1054 does not start polling in this build";
-    QTest::keyClick(Control(1000), Qt::Key_Escape);
+    Click(idc::Monitor);
+    ASSERT_TRUE(Window().Monitoring()) << "Monitor did not start polling";
+    QTest::keyClick(Control(idc::PortList), Qt::Key_Escape);
     EXPECT_FALSE(Window().Monitoring());
     EXPECT_FALSE(Window().PortOpen());
     EXPECT_TRUE(boxes_.Boxes().empty());
@@ -131,7 +128,7 @@ TEST_F(MainWindowKeys, AboutEntryOpensTheAboutBox)
         title = modal->windowTitle();
         for (const QWidget* child : modal->findChildren<QWidget*>())
             texts << guitest::TextOf(child);
-        guitest::Click(modal->findChild<QWidget*>(QStringLiteral("1")));
+        guitest::Click(guitest::FindControl(modal, res::kIdOk));
     });
     menu->actions().front()->trigger();
     EXPECT_EQ(title, QString::fromUtf8(kTextAboutTitle));

@@ -1,20 +1,23 @@
 #include <functional>
 #include <vector>
 
-#include "monitor_test_support.h"
+#include "support/gui_test_support.h"
+#include "texts_app.h"
 #include "texts_monitor.h"
 #include "update_sequence.h"
 
 namespace {
 
-using monitortest::Utf8;
+namespace idc = res::idc;
 
-class MonitorCommands : public monitortest::MonitorWindowTest {
+using guitest::Utf8;
+
+class MonitorCommands : public guitest::MainWindowTest {
 protected:
     // Neither command closes the link, changes a button or shows a box.
     void ExpectLinkStillOpen()
     {
-        ExpectOpenLinkIdleState();
+        ExpectLinkState(true);
         EXPECT_TRUE(boxes_.Boxes().empty());
     }
 
@@ -71,9 +74,9 @@ TEST_F(MonitorCommands, VersionReadShowsWhatTheDeviceReports)
         SCOPED_TRACE(c.name);
         ChangeDevice(c.device);
 
-        Click(1049);
+        Click(idc::ReadVersion);
 
-        EXPECT_EQ(Text(1050), Utf8(c.field));
+        EXPECT_EQ(Text(idc::DeviceStatus), Utf8(c.field));
         ExpectMessage(c.message, c.error);
         ExpectLinkStillOpen();
     }
@@ -84,9 +87,9 @@ TEST_F(MonitorCommands, BrokenIdentificationAnswerShowsUnknownDeviceAndKeepsTheL
     OpenLink();
     Repeater().InjectFault({0x2B, -1, sim::FaultKind::BadCrc, 0, 1, 0});
 
-    Click(1049);
+    Click(idc::ReadVersion);
 
-    EXPECT_EQ(Text(1050), QStringLiteral("Unknown Device"));
+    EXPECT_EQ(Text(idc::DeviceStatus), QStringLiteral("Unknown Device"));
     ExpectMessage(kTextNotThisProduct, true);
     ExpectLinkStillOpen();
 }
@@ -96,7 +99,7 @@ TEST_F(MonitorCommands, CanResetSucceedsOnStatusZero)
     OpenLink();
     Repeater().ClearReceivedFrames();
 
-    Click(1055);
+    Click(idc::ResetCan);
 
     ExpectMessage(kTextCanResetOk, false);
     ExpectLinkStillOpen();
@@ -111,33 +114,10 @@ TEST_F(MonitorCommands, CanResetReportsAnyOtherStatusAsFailure)
     OpenLink();
     Repeater().InjectFault({0x17, -1, sim::FaultKind::RefusalStatus, 0, 1, 5});
 
-    Click(1055);
+    Click(idc::ResetCan);
 
     ExpectMessage(kTextCanResetFailed, true);
     ExpectLinkStillOpen();
-}
-
-TEST_F(MonitorCommands, VersionReadAndCanResetNeedAnOpenPortAndNoUpdate)
-{
-    Window();
-    const QString firstMessage = Text(1004);
-    Window().OnReadVersion();
-    Window().OnResetCan();
-    EXPECT_EQ(Text(1004), firstMessage);
-    EXPECT_TRUE(Text(1050).isEmpty());
-
-    OpenLink();
-    const QString linkMessage = Text(1004);
-    const QString deviceStatus = Text(1050);
-    Repeater().ClearReceivedFrames();
-    updateRunning = true;
-    Window().OnReadVersion();
-    Window().OnResetCan();
-    updateRunning = false;
-
-    EXPECT_EQ(Text(1004), linkMessage);
-    EXPECT_EQ(Text(1050), deviceStatus);
-    EXPECT_TRUE(Repeater().ReceivedFrames().empty());
 }
 
 } // namespace

@@ -3,28 +3,31 @@
 #include <algorithm>
 #include <vector>
 
-#include "monitor_test_support.h"
+#include "support/gui_test_support.h"
+#include "texts_app.h"
 #include "texts_monitor.h"
 #include "update_sequence.h"
 
 namespace {
 
+namespace idc = res::idc;
+
 using guitest::WaitUntil;
-using monitortest::kLinkButtons;
-using monitortest::Utf8;
+using guitest::kLinkButtons;
+using guitest::Utf8;
 
 constexpr uint8_t kStatusFunction = 0x04;
-constexpr int kFirstCounterField = 1025;
+constexpr int kFirstCounterField = idc::Can0CounterFirst;
 constexpr int kCounterFields = 24;
 // Generous: covers the 5000 ms answer time-out of a silent device.
 constexpr int kStopWaitMs = 8000;
 
-class MonitorPolling : public monitortest::MonitorWindowTest {
+class MonitorPolling : public guitest::MainWindowTest {
 protected:
     void StartPolling()
     {
         OpenLink();
-        Click(1054);
+        Click(idc::Monitor);
         ASSERT_TRUE(Window().Monitoring());
     }
 
@@ -65,8 +68,8 @@ protected:
     {
         const StatusCounters counters = Repeater().WithModel([](sim::RepeaterModel& m) { return m.Counters(); });
         for (int k = 0; k < kCountersPerChannel; ++k) {
-            EXPECT_EQ(Text(1025 + k), QString::number(counters.can0[k])) << "CAN0 counter " << k;
-            EXPECT_EQ(Text(1037 + k), QString::number(counters.can1[k])) << "CAN1 counter " << k;
+            EXPECT_EQ(Text(idc::Can0CounterFirst + k), QString::number(counters.can0[k])) << "CAN0 counter " << k;
+            EXPECT_EQ(Text(idc::Can1CounterFirst + k), QString::number(counters.can1[k])) << "CAN1 counter " << k;
         }
     }
 
@@ -87,43 +90,43 @@ TEST_F(MonitorPolling, StartEmptiesTheFieldsAndTheFirstGoodAnswerFillsThemFieldB
 {
     OpenLink();
     Repeater().WithModel([](sim::RepeaterModel& m) { m.SetCounters(DistinctCounters()); });
-    Control<QLineEdit>(1030)->setText(QStringLiteral("stale"));
+    Control<QLineEdit>(idc::Can0CounterFirst + 5)->setText(QStringLiteral("stale"));
 
-    Click(1054);
+    Click(idc::Monitor);
 
     EXPECT_TRUE(AllCounterFieldsEmpty());
     EXPECT_EQ(StatusRequests(), 0u) << "the first request waits for the first timer event";
-    EXPECT_EQ(Text(1054), Utf8(kTextMonitorStopCaption));
+    EXPECT_EQ(Text(idc::Monitor), Utf8(kTextMonitorStopCaption));
     ExpectMessage(kTextMonitorStarted, false);
     for (int id : kLinkButtons)
-        EXPECT_EQ(Enabled(id), id == 1002 || id == 1054) << "button " << id;
+        EXPECT_EQ(Enabled(id), id == idc::Close || id == idc::Monitor) << "button " << id;
 
-    ASSERT_TRUE(WaitUntil([&] { return !Text(1025).isEmpty(); }));
-    Click(1054);
+    ASSERT_TRUE(WaitUntil([&] { return !Text(idc::Can0CounterFirst).isEmpty(); }));
+    Click(idc::Monitor);
 
     ASSERT_FALSE(Window().Monitoring());
     ExpectFieldsShowDeviceCounters();
-    EXPECT_EQ(Text(1048), QStringLiteral("2147483648"));
+    EXPECT_EQ(Text(idc::Can1CounterFirst + 11), QStringLiteral("2147483648"));
     ExpectMessage(kTextMonitorStopped, false);
-    ExpectOpenLinkIdleState();
+    ExpectLinkState(true);
     EXPECT_TRUE(boxes_.Boxes().empty());
 
-    Click(1054);
+    Click(idc::Monitor);
     EXPECT_TRUE(AllCounterFieldsEmpty()) << "a new run starts from empty fields";
 }
 
 TEST_F(MonitorPolling, StopByButtonKeepsTheLastValuesAndSendsNoMore)
 {
     StartPolling();
-    ASSERT_TRUE(WaitUntil([&] { return !Text(1025).isEmpty(); }));
-    Click(1054);
-    const QString last = Text(1025);
+    ASSERT_TRUE(WaitUntil([&] { return !Text(idc::Can0CounterFirst).isEmpty(); }));
+    Click(idc::Monitor);
+    const QString last = Text(idc::Can0CounterFirst);
     const size_t sent = StatusRequests();
 
     WaitUntil([] { return false; }, 500);
 
     EXPECT_EQ(StatusRequests(), sent);
-    EXPECT_EQ(Text(1025), last);
+    EXPECT_EQ(Text(idc::Can0CounterFirst), last);
 }
 
 struct FaultSequence {
@@ -151,7 +154,7 @@ TEST_F(MonitorPolling, OneBadAnswerIsSkippedAndTwoInARowStopWithTheBox)
             Repeater().InjectFault(rule);
         Repeater().ClearReceivedFrames();
         boxes_.Clear();
-        Click(1054);
+        Click(idc::Monitor);
         ASSERT_TRUE(Window().Monitoring());
 
         ASSERT_TRUE(WaitUntil([&] { return StatusRequests() >= 5 || !Window().Monitoring(); }));
@@ -159,16 +162,16 @@ TEST_F(MonitorPolling, OneBadAnswerIsSkippedAndTwoInARowStopWithTheBox)
         EXPECT_EQ(Window().Monitoring(), !c.stops);
         if (!c.stops) {
             EXPECT_TRUE(boxes_.Boxes().empty());
-            Click(1054);
+            Click(idc::Monitor);
             continue;
         }
         EXPECT_EQ(StatusRequests(), 3u) << "stops on the second failure in a row";
         ASSERT_EQ(boxes_.Boxes().size(), 1u);
         EXPECT_EQ(boxes_.Boxes()[0].text, Utf8(kTextMonitorFailed));
         EXPECT_EQ(boxes_.Boxes()[0].icon, MessageIcon::Error);
-        EXPECT_FALSE(Text(1025).isEmpty()) << "the good answer before the failures stays shown";
+        EXPECT_FALSE(Text(idc::Can0CounterFirst).isEmpty()) << "the good answer before the failures stays shown";
         ExpectMessage(kTextMonitorStarted, false);
-        ExpectOpenLinkIdleState();
+        ExpectLinkState(true);
         EXPECT_TRUE(Window().PortOpen());
     }
 }
@@ -181,7 +184,7 @@ TEST_F(MonitorPolling, ErrorBoxComesAfterTheTimerIsGoneAndBeforeTheIdleState)
     size_t sentWhileBoxUp = 0;
     boxes_.onBox = [&](const guitest::RecordedBox&) {
         monitoringUnderBox = Window().Monitoring();
-        captionUnderBox = Text(1054);
+        captionUnderBox = Text(idc::Monitor);
         const size_t before = StatusRequests();
         WaitUntil([] { return false; }, 450); // the user reading the box
         sentWhileBoxUp = StatusRequests() - before;
@@ -194,7 +197,7 @@ TEST_F(MonitorPolling, ErrorBoxComesAfterTheTimerIsGoneAndBeforeTheIdleState)
     EXPECT_FALSE(monitoringUnderBox);
     EXPECT_EQ(captionUnderBox, Utf8(kTextMonitorStopCaption));
     EXPECT_EQ(sentWhileBoxUp, 0u);
-    ExpectOpenLinkIdleState();
+    ExpectLinkState(true);
     boxes_.onBox = nullptr;
 }
 
@@ -203,58 +206,15 @@ TEST_F(MonitorPolling, CloseWhilePollingStopsWithoutTheBox)
     StartPolling();
     ASSERT_TRUE(WaitForStatusRequests(1));
 
-    Click(1002);
+    Click(idc::Close);
 
     EXPECT_FALSE(Window().Monitoring());
-    EXPECT_FALSE(Window().PortOpen());
-    EXPECT_EQ(Text(1054), Utf8(kTextMonitorStart));
-    for (int id : kLinkButtons)
-        EXPECT_EQ(Enabled(id), id == 1001) << "button " << id;
+    ExpectLinkState(false);
     ExpectMessage(kTextLinkReleased, false);
     const size_t sent = StatusRequests();
     WaitUntil([] { return false; }, 500);
     EXPECT_EQ(StatusRequests(), sent);
     EXPECT_TRUE(boxes_.Boxes().empty());
-}
-
-TEST_F(MonitorPolling, StartIsRefusedWithoutAnOpenPortOrDuringAnUpdate)
-{
-    Window();
-    const QString firstMessage = Text(1004);
-    Window().OnToggleMonitoring();
-    EXPECT_FALSE(Window().Monitoring());
-    EXPECT_EQ(Text(1004), firstMessage);
-
-    OpenLink();
-    const QString linkMessage = Text(1004);
-    updateRunning = true;
-    Window().OnToggleMonitoring();
-    updateRunning = false;
-
-    EXPECT_FALSE(Window().Monitoring());
-    EXPECT_EQ(Text(1004), linkMessage);
-    EXPECT_EQ(Text(1054), Utf8(kTextMonitorStart));
-    WaitUntil([] { return false; }, 300);
-    EXPECT_EQ(StatusRequests(), 0u);
-}
-
-TEST_F(MonitorPolling, VersionReadAndCanResetDoNothingWhilePolling)
-{
-    StartPolling();
-    ASSERT_TRUE(WaitForStatusRequests(1));
-    const QString message = Text(1004);
-    const QString deviceStatus = Text(1050);
-
-    Window().OnReadVersion();
-    Window().OnResetCan();
-    ASSERT_TRUE(WaitForStatusRequests(3));
-
-    for (const auto& frame : Repeater().ReceivedFrames())
-        EXPECT_TRUE(frame[1] == kStatusFunction || frame[1] == 0x2B) << "function " << int(frame[1]);
-    EXPECT_EQ(Repeater().WithModel([](sim::RepeaterModel& m) { return m.CanResetCount(); }), 0u);
-    EXPECT_EQ(Text(1004), message);
-    EXPECT_EQ(Text(1050), deviceStatus);
-    EXPECT_TRUE(Window().Monitoring());
 }
 
 TEST_F(MonitorPolling, PollingGoesOnUnderTheUserBpsDialog)
@@ -268,7 +228,7 @@ TEST_F(MonitorPolling, PollingGoesOnUnderTheUserBpsDialog)
         modal->close();
     });
 
-    Click(1006);
+    Click(idc::UserBpsSet[0]);
 
     EXPECT_GE(sentWhileOpen, 3u);
     EXPECT_TRUE(Window().Monitoring());
@@ -284,7 +244,7 @@ TEST_F(MonitorPolling, SlowExchangeIsFollowedByOneStepNotABurst)
     QObject receiver; // ends the connection with the test's locals
     InjectStatusFault(sim::FaultKind::LateAnswer, 2, 1, 1000);
     StartPolling();
-    QObject::connect(Control<QLineEdit>(1025), &QLineEdit::textChanged, &receiver, [&](const QString& text) {
+    QObject::connect(Control<QLineEdit>(idc::Can0CounterFirst), &QLineEdit::textChanged, &receiver, [&](const QString& text) {
         if (!text.isEmpty())
             shownAt.push_back(clock.elapsed());
     });
@@ -314,7 +274,7 @@ TEST_F(MonitorLostDevice, SilenceStopsAfterTheFirstStep)
     ASSERT_EQ(boxes_.Boxes().size(), 1u);
     EXPECT_EQ(boxes_.Boxes()[0].text, Utf8(kTextMonitorFailed));
     EXPECT_TRUE(AllCounterFieldsEmpty());
-    ExpectOpenLinkIdleState();
+    ExpectLinkState(true);
 }
 
 TEST_F(MonitorLostDevice, HungUpLineStopsPollingWithTheBoxAndTheWindowStaysUsable)
@@ -327,10 +287,10 @@ TEST_F(MonitorLostDevice, HungUpLineStopsPollingWithTheBoxAndTheWindowStaysUsabl
     EXPECT_TRUE(Repeater().HungUp());
     ASSERT_EQ(boxes_.Boxes().size(), 1u);
     EXPECT_EQ(boxes_.Boxes()[0].text, Utf8(kTextMonitorFailed));
-    EXPECT_FALSE(Text(1025).isEmpty());
-    ExpectOpenLinkIdleState();
+    EXPECT_FALSE(Text(idc::Can0CounterFirst).isEmpty());
+    ExpectLinkState(true);
 
-    Click(1002);
+    Click(idc::Close);
     EXPECT_FALSE(Window().PortOpen());
     ExpectMessage(kTextLinkReleased, false);
 }

@@ -14,9 +14,10 @@
 #include "dialogs_main.h"
 #include "dialogs_user_bps.h"
 #include "frame.h"
-#include "gui_test_support.h"
+#include "support/gui_test_support.h"
 #include "numeric_edit.h"
-#include "settings_block_words.h"
+#include "support/quick_device.h"
+#include "support/settings_block_words.h"
 #include "texts_config.h"
 #include "update_sequence.h"
 
@@ -24,16 +25,12 @@ namespace {
 
 namespace idc = res::idc;
 using guitest::MainWindowTest;
+using guitest::Utf8;
 
-QString Utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-using settings_test::BlockOf;
-using settings_test::ConfigWordOf;
-using settings_test::UserBpsOf;
-using settings_test::UserBpsWords;
+using testsupport::BlockOf;
+using testsupport::ConfigWordOf;
+using testsupport::UserBpsOf;
+using testsupport::UserBpsWords;
 
 // BRP 3, TS1 12, TS2 3 with its jump-width code 2 and the set flag, packed
 // by hand: 500.0 Kbps, 77.8 %.
@@ -42,10 +39,6 @@ constexpr uint32_t kSet500K = 0x80000000u | (2u << 17) | (3u << 14) | (12u << 10
 constexpr uint32_t kSet125K = 0x80000000u | (2u << 17) | (3u << 14) | (12u << 10) | 15u;
 const QString k500KSummary = QStringLiteral("500.0 Kbps,  77.8 %");
 const QString k125KSummary = QStringLiteral("125.0 Kbps,  77.8 %");
-
-
-
-
 
 // The ConfigWord fields laid out by hand, the marker bits 23 and 27 set.
 uint32_t ConfigWord(uint32_t timeout, uint32_t buffers, uint32_t mailboxes, uint32_t diff, uint32_t can1)
@@ -83,10 +76,7 @@ protected:
     }
     void Fault(uint8_t functionCode, sim::FaultKind kind)
     {
-        sim::FaultRule rule;
-        rule.functionCode = functionCode;
-        rule.kind = kind;
-        Repeater().InjectFault(rule);
+        Repeater().InjectFault(testsupport::FaultOn(functionCode, kind));
     }
 
     // Opens the link and forgets the identification exchange.
@@ -109,13 +99,6 @@ protected:
         for (const auto& frame : Frames())
             count += frame.size() > 1 && frame[1] == functionCode;
         return count;
-    }
-
-    void ExpectMessage(const char* text, bool error)
-    {
-        auto* line = Control<CColorStatic>(idc::MessageLine);
-        EXPECT_EQ(line->text(), Utf8(text));
-        EXPECT_EQ(line->TextColor(), error ? QColor(255, 0, 0) : QColor(0, 0, 0));
     }
 
     QString Summary(int entry) { return Text(idc::UserBpsSummary[entry - 1]); }
@@ -474,53 +457,16 @@ TEST_F(PanelTest, DeviceCommandsDoNothingWhileThePortIsClosed)
     EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
-TEST_F(PanelTest, DeviceCommandsDoNothingWhileMonitoringPolls)
+// The device commands wait while polling runs; the Set buttons do not.
+TEST_F(PanelTest, SetButtonsStayUsableWhileMonitoringPolls)
 {
     OpenLinkQuietly();
     Click(idc::Monitor);
     ASSERT_TRUE(Window().Monitoring());
     ASSERT_TRUE(guitest::WaitUntil([&] { return FramesOf(0x04) > 0; }));
-    Window().ShowMessage(QStringLiteral("before"), false);
-    Window().OnReadSettings();
-    Window().OnSetDefaults();
-    Window().OnWriteSettings();
-    EXPECT_EQ(FramesOf(0x03), 0u);
-    EXPECT_EQ(FramesOf(0x10), 0u);
-    EXPECT_EQ(Text(idc::MessageLine), "before");
-    EXPECT_TRUE(boxes_.Boxes().empty());
-
-    // The Set buttons stay usable meanwhile.
     SetUserBps(1, 3, 12, 3);
     EXPECT_EQ(Summary(1), k500KSummary);
     Click(idc::Monitor);
-}
-
-TEST_F(PanelTest, NothingActsWhileAFirmwareUpdateRuns)
-{
-    OpenLinkQuietly();
-    SetUserBps(2, 3, 12, 3);
-    Window().ShowMessage(QStringLiteral("before"), false);
-    // A dialog opened in error runs modally inside the call; this closes it
-    // so the test fails instead of hanging.
-    bool dialogShown = false;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            dialogShown = true;
-            modal->reject();
-        }
-    });
-    closer.start(10);
-    updateRunning = true;
-    Window().OnSetUserBps(2);
-    Window().OnReadSettings();
-    Window().OnSetDefaults();
-    Window().OnWriteSettings();
-    updateRunning = false;
-    EXPECT_FALSE(dialogShown);
-    EXPECT_EQ(Summary(2), k500KSummary);
-    EXPECT_TRUE(Frames().empty());
-    EXPECT_EQ(Text(idc::MessageLine), "before");
 }
 
 // --- User BPS rows ---

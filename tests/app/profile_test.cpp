@@ -7,9 +7,11 @@
 #include <QTest>
 
 #include "bps_setup.h"
-#include "gui_test_support.h"
+#include "support/gui_test_support.h"
 
 namespace {
+
+namespace idc = res::idc;
 
 using guitest::MainWindowTest;
 using guitest::ReadProfile;
@@ -17,7 +19,6 @@ using guitest::WriteProfile;
 
 const uint32_t kValidWord = ComposeBpsSetup(3, 12, 3) | kBpsSetFlag; // 500.0 Kbps, 77.8 %
 
-constexpr int kSummaries[] = {1005, 1007, 1009, 1011, 1013, 1015};
 
 struct ProfileCase {
     const char* name;
@@ -74,18 +75,18 @@ TEST_P(ProfileLoad, ShowsTheClampedRecord)
     for (const auto& [key, value] : c.stored)
         WriteProfile(QString::fromUtf8(key), value);
 
-    EXPECT_EQ(Text(1018), c.timeout);
-    EXPECT_EQ(Text(1019), c.buffers);
-    EXPECT_EQ(Text(1017), c.mailboxes);
-    EXPECT_EQ(Control<QCheckBox>(1020)->isChecked(), c.differentBps);
-    EXPECT_EQ(Control<QComboBox>(1021)->currentIndex(), c.can1Index);
-    EXPECT_EQ(Enabled(1021), c.differentBps);
+    EXPECT_EQ(Text(idc::TxTimeout), c.timeout);
+    EXPECT_EQ(Text(idc::RxBufferCount), c.buffers);
+    EXPECT_EQ(Text(idc::TxMailboxList), c.mailboxes);
+    EXPECT_EQ(Control<QCheckBox>(idc::UseDiffBps)->isChecked(), c.differentBps);
+    EXPECT_EQ(Control<QComboBox>(idc::Can1BpsList)->currentIndex(), c.can1Index);
+    EXPECT_EQ(Enabled(idc::Can1BpsList), c.differentBps);
     for (int entry = 1; entry <= 6; ++entry) {
         const QString expected = entry == c.summaryEntry ? QStringLiteral("500.0 Kbps,  77.8 %") : QString();
-        EXPECT_EQ(Text(kSummaries[entry - 1]), expected) << "User BPS " << entry;
+        EXPECT_EQ(Text(idc::UserBpsSummary[entry - 1]), expected) << "User BPS " << entry;
     }
-    EXPECT_TRUE(Text(1052).isEmpty());
-    EXPECT_EQ(Control<QComboBox>(1000)->currentIndex(), 0);
+    EXPECT_TRUE(Text(idc::ImagePath).isEmpty());
+    EXPECT_EQ(Control<QComboBox>(idc::PortList)->currentIndex(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileLoad, ::testing::ValuesIn(ProfileCases()),
@@ -102,7 +103,7 @@ TEST_F(ProfileTest, PortIsChosenByCaseInsensitivePrefixFromTheTop)
     for (const auto& c : cases) {
         SetPortList({"COM10", "COM1", "COM2"});
         WriteProfile(QStringLiteral("Serial Port"), QString::fromUtf8(c.stored));
-        EXPECT_EQ(Text(1000), QString::fromUtf8(c.selected)) << "stored " << c.stored;
+        EXPECT_EQ(Text(idc::PortList), QString::fromUtf8(c.selected)) << "stored " << c.stored;
         CloseWindow();
     }
 }
@@ -123,7 +124,7 @@ TEST_F(ProfileTest, ImagePathIsKeptTrimmedOnlyWhileItNamesAFile)
     };
     for (const auto& c : cases) {
         WriteProfile(QStringLiteral("FW Image Path"), c.stored);
-        EXPECT_EQ(Text(1052), c.shown) << c.stored.toStdString();
+        EXPECT_EQ(Text(idc::ImagePath), c.shown) << c.stored.toStdString();
         CloseWindow();
     }
 }
@@ -131,11 +132,11 @@ TEST_F(ProfileTest, ImagePathIsKeptTrimmedOnlyWhileItNamesAFile)
 TEST_F(ProfileTest, ExitWritesWhatTheControlsShow)
 {
     WriteProfile(QStringLiteral("User BPS Setup2"), kValidWord);
-    Control<QComboBox>(1017)->setCurrentIndex(1);
-    Control<QLineEdit>(1018)->clear();
-    QTest::keyClicks(Control(1018), QStringLiteral("150"));
-    Click(1020);
-    Control<QComboBox>(1021)->setCurrentIndex(12);
+    Control<QComboBox>(idc::TxMailboxList)->setCurrentIndex(1);
+    Control<QLineEdit>(idc::TxTimeout)->clear();
+    QTest::keyClicks(Control(idc::TxTimeout), QStringLiteral("150"));
+    Click(idc::UseDiffBps);
+    Control<QComboBox>(idc::Can1BpsList)->setCurrentIndex(12);
     CloseWindow();
 
     EXPECT_EQ(ReadProfile(QStringLiteral("Serial Port")).toString(), QString::fromStdString(PortPath()));
@@ -149,9 +150,9 @@ TEST_F(ProfileTest, ExitWritesWhatTheControlsShow)
     EXPECT_EQ(ReadProfile(QStringLiteral("User BPS Setup2")).toUInt(), kValidWord);
 
     // The next start finds CAN1 on an empty entry and falls back to the default rate.
-    EXPECT_FALSE(Control<QCheckBox>(1020)->isChecked());
-    EXPECT_EQ(Text(1021), QStringLiteral("125K BPS"));
-    EXPECT_EQ(Text(1007), QStringLiteral("500.0 Kbps,  77.8 %"));
+    EXPECT_FALSE(Control<QCheckBox>(idc::UseDiffBps)->isChecked());
+    EXPECT_EQ(Text(idc::Can1BpsList), QStringLiteral("125K BPS"));
+    EXPECT_EQ(Text(idc::UserBpsSummary[1]), QStringLiteral("500.0 Kbps,  77.8 %"));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "gui_test_support.h"
+#include "support/gui_test_support.h"
 
 namespace {
 

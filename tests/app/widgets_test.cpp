@@ -14,7 +14,7 @@
 #include "dialogs_main.h"
 #include "dialogs_progress.h"
 #include "dialogs_user_bps.h"
-#include "gui_test_support.h"
+#include "support/gui_test_support.h"
 #include "numeric_edit.h"
 
 namespace {

@@ -1,16 +1,17 @@
-#include "cli_test_support.h"
+#include "support/cli_run.h"
+#include "support/temp_folder.h"
 
 #include <nlohmann/json.hpp>
 
 #include "bps_setup.h"
-#include "settings_block_words.h"
+#include "support/settings_block_words.h"
 
 namespace {
 
-using clitest::CliOnDevice;
-using clitest::CliRun;
-using clitest::RunCli;
-using clitest::TempFile;
+using testsupport::CliOnDevice;
+using testsupport::CliRun;
+using testsupport::RunCli;
+using testsupport::TempFolder;
 
 struct TopCase {
     const char* name;
@@ -164,14 +165,15 @@ TEST_F(BitTimingIntoSettings, PrintedWordGoesStraightIntoSettingsWrite)
     const CliRun timing = RunCli({"--json", "bit-timing", "83.333k"});
     ASSERT_EQ(timing.exit, 0) << timing.err;
     const uint32_t word = nlohmann::json::parse(timing.out)["timings"][0]["userBpsWord"];
-    const TempFile file("bit_timing_settings.json",
+    const TempFolder folder;
+    const std::string file = folder.WriteText("bit_timing_settings.json",
                         "{\"userBps\":[" + std::to_string(word) +
                             ",0,0,0,0,0],\"txMailboxCount\":1,\"txTimeoutMs\":500,\"rxBufferCount\":50,"
                             "\"useDifferentBps\":1,\"can1BpsIndex\":10}");
-    const CliRun write = Run({"settings", "write", file.Path()});
+    const CliRun write = Run({"settings", "write", file});
     ASSERT_EQ(write.exit, 0) << write.err;
     const SettingsBlock block = device.WithModel([](sim::RepeaterModel& m) { return m.Settings(); });
-    EXPECT_EQ(settings_test::UserBpsOf(block, 1), word);
+    EXPECT_EQ(testsupport::UserBpsOf(block, 1), word);
     const CliRun read = Run({"settings", "read"});
     EXPECT_NE(read.out.find("User BPS 1: 83.3 Kbps,  75.0 %  (BRP 26, TS1 10, TS2 3)"), std::string::npos) << read.out;
 }

@@ -1,11 +1,11 @@
-#include "cli_test_support.h"
+#include "support/cli_run.h"
 
 #include <chrono>
 
 namespace {
 
-using clitest::CliOnDevice;
-using clitest::CliRun;
+using testsupport::CliOnDevice;
+using testsupport::CliRun;
 
 constexpr uint8_t kIdentify = 0x2B;
 

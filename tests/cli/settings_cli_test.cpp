@@ -1,25 +1,27 @@
-#include "cli_test_support.h"
+#include "support/cli_run.h"
+#include "support/temp_folder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 
 #include "frame.h"
 #include "repeater_config.h"
 
-#include "settings_block_words.h"
+#include "support/settings_block_words.h"
 
 namespace {
 
-using settings_test::BlockOf;
+using testsupport::BlockOf;
 
-using clitest::CliOnDevice;
-using clitest::CliRun;
-using clitest::TempFile;
+using testsupport::CliOnDevice;
+using testsupport::CliRun;
+using testsupport::TempFolder;
 
 const UserBpsSetup k500k = ComposeBpsSetup(3, 12, 3) | kBpsSetFlag;
 const UserBpsSetup k125k = ComposeBpsSetup(15, 12, 3) | kBpsSetFlag;
@@ -35,6 +37,8 @@ protected:
     {
         return device.WithModel([](sim::RepeaterModel& m) { return m.Settings(); });
     }
+
+    TempFolder folder_;
 };
 
 TEST_F(SettingsCli, ReadPrintsTheRecordAfterTheReadClamps)
@@ -68,8 +72,8 @@ TEST_F(SettingsCli, WriteThenReadRoundTripsThroughTheDevice)
     const std::string sent = "{\"userBps\":[0,0,0,0,0," + std::to_string(k500k) +
                              "],\"txMailboxCount\":2,\"txTimeoutMs\":150,\"rxBufferCount\":20,"
                              "\"useDifferentBps\":true,\"can1BpsIndex\":40}";
-    const TempFile file("roundtrip.json", sent);
-    const CliRun write = Run({"settings", "write", file.Path()});
+    const std::string file = folder_.WriteText("roundtrip.json", sent);
+    const CliRun write = Run({"settings", "write", file});
     ASSERT_EQ(write.exit, 0) << write.err;
     EXPECT_EQ(write.out, "Settings written.\n");
 
@@ -88,17 +92,18 @@ TEST_F(SettingsCli, WriteThenReadRoundTripsThroughTheDevice)
                             "\"can1BpsIndex\":15}\n");
 
     // What read prints, write takes back unchanged.
-    const TempFile again("again.json", read.out);
-    ASSERT_EQ(Run({"settings", "write", again.Path()}).exit, 0);
+    const std::string again = folder_.WriteText("again.json", read.out);
+    ASSERT_EQ(Run({"settings", "write", again}).exit, 0);
     EXPECT_EQ(DeviceSettings(), BuildSettingsBlock(expected));
 }
 
 TEST_F(SettingsCli, WriteRefusesCan1OnAnEmptyUserEntryAndSendsNothing)
 {
-    const TempFile file("can1.json", "{\"userBps\":[" + std::to_string(k500k) +
-                                         ",0,0,0,0,0],\"txMailboxCount\":1,\"txTimeoutMs\":500,\"rxBufferCount\":50,"
-                                         "\"useDifferentBps\":1,\"can1BpsIndex\":12}");
-    const CliRun run = Run({"settings", "write", file.Path()});
+    const std::string file =
+        folder_.WriteText("can1.json", "{\"userBps\":[" + std::to_string(k500k) +
+                                           ",0,0,0,0,0],\"txMailboxCount\":1,\"txTimeoutMs\":500,\"rxBufferCount\":50,"
+                                           "\"useDifferentBps\":1,\"can1BpsIndex\":12}");
+    const CliRun run = Run({"settings", "write", file});
     EXPECT_EQ(run.exit, 2);
     EXPECT_NE(run.err.find("CAN1 is set to run on User BPS 3, but that entry is empty"), std::string::npos) << run.err;
     ExpectNothingSentSoFar();
@@ -144,8 +149,8 @@ class SettingsBadFile : public SettingsCli, public testing::WithParamInterface<B
 TEST_P(SettingsBadFile, ExitTwoAndNothingSent)
 {
     const BadFileCase& c = GetParam();
-    const TempFile file(std::string(c.name) + ".json", c.content ? c.content : "");
-    const std::string path = c.content ? file.Path() : file.Path() + ".absent";
+    const std::string file = folder_.WriteText(std::string(c.name) + ".json", c.content ? c.content : "");
+    const std::string path = c.content ? file : file + ".absent";
     const CliRun run = Run({"settings", "write", path});
     EXPECT_EQ(run.exit, 2);
     EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;

@@ -1,4 +1,4 @@
-#include "cli_test_support.h"
+#include "support/cli_run.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,8 +11,8 @@
 
 namespace {
 
-using clitest::CliOnDevice;
-using clitest::CliRun;
+using testsupport::CliOnDevice;
+using testsupport::CliRun;
 
 constexpr uint8_t kStatus = 0x04;
 

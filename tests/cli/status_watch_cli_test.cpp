@@ -1,7 +1,7 @@
 // `status --watch` with --keep-going and --delta against the virtual repeater,
 // whose counters step by a known amount per answer: can0.txComplete +7,
 // can0.rxComplete +5, can1.txComplete +5, can1.rxComplete +7.
-#include "cli_test_support.h"
+#include "support/cli_run.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,8 +14,8 @@
 
 namespace {
 
-using clitest::CliOnDevice;
-using clitest::CliRun;
+using testsupport::CliOnDevice;
+using testsupport::CliRun;
 using Json = nlohmann::ordered_json;
 
 constexpr uint8_t kStatus = 0x04;

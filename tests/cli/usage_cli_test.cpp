@@ -1,4 +1,7 @@
-#include "cli_test_support.h"
+#include "support/cli_run.h"
+#include "support/eventually.h"
+#include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,9 +18,9 @@
 
 namespace {
 
-using clitest::CliOnDevice;
-using clitest::CliRun;
-using clitest::RunCli;
+using testsupport::CliOnDevice;
+using testsupport::CliRun;
+using testsupport::RunCli;
 
 constexpr const char* kDevice = "<device>";
 
@@ -84,15 +87,17 @@ TEST_F(UnopenableDevicePort, PortHeldByAnotherProgramIsNamed)
     EXPECT_NE(run.err.find("is in use by another program"), std::string::npos) << run.err;
 }
 
+// Root may open any file, so the refusal is met by an unprivileged child.
 TEST(UnopenablePort, MissingPermissionPointsToDialout)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may open any file";
-    const clitest::TempFile locked("locked", "");
-    ASSERT_EQ(::chmod(locked.Path().c_str(), 0), 0);
-    const CliRun run = RunCli({"--port", locked.Path(), "identify"});
-    EXPECT_EQ(run.exit, 1);
-    EXPECT_NE(run.err.find("'dialout' group"), std::string::npos) << run.err;
+    const testsupport::TempFolder folder;
+    const std::string locked = folder.WriteText("locked", "");
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    const auto refused = [&] {
+        const CliRun run = RunCli({"--port", locked, "identify"});
+        return run.exit == 1 && run.err.find("'dialout' group") != std::string::npos;
+    };
+    EXPECT_EQ(testsupport::RunUnprivileged(refused), testsupport::Unprivileged::Holds);
 }
 
 TEST(Ports, JsonListIncludesTheDevicePublishedByAVirtualRepeater)
@@ -189,7 +194,7 @@ public:
     // Once the shell's child has become `sleep`, the port is open in it.
     bool Running() const
     {
-        return clitest::WaitFor([this] {
+        return testsupport::Eventually([this] {
             std::ifstream comm("/proc/" + std::to_string(pid_) + "/comm");
             std::string name;
             return std::getline(comm, name) && name == "sleep";

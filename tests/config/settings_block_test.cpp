@@ -4,11 +4,11 @@
 
 #include "frame.h"
 
-#include "settings_block_words.h"
+#include "support/settings_block_words.h"
 
 namespace {
 
-using settings_test::BlockOf;
+using testsupport::BlockOf;
 
 const UserBpsSetup k500k = ComposeBpsSetup(3, 12, 3) | kBpsSetFlag;
 const UserBpsSetup k125k = ComposeBpsSetup(15, 12, 3) | kBpsSetFlag;

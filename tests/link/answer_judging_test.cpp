@@ -10,7 +10,7 @@
 #include "flash_commands.h"
 #include "identification.h"
 #include "protocol.h"
-#include "pty_peer.h"
+#include "support/pty_peer.h"
 #include "serial_port.h"
 #include "settings_commands.h"
 #include "status_commands.h"

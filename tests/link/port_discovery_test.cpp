@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "port_discovery.h"
-#include "pty_peer.h"
+#include "support/pty_peer.h"
 
 namespace fs = std::filesystem;
 

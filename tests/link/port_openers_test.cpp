@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "port_openers.h"
-#include "pty_peer.h"
+#include "support/pty_peer.h"
 #include "serial_port.h"
 
 namespace fs = std::filesystem;

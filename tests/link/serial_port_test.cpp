@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "pty_peer.h"
+#include "support/pty_peer.h"
 #include "serial_port.h"
 
 namespace {

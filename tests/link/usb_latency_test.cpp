@@ -11,7 +11,7 @@
 #include <string>
 
 #include "low_latency.h"
-#include "pty_peer.h"
+#include "support/pty_peer.h"
 #include "serial_port.h"
 #include "usb_latency.h"
 

@@ -5,8 +5,7 @@
 
 #include "monitor_step.h"
 #include "protocol.h"
-#include "serial_port.h"
-#include "virtual_repeater.h"
+#include "support/repeater_on_port.h"
 
 namespace {
 
@@ -54,16 +53,8 @@ TEST(PollingRule, GoodAnswerClearsTheFailureCount)
 }
 
 // A polling step against the virtual repeater over a real pseudo-terminal.
-class PollingStep : public ::testing::Test {
+class PollingStep : public testsupport::DeviceOnPort {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(device_.Start());
-        ASSERT_TRUE(port_.OpenPort(device_.PortPath(), 115200));
-    }
-
-    sim::VirtualRepeater device_;
-    CSerialPort port_;
     uint16_t errorCount_ = 0;
 };
 
@@ -74,12 +65,12 @@ TEST_F(PollingStep, GoodAnswerBringsTheDevicesCountersDecoded)
         set.can0[k] = 0x01020300u + static_cast<uint32_t>(k);
         set.can1[k] = 0x80000000u + static_cast<uint32_t>(k);
     }
-    device_.WithModel([&](sim::RepeaterModel& m) { m.SetCounters(set); });
+    device.WithModel([&](sim::RepeaterModel& m) { m.SetCounters(set); });
 
-    const MonitorStepOutcome outcome = RunMonitorStep(port_, errorCount_);
+    const MonitorStepOutcome outcome = RunMonitorStep(port, errorCount_);
 
     ASSERT_EQ(outcome.verdict, Show);
-    const StatusCounters shown = device_.WithModel([](sim::RepeaterModel& m) { return m.Counters(); });
+    const StatusCounters shown = device.WithModel([](sim::RepeaterModel& m) { return m.Counters(); });
     EXPECT_EQ(outcome.counters.can0, shown.can0);
     EXPECT_EQ(outcome.counters.can1, shown.can1);
     EXPECT_EQ(outcome.counters.can1[11], 0x8000000Bu);
@@ -87,40 +78,40 @@ TEST_F(PollingStep, GoodAnswerBringsTheDevicesCountersDecoded)
 
 TEST_F(PollingStep, OneBadFrameIsSkippedWithoutCountersAndTheNextGoodOneResets)
 {
-    device_.InjectFault({0x04, -1, sim::FaultKind::BadCrc, 0, 1, 0});
+    device.InjectFault({0x04, -1, sim::FaultKind::BadCrc, 0, 1, 0});
 
-    const MonitorStepOutcome bad = RunMonitorStep(port_, errorCount_);
+    const MonitorStepOutcome bad = RunMonitorStep(port, errorCount_);
     EXPECT_EQ(bad.verdict, Skip);
     EXPECT_EQ(errorCount_, 1);
 
-    const MonitorStepOutcome good = RunMonitorStep(port_, errorCount_);
+    const MonitorStepOutcome good = RunMonitorStep(port, errorCount_);
     EXPECT_EQ(good.verdict, Show);
     EXPECT_EQ(errorCount_, 0);
 }
 
 TEST_F(PollingStep, TwoForeignAnswersInARowStop)
 {
-    device_.InjectFault({0x04, -1, sim::FaultKind::WrongFunction, 0, 2, 0});
+    device.InjectFault({0x04, -1, sim::FaultKind::WrongFunction, 0, 2, 0});
 
-    EXPECT_EQ(RunMonitorStep(port_, errorCount_).verdict, Skip);
-    EXPECT_EQ(RunMonitorStep(port_, errorCount_).verdict, Stop);
+    EXPECT_EQ(RunMonitorStep(port, errorCount_).verdict, Skip);
+    EXPECT_EQ(RunMonitorStep(port, errorCount_).verdict, Stop);
 }
 
 TEST_F(PollingStep, ClosedPortStopsWithoutSendingAnything)
 {
-    port_.ClosePort();
+    port.ClosePort();
 
-    const MonitorStepOutcome outcome = RunMonitorStep(port_, errorCount_);
+    const MonitorStepOutcome outcome = RunMonitorStep(port, errorCount_);
 
     EXPECT_EQ(outcome.verdict, Stop);
-    EXPECT_TRUE(device_.ReceivedFrames().empty());
+    EXPECT_TRUE(device.ReceivedFrames().empty());
 }
 
 TEST_F(PollingStep, SendsTheFixedStatusRequest)
 {
-    RunMonitorStep(port_, errorCount_);
+    RunMonitorStep(port, errorCount_);
 
-    const auto frames = device_.ReceivedFrames();
+    const auto frames = device.ReceivedFrames();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0], (std::vector<uint8_t>{0x01, 0x04, 0x01, 0xE3}));
 }

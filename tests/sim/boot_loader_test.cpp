@@ -7,12 +7,12 @@
 #include "flash_commands.h"
 #include "identification.h"
 #include "protocol.h"
-#include "sim_test_support.h"
+#include "support/repeater_on_port.h"
 
 namespace {
 
-using simtest::DeviceOnPort;
-using simtest::Quick;
+using testsupport::DeviceOnPort;
+using testsupport::QuickDevice;
 
 std::vector<uint8_t> MakeImage(uint32_t length)
 {
@@ -218,7 +218,7 @@ void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class Refusal : public DeviceOnPort, public ::testing::WithParamInterface<RefusalCase> {
 protected:
-    Refusal() : DeviceOnPort(Quick(GetParam().startIn)) {}
+    Refusal() : DeviceOnPort(QuickDevice(GetParam().startIn)) {}
 };
 
 TEST_P(Refusal, IsAnsweredWithANonZeroStatusAndNothingStarts)

@@ -7,13 +7,13 @@
 #include "identification.h"
 #include "protocol.h"
 #include "settings_commands.h"
-#include "sim_test_support.h"
+#include "support/repeater_on_port.h"
 #include "status_commands.h"
 
 namespace {
 
-using simtest::DeviceOnPort;
-using simtest::Quick;
+using testsupport::DeviceOnPort;
+using testsupport::QuickDevice;
 
 struct IdentityCase {
     const char* name;
@@ -39,7 +39,7 @@ protected:
 
     static sim::DeviceConfig Config(const IdentityCase& c)
     {
-        sim::DeviceConfig config = Quick(c.startIn);
+        sim::DeviceConfig config = QuickDevice(c.startIn);
         config.productCode = c.productCode;
         config.firmwareKindOverride = c.firmwareKindOverride;
         return config;

@@ -6,13 +6,14 @@
 #include "identification.h"
 #include "protocol.h"
 #include "settings_commands.h"
-#include "sim_test_support.h"
+#include "support/eventually.h"
+#include "support/repeater_on_port.h"
 #include "status_commands.h"
 
 namespace {
 
-using simtest::DeviceOnPort;
-using simtest::Quick;
+using testsupport::DeviceOnPort;
+using testsupport::QuickDevice;
 using sim::FaultKind;
 
 struct Outcome {
@@ -69,17 +70,13 @@ void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 // exchange can be repeated at once.
 class FaultKinds : public DeviceOnPort, public ::testing::WithParamInterface<FaultCase> {
 protected:
-    FaultKinds() : DeviceOnPort(Quick(sim::Firmware::Boot)) {}
+    FaultKinds() : DeviceOnPort(QuickDevice(sim::Firmware::Boot)) {}
 };
 
 TEST_P(FaultKinds, GiveTheHostsResultCode)
 {
     const FaultCase& c = GetParam();
-    sim::FaultRule rule;
-    rule.functionCode = c.functionCode;
-    rule.kind = c.kind;
-    rule.param = c.param;
-    device.InjectFault(rule);
+    device.InjectFault(testsupport::FaultOn(c.functionCode, c.kind, 0, 1, c.param));
 
     const Outcome outcome = Exchange(port, c.functionCode);
     EXPECT_EQ(outcome.result, c.expected);
@@ -185,7 +182,7 @@ TEST_F(FaultOccurrences, HungUpLineCannotBeOpenedAgain)
     device.InjectFault({0x2B, -1, FaultKind::HangUp, 0, 1, 0});
     const uint8_t identify[] = {0x01, 0x2B, 0x40, 0x3F};
     port.WritePort(identify, sizeof identify);
-    ASSERT_TRUE(simtest::Eventually([&] { return device.HungUp(); }));
+    ASSERT_TRUE(testsupport::Eventually([&] { return device.HungUp(); }));
     port.ClosePort();
     EXPECT_FALSE(port.OpenPort(device.PortPath(), 115200));
 }

@@ -6,20 +6,20 @@
 
 #include "port_discovery.h"
 #include "protocol.h"
-#include "sim_test_support.h"
+#include "support/repeater_on_port.h"
 #include "status_commands.h"
 
 namespace {
 
-using simtest::DeviceOnPort;
-using simtest::Quick;
+using testsupport::DeviceOnPort;
+using testsupport::QuickDevice;
 using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kSlowRate = 1200;
 
 class Pacing : public DeviceOnPort {
 protected:
-    Pacing() : DeviceOnPort(Quick(), sim::HostOptions{kSlowRate, false, {}}) {}
+    Pacing() : DeviceOnPort(QuickDevice(), sim::HostOptions{kSlowRate, false, {}}) {}
 };
 
 // At 1200 bit/s the 4-byte request and the 100-byte status answer spend

@@ -1,11 +1,10 @@
 // The texts orvalen-sim reads: fault rules, versions and its settings file.
-#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "option_text.h"
 #include "settings_file.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -76,8 +75,8 @@ TEST(VersionText, ReadsDecimalMajorAndMinor)
 
 class SettingsFile : public ::testing::Test {
 protected:
-    void TearDown() override { std::filesystem::remove(path); }
-    const std::string path = ::testing::TempDir() + "orvalen-sim-block-" + std::to_string(getpid());
+    const testsupport::TempFolder folder;
+    const std::string path = folder.PathOf("block");
 };
 
 TEST_F(SettingsFile, KeepsEveryByte)

@@ -7,11 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include "identification.h"
 #include "port_discovery.h"
 #include "protocol.h"
 #include "settings_commands.h"
-#include "sim_test_support.h"
+#include "serial_port.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 
@@ -144,8 +147,8 @@ TEST(OrvalenSimProcess, PublishedLinkLastsUntilSigterm)
 
 TEST(OrvalenSimProcess, SettingsFileCarriesTheBlockToTheNextRun)
 {
-    const std::string file = ::testing::TempDir() + "orvalen-sim-settings-" + std::to_string(getpid());
-    std::filesystem::remove(file);
+    const testsupport::TempFolder folder;
+    const std::string file = folder.PathOf("settings");
     SettingsBlock written = DefaultsSettingsBlock();
     written[0] = 0x80;
     written[27] = 0x0D;
@@ -166,7 +169,6 @@ TEST(OrvalenSimProcess, SettingsFileCarriesTheBlockToTheNextRun)
     EXPECT_EQ(read, written);
     port.ClosePort();
     EXPECT_EQ(sim.Terminate(), 0);
-    std::filesystem::remove(file);
 }
 
 TEST(OrvalenSimProcess, RefusesValuesItCannotRead)

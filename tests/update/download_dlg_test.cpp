@@ -12,10 +12,13 @@
 
 #include "color_static.h"
 #include "download_dlg.h"
-#include "gui_test_support.h"
+#include "dialogs_progress.h"
+#include "support/gui_test_support.h"
 #include "serial_port.h"
 
 namespace {
+
+namespace idc = res::idc;
 
 // The dialog is only built, never shown, so no worker starts; the reports
 // arrive on the UI thread as a worker's would after crossing over.
@@ -28,8 +31,8 @@ protected:
         dialog_ = std::make_unique<CDownloadDlg>(nullptr, port_, noImage, [](const UpdateOutcome&) {});
     }
 
-    QString Text() const { return dialog_->findChild<CColorStatic*>("1056")->text(); }
-    QProgressBar* Bar() const { return dialog_->findChild<QProgressBar*>("1057"); }
+    QString Text() const { return guitest::FindControl<CColorStatic>(dialog_.get(), idc::ProgressText)->text(); }
+    QProgressBar* Bar() const { return guitest::FindControl<QProgressBar>(dialog_.get(), idc::ProgressBar); }
 
     CSerialPort port_;
     std::unique_ptr<CDownloadDlg> dialog_;

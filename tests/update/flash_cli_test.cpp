@@ -1,4 +1,3 @@
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -7,53 +6,26 @@
 
 #include "exit_codes.h"
 #include "image_file.h"
-#include "orvalenctl.h"
-#include "update_test_support.h"
+#include "support/cli_run.h"
+#include "support/temp_folder.h"
+#include "support/update_support.h"
 
 namespace {
 
-using namespace update_test;
+using namespace testsupport;
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun Orvalenctl(std::vector<std::string> args)
-{
-    args.insert(args.begin(), "orvalenctl");
-    std::vector<const char*> argv;
-    for (const auto& arg : args)
-        argv.push_back(arg.c_str());
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = orvalenctl::RunOrvalenctl(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {status, out.str(), err.str()};
-}
-
-class FlashCommandTest : public ::testing::Test {
+// The tool opens the port itself; no host side shares the line meanwhile.
+class FlashCommandTest : public CliOnDevice {
 protected:
-    void SetUp() override { ASSERT_TRUE(link_.Ready()); }
+    FlashCommandTest() : CliOnDevice(QuickDevice(sim::Firmware::Boot)) {}
 
-    std::vector<std::string> Flash(const std::string& image, bool json = false)
-    {
-        std::vector<std::string> args{"--port", link_.Repeater().PortPath()};
-        if (json)
-            args.push_back("--json");
-        args.insert(args.end(), {"flash", image});
-        return args;
-    }
+    CliRun Flash(const std::string& image, bool json = false) { return Run({"flash", image}, json); }
 
-    // The tool opens the port itself; the host side of the link stays closed
-    // so the two never share the line.
-    RepeaterLink link_{QuickDevice(sim::Firmware::Boot)};
     TempFolder folder_;
 };
 
 TEST_F(FlashCommandTest, AnImageTheLoaderRefusesSendsNothing)
 {
-    link_.Port().ClosePort();
     struct Refused {
         const char* name;
         std::vector<uint8_t> content;
@@ -68,24 +40,23 @@ TEST_F(FlashCommandTest, AnImageTheLoaderRefusesSendsNothing)
         {"hex.bin", hex, "not a raw application binary"},
     };
     for (const auto& c : cases) {
-        const auto run = Orvalenctl(Flash(folder_.Write(c.name, c.content)));
-        EXPECT_EQ(run.status, kExitUsage) << c.name;
+        const auto run = Flash(folder_.Write(c.name, c.content));
+        EXPECT_EQ(run.exit, kExitUsage) << c.name;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
-    const auto folderRun = Orvalenctl(Flash(folder_.Path().string()));
-    EXPECT_EQ(folderRun.status, kExitUsage);
+    const auto folderRun = Flash(folder_.Path().string());
+    EXPECT_EQ(folderRun.exit, kExitUsage);
     EXPECT_NE(folderRun.err.find("Cannot open"), std::string::npos) << folderRun.err;
-    EXPECT_TRUE(link_.Repeater().ReceivedFrames().empty());
+    EXPECT_TRUE(device.ReceivedFrames().empty());
 }
 
 TEST_F(FlashCommandTest, AStepTheDeviceRefusesEndsWithSix)
 {
-    link_.Port().ClosePort();
-    link_.Repeater().InjectFault({0x15, 0x30, sim::FaultKind::RefusalStatus});
+    device.InjectFault({0x15, 0x30, sim::FaultKind::RefusalStatus});
 
-    const auto run = Orvalenctl(Flash(folder_.Write("app.bin", MakeImage(20000)), true));
+    const auto run = Flash(folder_.Write("app.bin", MakeImage(20000)), true);
 
-    EXPECT_EQ(run.status, kExitRefused);
+    EXPECT_EQ(run.exit, kExitRefused);
     EXPECT_NE(run.err.find("Erasing the flash failed"), std::string::npos) << run.err;
     const auto result = nlohmann::json::parse(run.out);
     EXPECT_EQ(result["result"], 5);
@@ -96,17 +67,16 @@ TEST_F(FlashCommandTest, AStepTheDeviceRefusesEndsWithSix)
 // Waits out the 2000 ms the new application gets to start.
 TEST_F(FlashCommandTest, WritesTheImageAndShowsItsProgress)
 {
-    link_.Port().ClosePort();
     const auto image = MakeImage(16385, 5);
 
-    const auto run = Orvalenctl(Flash(folder_.Write("app.bin", image)));
+    const auto run = Flash(folder_.Write("app.bin", image));
 
-    EXPECT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(run.exit, kExitOk) << run.err;
     EXPECT_EQ(run.out, "Firmware updated: the repeater runs application firmware V2.5\n");
     for (const char* step : {"Checking the running firmware ...", "Preparing the flash update ...",
                              "Writing the flash ...", "] 100 %  16388 / 16388 bytes", "Firmware update succeeded ("})
         EXPECT_NE(run.err.find(step), std::string::npos) << step << " in\n" << run.err;
-    link_.Repeater().WithModel([&](sim::RepeaterModel& model) {
+    device.WithModel([&](sim::RepeaterModel& model) {
         EXPECT_EQ(model.LastFinishedImageLength(), 16388u);
         const auto flash = model.FlashImage(16388);
         EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin()));

@@ -13,12 +13,14 @@
 #include "image_file.h"
 #include "image_reader.h"
 #include "texts_update.h"
-#include "update_test_support.h"
+#include "support/temp_folder.h"
+#include "support/unprivileged.h"
+#include "support/update_support.h"
 
 namespace {
 
-using update_test::MakeImage;
-using update_test::TempFolder;
+using testsupport::MakeImage;
+using testsupport::TempFolder;
 
 std::vector<uint8_t> WithFirstWord(std::vector<uint8_t> image, uint32_t word)
 {
@@ -110,14 +112,17 @@ TEST(LoadFirmwareImageEntries, AnythingButAPlainFileCannotBeOpened)
     EXPECT_EQ(LoadWithDeadline((folder.Path() / "missing.bin").string()).code, ImageOpenFailed);
 }
 
+// Root reads every file, so the refusal is met by an unprivileged child.
 TEST(LoadFirmwareImageEntries, AFileWithoutReadPermissionCannotBeOpened)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     TempFolder folder;
     const auto path = folder.Write("locked.bin", MakeImage(20000));
-    ::chmod(path.c_str(), 0);
-    EXPECT_EQ(LoadFirmwareImage(path).code, ImageOpenFailed);
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    const auto readable = folder.Write("open.bin", MakeImage(20000));
+    const auto refused = [&] {
+        return LoadFirmwareImage(readable).code == ImageOk && LoadFirmwareImage(path).code == ImageOpenFailed;
+    };
+    EXPECT_EQ(testsupport::RunUnprivileged(refused), testsupport::Unprivileged::Holds);
 }
 
 // Another process holding a file open for writing, as a program still

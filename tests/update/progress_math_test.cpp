@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "update_progress.h"
-#include "update_test_support.h"
 
 namespace {
 

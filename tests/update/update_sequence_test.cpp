@@ -9,11 +9,12 @@
 #include "crc16_modbus.h"
 #include "texts_update.h"
 #include "update_sequence.h"
-#include "update_test_support.h"
+#include "support/repeater_on_port.h"
+#include "support/update_support.h"
 
 namespace {
 
-using namespace update_test;
+using namespace testsupport;
 using Frames = std::vector<std::vector<uint8_t>>;
 
 constexpr std::chrono::milliseconds kQuickPause{100};
@@ -94,7 +95,7 @@ TEST_P(FullUpdateTest, LeavesExactlyTheImageInFlash)
     auto device = QuickDevice(c.startIn);
     device.appMajor = 3;
     device.appMinor = 7;
-    RepeaterLink link(device);
+    RepeaterOnPort link(device);
     ASSERT_TRUE(link.Ready());
     const std::vector<uint8_t> image = LoadedImage(MakeImage(c.fileLength, c.fileLength));
     const auto length = static_cast<uint32_t>(image.size());
@@ -102,7 +103,7 @@ TEST_P(FullUpdateTest, LeavesExactlyTheImageInFlash)
     UpdateOutcome outcome;
 
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(RunUpdateSequence(link.Port(), image, progress, outcome, QuickOptions()), kUpdateSucceeded);
+    EXPECT_EQ(RunUpdateSequence(link.port, image, progress, outcome, QuickOptions()), kUpdateSucceeded);
     const auto elapsed = std::chrono::steady_clock::now() - started;
 
     EXPECT_EQ(outcome.result, kUpdateSucceeded);
@@ -112,10 +113,10 @@ TEST_P(FullUpdateTest, LeavesExactlyTheImageInFlash)
     const bool fromApplication = c.startIn == sim::Firmware::Application;
     EXPECT_GE(elapsed, (fromApplication ? 2 : 1) * kQuickPause) << "the device gets its restart pauses";
 
-    const auto frames = link.Repeater().ReceivedFrames();
+    const auto frames = link.device.ReceivedFrames();
     EXPECT_EQ(DescribeFrames(frames), ExpectedRequests(length, fromApplication));
     ExpectBlocksCarryTheImage(frames, image);
-    link.Repeater().WithModel([&](sim::RepeaterModel& model) {
+    link.device.WithModel([&](sim::RepeaterModel& model) {
         EXPECT_EQ(model.Running(), sim::Firmware::Application);
         EXPECT_EQ(model.LastFinishedImageLength(), length);
         const auto flash = model.FlashImage(length);
@@ -136,12 +137,12 @@ INSTANTIATE_TEST_SUITE_P(Images, FullUpdateTest,
 
 TEST(UpdateProgressTest, ShowsEveryStepAndCountsImageBytes)
 {
-    RepeaterLink link(QuickDevice());
+    RepeaterOnPort link(QuickDevice());
     ASSERT_TRUE(link.Ready());
     const std::vector<uint8_t> image = LoadedImage(MakeImage(16385));
     RecordingProgress progress;
     UpdateOutcome outcome;
-    ASSERT_EQ(RunUpdateSequence(link.Port(), image, progress, outcome, QuickOptions()), kUpdateSucceeded);
+    ASSERT_EQ(RunUpdateSequence(link.port, image, progress, outcome, QuickOptions()), kUpdateSucceeded);
 
     const auto& t = kUpdateTextsKorean;
     EXPECT_EQ(progress.Texts(ProgressEvent::Text),
@@ -158,16 +159,16 @@ TEST(UpdateProgressTest, ShowsEveryStepAndCountsImageBytes)
 
 TEST(UpdateProgressTest, SpeaksTheLanguageItIsGiven)
 {
-    RepeaterLink link(QuickDevice(sim::Firmware::Boot));
+    RepeaterOnPort link(QuickDevice(sim::Firmware::Boot));
     ASSERT_TRUE(link.Ready());
     const std::vector<uint8_t> image = LoadedImage(MakeImage(16385));
-    link.Repeater().InjectFault({0x15, 0x30, sim::FaultKind::RefusalStatus});
+    link.device.InjectFault({0x15, 0x30, sim::FaultKind::RefusalStatus});
     RecordingProgress progress;
     UpdateOutcome outcome;
     auto options = QuickOptions();
     options.texts = &kUpdateTextsEnglish;
 
-    EXPECT_EQ(RunUpdateSequence(link.Port(), image, progress, outcome, options), kUpdateFailed);
+    EXPECT_EQ(RunUpdateSequence(link.port, image, progress, outcome, options), kUpdateFailed);
     EXPECT_EQ(progress.Texts(ProgressEvent::Text),
               (std::vector<std::string>{"Checking the running firmware", "Preparing the flash update",
                                         "Erasing the flash"}));
@@ -233,20 +234,20 @@ class StepFailureTest : public ::testing::TestWithParam<StepFailure> {};
 TEST_P(StepFailureTest, EndsTheUpdateWithTheStepsText)
 {
     const auto& c = GetParam();
-    RepeaterLink link(c.device);
+    RepeaterOnPort link(c.device);
     ASSERT_TRUE(link.Ready());
     if (c.fault)
-        link.Repeater().InjectFault(*c.fault);
+        link.device.InjectFault(*c.fault);
     const std::vector<uint8_t> image = LoadedImage(MakeImage(16385));
     RecordingProgress progress;
     UpdateOutcome outcome;
 
-    EXPECT_EQ(RunUpdateSequence(link.Port(), image, progress, outcome, QuickOptions()), kUpdateFailed);
+    EXPECT_EQ(RunUpdateSequence(link.port, image, progress, outcome, QuickOptions()), kUpdateFailed);
     EXPECT_EQ(outcome.result, kUpdateFailed);
     EXPECT_EQ(progress.Texts(ProgressEvent::Finish), std::vector<std::string>{c.finalText});
     EXPECT_EQ(progress.Events().back().kind, ProgressEvent::Finish) << "nothing is shown after the final text";
     EXPECT_EQ(outcome.updateErrorText, c.textStored ? c.finalText : "");
-    const auto requests = DescribeFrames(link.Repeater().ReceivedFrames());
+    const auto requests = DescribeFrames(link.device.ReceivedFrames());
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back(), c.lastRequest) << "nothing is sent after the failing step";
 }
@@ -256,22 +257,22 @@ INSTANTIATE_TEST_SUITE_P(Steps, StepFailureTest, ::testing::ValuesIn(StepFailure
 
 TEST(UpdateRerunTest, AnUpdateThatFailedPartWayCanSimplyBeRunAgain)
 {
-    RepeaterLink link(QuickDevice());
+    RepeaterOnPort link(QuickDevice());
     ASSERT_TRUE(link.Ready());
     const std::vector<uint8_t> image = LoadedImage(MakeImage(20000, 11));
-    link.Repeater().InjectFault({0x15, 0x50, sim::FaultKind::BadCrc, 5});
+    link.device.InjectFault({0x15, 0x50, sim::FaultKind::BadCrc, 5});
     RecordingProgress first;
     UpdateOutcome outcome;
-    ASSERT_EQ(RunUpdateSequence(link.Port(), image, first, outcome, QuickOptions()), kUpdateFailed);
-    link.Repeater().ClearReceivedFrames();
+    ASSERT_EQ(RunUpdateSequence(link.port, image, first, outcome, QuickOptions()), kUpdateFailed);
+    link.device.ClearReceivedFrames();
 
     RecordingProgress second;
-    EXPECT_EQ(RunUpdateSequence(link.Port(), image, second, outcome, QuickOptions()), kUpdateSucceeded);
+    EXPECT_EQ(RunUpdateSequence(link.port, image, second, outcome, QuickOptions()), kUpdateSucceeded);
     EXPECT_EQ(outcome.updateErrorText, "") << "the outcome starts afresh";
-    const auto requests = DescribeFrames(link.Repeater().ReceivedFrames());
+    const auto requests = DescribeFrames(link.device.ReceivedFrames());
     ASSERT_GE(requests.size(), 2u);
     EXPECT_EQ(requests[1], "15/20") << "still in the boot firmware";
-    link.Repeater().WithModel([&](sim::RepeaterModel& model) {
+    link.device.WithModel([&](sim::RepeaterModel& model) {
         const auto flash = model.FlashImage(static_cast<uint32_t>(image.size()));
         EXPECT_TRUE(std::equal(flash.begin(), flash.end(), image.begin()));
     });
@@ -281,15 +282,15 @@ TEST(UpdateRerunTest, AnUpdateThatFailedPartWayCanSimplyBeRunAgain)
 // silent in the middle of a block.
 TEST(UpdateTimeoutTest, APacketWithoutAnswerFailsTheUpdateUnnamed)
 {
-    RepeaterLink link(QuickDevice(sim::Firmware::Boot));
+    RepeaterOnPort link(QuickDevice(sim::Firmware::Boot));
     ASSERT_TRUE(link.Ready());
     const std::vector<uint8_t> image = LoadedImage(MakeImage(16385));
-    link.Repeater().InjectFault({0x15, 0x40, sim::FaultKind::Silence, 10});
+    link.device.InjectFault({0x15, 0x40, sim::FaultKind::Silence, 10});
     RecordingProgress progress;
     UpdateOutcome outcome;
 
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(RunUpdateSequence(link.Port(), image, progress, outcome, QuickOptions()), kUpdateFailed);
+    EXPECT_EQ(RunUpdateSequence(link.port, image, progress, outcome, QuickOptions()), kUpdateFailed);
     const auto elapsed = std::chrono::steady_clock::now() - started;
 
     EXPECT_GE(elapsed, std::chrono::milliseconds(3000));

@@ -11,26 +11,23 @@
 
 #include "color_static.h"
 #include "download_dlg.h"
-#include "gui_test_support.h"
+#include "dialogs_progress.h"
+#include "support/gui_test_support.h"
 #include "image_file.h"
 #include "profile.h"
 #include "texts_update.h"
 #include "update_sequence.h"
-#include "update_test_support.h"
-
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+#include "support/quick_device.h"
+#include "support/temp_folder.h"
+#include "support/update_support.h"
 
 namespace {
 
-using namespace update_test;
+namespace idc = res::idc;
 
-QString Utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using namespace testsupport;
+
+using guitest::Utf8;
 
 constexpr std::chrono::milliseconds kTestPause{150};
 
@@ -41,21 +38,14 @@ protected:
     sim::DeviceConfig Device() const override { return device_; }
     UpdateLaunch Launch() const override { return launch_; }
 
-    // The path as the window will take it from the read-only field 1052.
-    void ChooseImage(const std::string& path) { Control<QLineEdit>(1052)->setText(QString::fromStdString(path)); }
+    // The path as the window will take it from the read-only image path field.
+    void ChooseImage(const std::string& path) { Control<QLineEdit>(idc::ImagePath)->setText(QString::fromStdString(path)); }
 
     std::string ImageFile(const std::vector<uint8_t>& bytes) { return folder_.Write("app.bin", bytes); }
 
-    void ExpectMessage(const QString& text, bool error)
-    {
-        auto* line = Control<CColorStatic>(1004);
-        EXPECT_EQ(line->text(), text);
-        EXPECT_EQ(line->TextColor(), error ? QColor(255, 0, 0) : QColor(0, 0, 0));
-    }
-
     // Presses "F/W Update"; returns once the progress dialog (if any) has
     // closed itself.
-    void PressUpdate() { Click(1051); }
+    void PressUpdate() { Click(idc::FirmwareUpdate); }
 
     std::vector<std::string> Requests() { return DescribeFrames(Repeater().ReceivedFrames()); }
 
@@ -70,7 +60,7 @@ struct UpdateOutcomeCase {
     std::optional<sim::FaultRule> fault;
     const char* message;
     bool error;
-    const char* field; // 1050 afterwards
+    const char* field; // the device status afterwards
 };
 
 void PrintTo(const UpdateOutcomeCase& c, std::ostream* out)
@@ -93,7 +83,7 @@ TEST_P(UpdateOutcomeTest, ReachesTheMessageLineAndTheVersionField)
 {
     const auto& c = GetParam();
     OpenLink();
-    const QString fieldBefore = Text(1050);
+    const QString fieldBefore = Text(idc::DeviceStatus);
     const auto image = MakeImage(20000, 9);
     ChooseImage(ImageFile(image));
     if (c.fault)
@@ -104,7 +94,7 @@ TEST_P(UpdateOutcomeTest, ReachesTheMessageLineAndTheVersionField)
 
     ASSERT_TRUE(guitest::WaitUntil([] { return !updateRunning; }));
     ExpectMessage(Utf8(c.message), c.error);
-    EXPECT_EQ(Text(1050), c.field ? Utf8(c.field) : fieldBefore);
+    EXPECT_EQ(Text(idc::DeviceStatus), c.field ? Utf8(c.field) : fieldBefore);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the progress dialog closed itself";
     EXPECT_TRUE(Window().PortOpen());
     EXPECT_EQ(g_imageLength, 20000u);
@@ -181,22 +171,6 @@ TEST_F(UpdateWindowTest, AnImageTheLoaderRefusesNeverReachesTheDevice)
     EXPECT_FALSE(updateRunning);
 }
 
-TEST_F(UpdateWindowTest, UpdateNeedsAnOpenLinkAndNoPolling)
-{
-    ChooseImage(ImageFile(MakeImage(20000)));
-    PressUpdate();
-    EXPECT_EQ(Control<CColorStatic>(1004)->text(), Utf8("Orvalen에 연결된 RS232 통신 포트를 선택하시길 바랍니다"));
-
-    OpenLink();
-    Window().OnToggleMonitoring();
-    ASSERT_TRUE(Window().Monitoring());
-    const QString before = Control<CColorStatic>(1004)->text();
-    Window().OnFirmwareUpdate();
-    EXPECT_EQ(Control<CColorStatic>(1004)->text(), before);
-    EXPECT_FALSE(updateRunning);
-    Window().OnToggleMonitoring();
-}
-
 // While the dialog is up every handler of the window refuses to act, the
 // window cannot be closed, and the dialog itself ignores Enter and Esc until
 // it has shown its final text.
@@ -214,7 +188,7 @@ TEST_F(UpdateWindowTest, NothingInterruptsARunningUpdate)
         EXPECT_TRUE(updateRunning);
         EXPECT_EQ(dialog->windowTitle(), Utf8("Firmware S/W Update 진행 상황"));
         EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
-        EXPECT_EQ(dialog->findChild<CColorStatic*>("1056")->BackgroundColor(), QColor(255, 216, 4));
+        EXPECT_EQ(guitest::FindControl<CColorStatic>(dialog, idc::ProgressText)->BackgroundColor(), QColor(255, 216, 4));
 
         QTest::keyClick(dialog, Qt::Key_Escape);
         QTest::keyClick(dialog, Qt::Key_Return);
@@ -235,7 +209,7 @@ TEST_F(UpdateWindowTest, NothingInterruptsARunningUpdate)
         w.OnFirmwareUpdate();
         EXPECT_TRUE(w.PortOpen());
         EXPECT_FALSE(w.Monitoring());
-        EXPECT_EQ(Control<CColorStatic>(1004)->text(), Utf8(kTextUpdateInProgress));
+        EXPECT_EQ(Control<CColorStatic>(idc::MessageLine)->text(), Utf8(kTextUpdateInProgress));
         EXPECT_EQ(QApplication::activeModalWidget(), dialog);
     });
 
@@ -263,7 +237,8 @@ TEST_F(UpdateWindowTest, AWorkerThatCannotStartEndsTheUpdateAsAFailure)
     ChooseImage(ImageFile(MakeImage(20000)));
     Repeater().ClearReceivedFrames();
     QString shown;
-    guitest::OnNextModal([&](QWidget* modal) { shown = modal->findChild<CColorStatic*>("1056")->text(); });
+    guitest::OnNextModal(
+        [&](QWidget* modal) { shown = guitest::FindControl<CColorStatic>(modal, idc::ProgressText)->text(); });
 
     const auto started = std::chrono::steady_clock::now();
     PressUpdate();
@@ -295,15 +270,15 @@ TEST_F(UpdateWindowTest, BrowseOpensWhereTheLastImageWasAndTakesTheChoice)
         dialog->selectFile(QString::fromStdString(chosen));
         QMetaObject::invokeMethod(dialog, "accept");
     });
-    Click(1053);
+    Click(idc::BrowseImage);
 
     EXPECT_EQ(startFolder, QString::fromStdString(folder_.Path().string()));
-    EXPECT_EQ(Text(1052), QString::fromStdString(chosen));
+    EXPECT_EQ(Text(idc::ImagePath), QString::fromStdString(chosen));
     EXPECT_EQ(Window().Config().imagePath, chosen);
 
     guitest::OnNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
-    Click(1053);
-    EXPECT_EQ(Text(1052), QString::fromStdString(chosen)) << "cancel changes nothing";
+    Click(idc::BrowseImage);
+    EXPECT_EQ(Text(idc::ImagePath), QString::fromStdString(chosen)) << "cancel changes nothing";
 }
 
 } // namespace

@@ -6,11 +6,12 @@
 
 #include "texts_update.h"
 #include "update_sequence.h"
-#include "update_test_support.h"
+#include "support/repeater_on_port.h"
+#include "support/update_support.h"
 
 namespace {
 
-using namespace update_test;
+using namespace testsupport;
 
 struct PostedResult {
     UpdateOutcome outcome;
@@ -20,14 +21,14 @@ struct PostedResult {
 
 // Runs the worker as the progress view does: flag set, thread started, the
 // result handed over through a one-shot channel.
-PostedResult RunWorker(RepeaterLink& link, const std::vector<uint8_t>& image, RecordingProgress& progress)
+PostedResult RunWorker(RepeaterOnPort& link, const std::vector<uint8_t>& image, RecordingProgress& progress)
 {
     std::promise<PostedResult> posted;
     auto result = posted.get_future();
     UpdateOptions options;
     options.restartPause = std::chrono::milliseconds(100);
     updateRunning = true;
-    std::thread worker(UpdateThreadProc, std::ref(link.Port()), std::span<const uint8_t>(image), std::ref(progress),
+    std::thread worker(UpdateThreadProc, std::ref(link.port), std::span<const uint8_t>(image), std::ref(progress),
                        options,
                        [&posted](const UpdateOutcome& outcome) {
                            posted.set_value({outcome, updateRunning.load(), std::this_thread::get_id()});
@@ -41,7 +42,7 @@ PostedResult RunWorker(RepeaterLink& link, const std::vector<uint8_t>& image, Re
 
 TEST(UpdateWorkerTest, ShowsSuccessThenClearsTheFlagThenPosts)
 {
-    RepeaterLink link(QuickDevice());
+    RepeaterOnPort link(QuickDevice());
     ASSERT_TRUE(link.Ready());
     const std::vector<uint8_t> image = LoadedImage(MakeImage(16385));
     RecordingProgress progress;
@@ -58,9 +59,9 @@ TEST(UpdateWorkerTest, ShowsSuccessThenClearsTheFlagThenPosts)
 
 TEST(UpdateWorkerTest, AFailureIsShownOnceAndPostedWithItsText)
 {
-    RepeaterLink link(QuickDevice(sim::Firmware::Boot));
+    RepeaterOnPort link(QuickDevice(sim::Firmware::Boot));
     ASSERT_TRUE(link.Ready());
-    link.Repeater().InjectFault({0x15, 0x20, sim::FaultKind::RefusalStatus});
+    link.device.InjectFault({0x15, 0x20, sim::FaultKind::RefusalStatus});
     const std::vector<uint8_t> image = LoadedImage(MakeImage(16385));
     RecordingProgress progress;
 

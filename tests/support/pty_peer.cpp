@@ -1,4 +1,4 @@
-#include "pty_peer.h"
+#include "support/pty_peer.h"
 
 #include <chrono>
 #include <fcntl.h>
@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <termios.h>
 #include <unistd.h>
-
 
 PtyPeer::PtyPeer()
 {

@@ -7,7 +7,7 @@
 
 // A settings block laid out word by word, independently of the record codec
 // under test, and its words read back the same way.
-namespace settings_test {
+namespace testsupport {
 
 using UserBpsWords = std::array<uint32_t, 6>;
 
@@ -31,4 +31,4 @@ inline uint32_t UserBpsOf(const SettingsBlock& block, int entry)
     return GetBigEndian32(block.data() + 4 * (entry - 1));
 }
 
-} // namespace settings_test
+} // namespace testsupport

@@ -1,9 +1,8 @@
-#include "gui_test_support.h"
+#include "support/gui_test_support.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -11,7 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "color_static.h"
 #include "port_discovery.h"
+#include "support/eventually.h"
 #include "profile.h"
 #include "texts_app.h"
 
@@ -46,14 +47,10 @@ QApplication& Application()
 
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
+    return testsupport::Eventually(done, std::chrono::milliseconds(timeoutMs), [] {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QTest::qSleep(1);
-    }
-    return true;
+    });
 }
 
 void ClearProfile()
@@ -162,8 +159,30 @@ void MainWindowTest::CloseWindow()
 
 void MainWindowTest::OpenLink()
 {
-    Click(1001);
+    Click(res::idc::Open);
     ASSERT_TRUE(Window().PortOpen()) << "Open did not keep the link";
+}
+
+void MainWindowTest::ExpectMessage(const QString& text, bool error)
+{
+    auto* line = Control<CColorStatic>(res::idc::MessageLine);
+    EXPECT_EQ(line->text(), text);
+    EXPECT_EQ(line->TextColor(), error ? QColor(255, 0, 0) : QColor(0, 0, 0));
+}
+
+void MainWindowTest::ExpectOneErrorBox(const char* text)
+{
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].text, Utf8(text));
+    EXPECT_EQ(boxes_.Boxes()[0].icon, MessageIcon::Error);
+}
+
+void MainWindowTest::ExpectLinkState(bool open)
+{
+    EXPECT_EQ(Window().PortOpen(), open);
+    for (int id : kLinkButtons)
+        EXPECT_EQ(Enabled(id), id == res::idc::Open ? !open : open) << "button " << id;
+    EXPECT_EQ(Text(res::idc::Monitor), Utf8(kTextMonitorStart));
 }
 
 void MainWindowTest::SetPortList(const std::vector<std::string>& names)

@@ -1,12 +1,11 @@
-#include "update_test_support.h"
+#include "support/update_support.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <random>
 
 
-namespace update_test {
+namespace testsupport {
 
 void RecordingProgress::Add(ProgressEvent event)
 {
@@ -82,39 +81,4 @@ std::vector<std::string> DescribeFrames(const std::vector<std::vector<uint8_t>>&
     return described;
 }
 
-TempFolder::TempFolder()
-{
-    std::random_device seed;
-    path_ = std::filesystem::temp_directory_path() / ("orvalen-update-" + std::to_string(seed()));
-    std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempFolder::Write(const std::string& name, const std::vector<uint8_t>& bytes) const
-{
-    const auto file = path_ / name;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return file.string();
-}
-
-RepeaterLink::RepeaterLink(const sim::DeviceConfig& device, const sim::HostOptions& options)
-    : repeater_(device, options)
-{
-    ready_ = repeater_.Start() && port_.OpenPort(repeater_.PortPath(), 115200);
-}
-
-sim::DeviceConfig QuickDevice(sim::Firmware startIn)
-{
-    sim::DeviceConfig device;
-    device.startIn = startIn;
-    device.restartMs = 20;
-    return device;
-}
-
-} // namespace update_test
+} // namespace testsupport

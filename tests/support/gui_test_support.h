@@ -1,22 +1,41 @@
 #pragma once
 #include <QString>
 #include <QVariant>
+#include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <vector>
 
+#include "dialogs_main.h"
 #include "main_dlg.h"
 #include "message_box.h"
 #include "virtual_repeater.h"
 
 class QApplication;
-class QWidget;
+
+// Readable failure output for texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // Support for the GUI tests: a real QApplication on the offscreen platform,
 // a private profile, the virtual repeater on a pseudo-terminal, and the main
 // window driven through its controls by id.
 namespace guitest {
+
+inline QString Utf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The buttons that follow the link: Open is usable only while it is closed,
+// the others only while it is open.
+inline constexpr int kLinkButtons[] = {res::idc::Open,          res::idc::Close,          res::idc::ReadSettings,
+                                       res::idc::SetDefaults,   res::idc::WriteSettings,  res::idc::ReadVersion,
+                                       res::idc::FirmwareUpdate, res::idc::Monitor,       res::idc::ResetCan};
 
 // Once per process: the application (offscreen unless QT_QPA_PLATFORM says
 // otherwise) and the profile redirected into a temporary folder of its own.
@@ -57,6 +76,14 @@ private:
 // selected entry of a drop-down list.
 QString TextOf(const QWidget* control);
 
+// The control `id` of any window of the program: the dialog builder names
+// each control by its id.
+template <typename T = QWidget>
+T* FindControl(const QWidget* window, int id)
+{
+    return window->findChild<T*>(QString::number(id));
+}
+
 // Presses a control with a real mouse click at its centre.
 void Click(QWidget* control);
 
@@ -94,6 +121,14 @@ protected:
 
     // Opens the link against the repeater and expects it to stay open.
     void OpenLink();
+
+    // The message line shows `text`, red for an error and black otherwise.
+    void ExpectMessage(const QString& text, bool error);
+    void ExpectMessage(const char* text, bool error) { ExpectMessage(Utf8(text), error); }
+    // Exactly one box came up: an error box saying `text`.
+    void ExpectOneErrorBox(const char* text);
+    // The link is open or closed, the buttons follow it, and polling is off.
+    void ExpectLinkState(bool open);
 
     sim::VirtualRepeater& Repeater() { return *repeater_; }
     std::string PortPath() const { return repeater_->PortPath(); }
