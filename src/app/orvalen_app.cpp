@@ -1,9 +1,11 @@
 #include "orvalen_app.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include "image_file.h"
 #include "main_dlg.h"
+#include "orvalen_version.h"
 #include "port_discovery.h"
 #include "single_instance.h"
 #include "texts_app.h"
@@ -18,6 +20,9 @@ bool COrvalenApp::InitInstance()
         return false;
     QCoreApplication::setOrganizationName(QString::fromUtf8(kAppName));
     QCoreApplication::setApplicationName(QString::fromUtf8(kAppName));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVALEN_VERSION));
+    // Lets the desktop match the window to the installed .desktop file and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVALEN_APP_ID));
     BuildPortNameList();
     ClearImageBuffer();
 
