@@ -26,15 +26,21 @@ set(ORVALEN_MAN_NAME_orvalen-sim "virtual Orvalen CAN repeater on a pseudo-termi
 set(ORVALEN_MAN_PAGES)
 foreach(program IN LISTS ORVALEN_PROGRAMS)
   set(page "${ORVALEN_DIST_OUT}/man/${program}.1")
+  # Examples and notes beyond --help, for the programs that have them.
+  set(includes "${ORVALEN_DIST_DIR}/man_common.h2m")
+  if(EXISTS "${ORVALEN_DIST_DIR}/${program}.h2m")
+    list(APPEND includes "${ORVALEN_DIST_DIR}/${program}.h2m")
+  endif()
+  list(TRANSFORM includes PREPEND "--include=" OUTPUT_VARIABLE include_options)
   add_custom_command(
     OUTPUT "${page}.gz"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${ORVALEN_DIST_OUT}/man"
     COMMAND "${ORVALEN_HELP2MAN}" --no-info --section=1 "--version-string=${PROJECT_VERSION}"
-            "--name=${ORVALEN_MAN_NAME_${program}}" "--include=${ORVALEN_DIST_DIR}/man_common.h2m"
+            "--name=${ORVALEN_MAN_NAME_${program}}" ${include_options}
             "--output=${page}" "$<TARGET_FILE:${program}>"
     # -n: no time stamp in the archive, so the page is the same on every build.
     COMMAND "${ORVALEN_GZIP}" -9nf "${page}"
-    DEPENDS ${program} "${ORVALEN_DIST_DIR}/man_common.h2m"
+    DEPENDS ${program} ${includes}
     COMMENT "Writing the man page of ${program}"
     VERBATIM)
   list(APPEND ORVALEN_MAN_PAGES "${page}.gz")

@@ -14,7 +14,7 @@ constexpr const char* kHelpText =
     "  -h, --help       print this help and exit\n"
     "      --version    print the version and exit\n"
     "\n"
-    "Qt's own options are accepted as well, e.g. -platform offscreen or -style Fusion.\n"
+    "Qt's own options are accepted as well, e.g. -platform offscreen or -style Fusion.\n";
 
 } // namespace
 

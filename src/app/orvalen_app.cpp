@@ -10,6 +10,14 @@
 #include "single_instance.h"
 #include "texts_app.h"
 
+void SetApplicationIdentity()
+{
+    QCoreApplication::setOrganizationName(QString::fromUtf8(kAppName));
+    QCoreApplication::setApplicationName(QString::fromUtf8(kAppName));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVALEN_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVALEN_APP_ID));
+}
+
 COrvalenApp::COrvalenApp() = default;
 COrvalenApp::~COrvalenApp() = default;
 
@@ -18,11 +26,7 @@ bool COrvalenApp::InitInstance()
     instanceLock_ = std::make_unique<CInstanceLock>();
     if (instanceLock_->AnotherCopyRuns())
         return false;
-    QCoreApplication::setOrganizationName(QString::fromUtf8(kAppName));
-    QCoreApplication::setApplicationName(QString::fromUtf8(kAppName));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ORVALEN_VERSION));
-    // Lets the desktop match the window to the installed .desktop file and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral(ORVALEN_APP_ID));
+    SetApplicationIdentity();
     BuildPortNameList();
     ClearImageBuffer();
 
