@@ -2,10 +2,9 @@
 # man pages, bash completion for orvalenctl, the licence and notices, and for
 # the desktop program its .desktop file, hicolor icons and AppStream metainfo.
 # The desktop files carry ORVALEN_APP_ID (src/version) as their name.
-if(NOT DEFINED CMAKE_INSTALL_DOCDIR)
-  set(CMAKE_INSTALL_DOCDIR "share/doc/orvalen" CACHE PATH "Documentation (LICENSE, notices)")
-endif()
 include(GNUInstallDirs)
+# Named after the package, as Debian places a package's documents.
+set(ORVALEN_DOC_DIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/orvalen")
 
 set(ORVALEN_DIST_DIR "${PROJECT_SOURCE_DIR}/dist")
 set(ORVALEN_DIST_OUT "${PROJECT_BINARY_DIR}/dist")
@@ -52,7 +51,7 @@ install(FILES ${ORVALEN_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES "${ORVALEN_DIST_DIR}/orvalenctl.bash-completion"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME orvalenctl)
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_SOURCE_DIR}/THIRD_PARTY_NOTICES.md"
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${ORVALEN_DOC_DIR})
 
 if(NOT ORVALEN_WITH_GUI)
   return()

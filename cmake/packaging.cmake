@@ -22,8 +22,8 @@ repeater over its RS232 line (115200 bit/s, 8N1). The package holds the
 desktop program orvalen, the command-line tool orvalenctl for scripts and
 production lines, and orvalen-sim, a virtual repeater on a pseudo-terminal.
 
-Serial ports open only for members of the dialout group. Join it with
-\"sudo adduser $USER dialout\", then log out and in again.")
+Serial ports open only for members of the dialout group. A user joins it
+with 'sudo adduser $USER dialout' and then logs out and in again.")
 
 configure_file("${PROJECT_SOURCE_DIR}/dist/debian-postinst.in" "${PROJECT_BINARY_DIR}/dist/debian/postinst" @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
