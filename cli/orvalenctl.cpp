@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "exit_codes.h"
+#include "version_text.h"
 #include "verbs.h"
 
 namespace orvalenctl {
@@ -38,6 +39,7 @@ int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostr
 {
     CLI::App app{"Configure and monitor the Orvalen CAN repeater over its serial line.", "orvalenctl"};
     app.footer(kExitStatusHelp);
+    app.set_version_flag("--version", orvalen::VersionText("orvalenctl"), "print the version and exit");
     // Not required here: CLI11 would then report a mistyped verb as a missing one.
     app.require_subcommand(0, 1);
     app.fallthrough();

@@ -4,7 +4,8 @@
 set -eu
 
 PACKAGES="build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-libcli11-dev nlohmann-json3-dev xvfb xauth fonts-nanum"
+libcli11-dev nlohmann-json3-dev xvfb xauth fonts-nanum
+help2man dpkg-dev file desktop-file-utils appstream bash-completion man-db"
 
 missing=""
 for p in $PACKAGES; do

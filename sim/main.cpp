@@ -12,6 +12,7 @@
 
 #include "option_text.h"
 #include "settings_file.h"
+#include "version_text.h"
 #include "virtual_repeater.h"
 
 namespace {
@@ -143,6 +144,7 @@ int main(int argc, char** argv)
 {
     CLI::App app{"orvalen-sim: a virtual two-channel CAN repeater on a pseudo-terminal.\n"
                  "Prints the port path as the first line, then answers until SIGINT or SIGTERM."};
+    app.set_version_flag("--version", orvalen::VersionText("orvalen-sim"), "Print the version and exit");
     Options options;
     DefineOptions(app, options);
     CLI11_PARSE(app, argc, argv);

@@ -1,13 +1,23 @@
 #include "orvalen_app.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include "image_file.h"
 #include "main_dlg.h"
+#include "orvalen_version.h"
 #include "port_discovery.h"
 #include "single_instance.h"
 #include "texts_app.h"
 #include "ui_text.h"
+
+void SetApplicationIdentity()
+{
+    QCoreApplication::setOrganizationName(QtText(kAppName));
+    QCoreApplication::setApplicationName(QtText(kAppName));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVALEN_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVALEN_APP_ID));
+}
 
 COrvalenApp::COrvalenApp() = default;
 COrvalenApp::~COrvalenApp() = default;
@@ -17,8 +27,7 @@ bool COrvalenApp::InitInstance()
     instanceLock_ = std::make_unique<CInstanceLock>();
     if (instanceLock_->AnotherCopyRuns())
         return false;
-    QCoreApplication::setOrganizationName(QtText(kAppName));
-    QCoreApplication::setApplicationName(QtText(kAppName));
+    SetApplicationIdentity();
     BuildPortNameList();
     ClearImageBuffer();
 

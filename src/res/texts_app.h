@@ -2,14 +2,16 @@
 
 // Texts of the application and the main window (UTF-8).
 
+#include "orvalen_version.h"
+
 inline constexpr const char* kAppName = "Orvalen"; // message-box titles, profile names
-inline constexpr int kAppVersionMajor = 1;
-inline constexpr int kAppVersionMinor = 1;
+inline constexpr int kAppVersionMajor = ORVALEN_VERSION_MAJOR;
+inline constexpr int kAppVersionMinor = ORVALEN_VERSION_MINOR;
 
 inline constexpr const char* kTextWindowTitleFormat = "Orvalen Configuration & Monitoring Program v%d.%d";
 inline constexpr const char* kTextAboutMenu = "Orvalen 정보(&A)..."; // string 101
 inline constexpr const char* kTextAboutTitle = "Orvalen 정보";
-inline constexpr const char* kTextAboutVersion = "Orvalen, 버전 1.1";
+inline constexpr const char* kTextAboutVersion = "Orvalen, 버전 " ORVALEN_VERSION_MAJOR_MINOR;
 inline constexpr const char* kTextAboutNotice = "Copyright (C) Orvalen";
 inline constexpr const char* kTextMessageLinePlaceholder = "메시지 표시창";
 

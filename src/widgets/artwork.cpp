@@ -15,7 +15,8 @@ const QColor kSignalOrange(245, 150, 30);
 const QColor kGrey(110, 114, 120);
 
 // A rounded blue tile with a ring between two channel dots: two CAN lines
-// joined by the repeater.
+// joined by the repeater. dist/orvalen.svg draws the same mark for the
+// desktop menu; keep both in step.
 void DrawMark(QPainter& painter, const QRectF& box)
 {
     const qreal s = box.width();
