@@ -1,0 +1,83 @@
+# What each kind of target needs to compile fast: moc only on Qt targets,
+# precompiled headers, and one translation unit for orvalenctl's code.
+#
+# Most translation units of one kind parse the same large third-party headers
+# (Qt Widgets, GoogleTest). Each kind gets one small
+# anchor target that precompiles them once per build folder; every target of
+# that kind reuses the anchor's header. GCC accepts a precompiled header only
+# when the flags that shape code match (-fPIC, sanitizers, debug level), so each
+# anchor links exactly what the targets reusing it link for their flags; a
+# mismatch would not break the build, only make GCC parse the headers again.
+option(ORVALEN_PCH "Precompile the large third-party headers once per build folder" ON)
+
+set(ORVALEN_PCH_ANCHOR_SOURCE ${CMAKE_BINARY_DIR}/pch/anchor.cpp)
+file(CONFIGURE OUTPUT ${ORVALEN_PCH_ANCHOR_SOURCE}
+     CONTENT "// Compiled only so that its target builds the precompiled header.\n")
+
+set(ORVALEN_QT_PCH_HEADERS
+  <QAbstractButton> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QLabel> <QLineEdit>
+  <QProgressBar> <QPushButton> <QSettings> <QString> <QTimer> <QWidget>)
+set(ORVALEN_STD_PCH_HEADERS <algorithm> <array> <chrono> <cstdint> <functional> <string> <vector>)
+
+# orvalen_pch_anchor(<name> LINK <targets>... HEADERS <headers>...)
+function(orvalen_pch_anchor name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINK;HEADERS")
+  if(NOT ORVALEN_PCH)
+    return()
+  endif()
+  add_library(${name} OBJECT EXCLUDE_FROM_ALL ${ORVALEN_PCH_ANCHOR_SOURCE})
+  target_link_libraries(${name} PRIVATE ${arg_LINK})
+  target_precompile_headers(${name} PRIVATE ${arg_HEADERS})
+endfunction()
+
+function(orvalen_reuse_pch target anchor)
+  if(ORVALEN_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${anchor})
+  endif()
+endfunction()
+
+# The anchor of the code: Qt widgets.
+function(orvalen_code_pch_anchors)
+  if(ORVALEN_WITH_GUI)
+    orvalen_pch_anchor(orvalen_pch_qt LINK Qt6::Widgets HEADERS ${ORVALEN_QT_PCH_HEADERS} ${ORVALEN_STD_PCH_HEADERS})
+  endif()
+endfunction()
+
+# The anchors of the tests: GoogleTest alone, and GoogleTest with Qt widgets.
+function(orvalen_test_pch_anchors)
+  orvalen_pch_anchor(orvalen_pch_gtest LINK GTest::gtest HEADERS <gtest/gtest.h> ${ORVALEN_STD_PCH_HEADERS})
+  if(ORVALEN_WITH_GUI)
+    orvalen_pch_anchor(orvalen_pch_qt_gtest LINK Qt6::Widgets GTest::gtest
+                       HEADERS <gtest/gtest.h> ${ORVALEN_QT_PCH_HEADERS} ${ORVALEN_STD_PCH_HEADERS})
+  endif()
+endfunction()
+
+# A target with Qt widgets: moc runs on it (and only on such targets).
+function(orvalen_qt_target target)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  orvalen_reuse_pch(${target} orvalen_pch_qt)
+endfunction()
+
+# orvalenctl's code, compiled as one translation unit. CLI11 2.1 (Debian 12)
+# has no precompiled mode, and each file including it compiles its validator
+# objects again (about 14 s of processor time at -O2 -g, more than parsing it),
+# which a precompiled header cannot save; nlohmann/json's templates likewise.
+# So the files share one unit: names in their unnamed namespaces must differ.
+function(orvalen_cli_target target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+endfunction()
+
+# A test program on GoogleTest alone.
+function(orvalen_test_target target)
+  orvalen_reuse_pch(${target} orvalen_pch_gtest)
+endfunction()
+
+# A test program with Qt widgets. Under AddressSanitizer it carries the leak
+# suppressions of third-party libraries (tests/lsan_suppressions.txt).
+function(orvalen_gui_test_target target)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  orvalen_reuse_pch(${target} orvalen_pch_qt_gtest)
+  if(TARGET orvalen_lsan_suppressions)
+    target_link_libraries(${target} PRIVATE orvalen_lsan_suppressions)
+  endif()
+endfunction()
