@@ -7,7 +7,8 @@
 # that kind reuses the anchor's header. GCC accepts a precompiled header only
 # when the flags that shape code match (-fPIC, sanitizers, debug level), so each
 # anchor links exactly what the targets reusing it link for their flags; a
-# mismatch would not break the build, only make GCC parse the headers again.
+# mismatch does not break the build, GCC warns (-Winvalid-pch, added by CMake)
+# and parses the headers again.
 option(ORVALEN_PCH "Precompile the large third-party headers once per build folder" ON)
 
 set(ORVALEN_PCH_ANCHOR_SOURCE ${CMAKE_BINARY_DIR}/pch/anchor.cpp)
@@ -26,7 +27,9 @@ function(orvalen_pch_anchor name)
     return()
   endif()
   add_library(${name} OBJECT EXCLUDE_FROM_ALL ${ORVALEN_PCH_ANCHOR_SOURCE})
-  target_link_libraries(${name} PRIVATE ${arg_LINK})
+  # orvalen_warnings too: -Wpedantic changes predefined macros (no runtime
+  # arrays), and GCC then refuses the header.
+  target_link_libraries(${name} PRIVATE ${arg_LINK} orvalen_warnings)
   target_precompile_headers(${name} PRIVATE ${arg_HEADERS})
 endfunction()
 
