@@ -55,9 +55,14 @@ function(orvalen_test_pch_anchors)
   endif()
 endfunction()
 
-# A target with Qt widgets: moc runs on it (and only on such targets).
+# A target with Qt widgets. MOC names the targets that declare QObject classes
+# (Q_OBJECT): moc runs on those only, since its scan and its one more
+# translation unit cost a few seconds per target.
 function(orvalen_qt_target target)
-  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "MOC" "" "")
+  if(arg_MOC)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  endif()
   orvalen_reuse_pch(${target} orvalen_pch_qt)
 endfunction()
 
@@ -68,6 +73,16 @@ endfunction()
 # So the files share one unit: names in their unnamed namespaces must differ.
 function(orvalen_cli_target target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  orvalen_no_var_tracking(${target})
+endfunction()
+
+# An optimised build with debug information spends a good share of the time of
+# a file that parses CLI11 or nlohmann/json (10 to 25 % measured here) tracking
+# variable locations through their inline code. Those files keep full debug
+# information (types, lines, functions), only without the locations of
+# variables that optimisation moved.
+function(orvalen_no_var_tracking target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-fno-var-tracking>)
 endfunction()
 
 # A test program on GoogleTest alone.
@@ -75,10 +90,10 @@ function(orvalen_test_target target)
   orvalen_reuse_pch(${target} orvalen_pch_gtest)
 endfunction()
 
-# A test program with Qt widgets. Under AddressSanitizer it carries the leak
-# suppressions of third-party libraries (tests/lsan_suppressions.txt).
+# A test program with Qt widgets (none declares QObject classes, so no moc).
+# Under AddressSanitizer it carries the leak suppressions of third-party
+# libraries (tests/lsan_suppressions.txt).
 function(orvalen_gui_test_target target)
-  set_target_properties(${target} PROPERTIES AUTOMOC ON)
   orvalen_reuse_pch(${target} orvalen_pch_qt_gtest)
   if(TARGET orvalen_lsan_suppressions)
     target_link_libraries(${target} PRIVATE orvalen_lsan_suppressions)
