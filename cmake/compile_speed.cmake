@@ -46,12 +46,26 @@ function(orvalen_code_pch_anchors)
   endif()
 endfunction()
 
+# The test programs' own files (fixtures, expectations) compile without
+# optimisation in every build: most of their time goes to GoogleTest's macro
+# expansions, and -O2 makes them about a third slower to compile while the
+# code they test keeps the build's optimisation.
+function(orvalen_test_code_flags target)
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
+endfunction()
+
 # The anchors of the tests: GoogleTest alone, and GoogleTest with Qt widgets.
 function(orvalen_test_pch_anchors)
   orvalen_pch_anchor(orvalen_pch_gtest LINK GTest::gtest HEADERS <gtest/gtest.h> ${ORVALEN_STD_PCH_HEADERS})
+  if(TARGET orvalen_pch_gtest)
+    orvalen_test_code_flags(orvalen_pch_gtest)
+  endif()
   if(ORVALEN_WITH_GUI)
     orvalen_pch_anchor(orvalen_pch_qt_gtest LINK Qt6::Widgets GTest::gtest
                        HEADERS <gtest/gtest.h> ${ORVALEN_QT_PCH_HEADERS} ${ORVALEN_STD_PCH_HEADERS})
+    if(TARGET orvalen_pch_qt_gtest)
+      orvalen_test_code_flags(orvalen_pch_qt_gtest)
+    endif()
   endif()
 endfunction()
 
@@ -87,6 +101,7 @@ endfunction()
 
 # A test program on GoogleTest alone.
 function(orvalen_test_target target)
+  orvalen_test_code_flags(${target})
   orvalen_reuse_pch(${target} orvalen_pch_gtest)
 endfunction()
 
@@ -94,6 +109,7 @@ endfunction()
 # Under AddressSanitizer it carries the leak suppressions of third-party
 # libraries (tests/lsan_suppressions.txt).
 function(orvalen_gui_test_target target)
+  orvalen_test_code_flags(${target})
   orvalen_reuse_pch(${target} orvalen_pch_qt_gtest)
   if(TARGET orvalen_lsan_suppressions)
     target_link_libraries(${target} PRIVATE orvalen_lsan_suppressions)

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 
 JOBS="${JOBS:-$(nproc)}"
 # Most tests wait on a serial line or a time-out, not on the processor.
-TEST_JOBS="${TEST_JOBS:-8}"
+TEST_JOBS="${TEST_JOBS:-6}"
 export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
