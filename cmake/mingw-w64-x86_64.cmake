@@ -18,6 +18,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Everything static, so the .exe files run without the MinGW runtime DLLs
 # (libgcc, libstdc++, libwinpthread) beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# The release build (stripped, see cmake/linker.cmake) optimises as the Linux
+# build does, -O2 rather than CMake's -O3.
+set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
 
 # Lets ctest run the test programs, and discover their cases, under Wine.
 find_program(ORVALEN_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)

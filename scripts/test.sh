@@ -1,26 +1,36 @@
 #!/bin/sh
 # Builds everything and runs every test: the normal build (desktop program
-# included, GUI tests on Qt's offscreen platform), then the link, model and
-# simulator tests under AddressSanitizer + UBSan, then the update worker under
-# ThreadSanitizer, and last the Windows link tests and orvalenctl.exe under Wine.
+# included, GUI tests on Qt's offscreen platform), then all of them again under
+# AddressSanitizer + UBSan (window tests included), then the update worker
+# under ThreadSanitizer, and last the Windows link tests and orvalenctl.exe
+# under Wine.
+#
+#   scripts/test.sh              everything
+#   JOBS=4 scripts/test.sh       build with 4 jobs (default: all cores)
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup-debian.sh
 
 JOBS="${JOBS:-$(nproc)}"
+# Most tests wait on a serial line or a time-out, not on the processor.
+TEST_JOBS="${TEST_JOBS:-6}"
 export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$JOBS"
-ctest --test-dir build -j 6 --output-on-failure --timeout 300
+ctest --test-dir build -j "$TEST_JOBS" --output-on-failure --timeout 300
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORVALEN_WITH_GUI=OFF -DORVALEN_SANITIZE=ON -DORVALEN_BUILD_BENCH=OFF
+# The sanitizer builds keep line tables only (-g1): enough for their reports,
+# and much less to compile and link than full debug information.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DORVALEN_SANITIZE=ON \
+    -DORVALEN_BUILD_BENCH=OFF
 cmake --build build-asan -j "$JOBS"
-ctest --test-dir build-asan -j 6 --output-on-failure --timeout 300
+ctest --test-dir build-asan -j "$TEST_JOBS" --output-on-failure --timeout 300
 
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DORVALEN_WITH_GUI=OFF -DORVALEN_TSAN=ON -DORVALEN_BUILD_BENCH=OFF
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DORVALEN_WITH_GUI=OFF -DORVALEN_TSAN=ON \
+    -DORVALEN_BUILD_BENCH=OFF
 cmake --build build-tsan -j "$JOBS" --target update_tests
-ctest --test-dir build-tsan -j 6 --output-on-failure --timeout 300 -L update
+ctest --test-dir build-tsan -j "$TEST_JOBS" --output-on-failure --timeout 300 -L update
 
 # The Windows build of the device link and orvalenctl, run under Wine against
 # the virtual repeater.

@@ -32,7 +32,7 @@ WINESERVER="$(command -v wineserver || echo /usr/lib/wine/wineserver)"
 # --- builds ------------------------------------------------------------------
 
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALEN_WITH_GUI=OFF -DORVALEN_BUILD_BENCH=OFF
+    -DCMAKE_BUILD_TYPE=Release -DORVALEN_WITH_GUI=OFF -DORVALEN_BUILD_BENCH=OFF
 cmake --build build-win -j "$JOBS" --target orvalenctl link_tests_windows config_tests
 
 # The Linux repeater comes from the normal build folder; configured only when
