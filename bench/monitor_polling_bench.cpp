@@ -19,6 +19,12 @@
 #include <cstdlib>
 #include <sys/resource.h>
 #include <vector>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 #include "dialogs_main.h"
 #include "main_dlg.h"
@@ -32,12 +38,18 @@ constexpr double kPeriodMs = 200.0;
 constexpr double kPeriodTolerance = 0.10;
 constexpr double kCpuGoalPercent = 2.0;
 
-double CpuSeconds()
+struct CpuTime {
+    double user = 0, system = 0;
+    double Total() const { return user + system; }
+    CpuTime operator-(const CpuTime& other) const { return {user - other.user, system - other.system}; }
+};
+
+CpuTime CpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
 double MsBetween(Clock::time_point a, Clock::time_point b)
@@ -80,7 +92,7 @@ void PrintPeriods(const char* what, const PeriodFigures& f)
                 f.outside);
 }
 
-// Time stamps of the window's own timer events, i.e. of the polling steps.
+// Time stamps of the polling timer's events, i.e. of the polling steps.
 class StepWatch : public QObject {
 public:
     std::vector<Clock::time_point> stamps;
@@ -153,26 +165,34 @@ int main(int argc, char** argv)
                                  shown.push_back(Clock::now());
                          });
         StepWatch steps;
-        window.installEventFilter(&steps);
+        auto* pollTimer = window.findChild<QTimer*>(QStringLiteral("monitorTimer"));
+        if (!pollTimer) {
+            std::fprintf(stderr, "the window has no polling timer named monitorTimer\n");
+            return 1;
+        }
+        pollTimer->installEventFilter(&steps);
 
-        const double cpuBefore = CpuSeconds();
+        const CpuTime cpuBefore = CpuSeconds();
         const auto wallBefore = Clock::now();
+        // Under callgrind only the polling is counted, not the start-up.
+        CALLGRIND_ZERO_STATS;
         window.Control<QAbstractButton>(res::idc::Monitor)->click();
         QEventLoop loop;
         QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec();
-        const double cpu = CpuSeconds() - cpuBefore;
+        CALLGRIND_DUMP_STATS_AT("polling");
+        const CpuTime cpu = CpuSeconds() - cpuBefore;
         const double wall = MsBetween(wallBefore, Clock::now()) / 1000.0;
         const bool stillPolling = window.Monitoring();
         window.Control<QAbstractButton>(res::idc::Monitor)->click();
-        window.removeEventFilter(&steps);
+        pollTimer->removeEventFilter(&steps);
 
-        const double cpuPercent = 100.0 * cpu / wall;
+        const double cpuPercent = 100.0 * cpu.Total() / wall;
         const PeriodFigures stepFigures = Periods(steps.stamps);
         const PeriodFigures shownFigures = Periods(shown);
         std::printf("monitoring %.1f s against orvalen-sim at 115200 bit/s\n", wall);
-        std::printf("CPU time of the program: %.3f s = %.2f %% of one core (goal < %.0f %%)\n", cpu, cpuPercent,
-                    kCpuGoalPercent);
+        std::printf("CPU time of the program: %.3f s (user %.3f, system %.3f) = %.2f %% of one core (goal < %.0f %%)\n",
+                    cpu.Total(), cpu.user, cpu.system, cpuPercent, kCpuGoalPercent);
         PrintPeriods("polling step (timer):", stepFigures);
         PrintPeriods("answer shown (field):", shownFigures);
 

@@ -76,8 +76,7 @@ int Watch(const CliContext& context, const StatusOptions& options, CSerialPort& 
         if (verdict == MonitorVerdict::Counters) {
             rows.PrintAnswer(DecodeStatusCounters(data));
         } else if (options.keepGoing) {
-            // A sound frame of the wrong length is a bad answer too.
-            rows.PrintGap(PollStatusOf(result == ResultOk ? ResultBadAnswer : result));
+            rows.PrintGap(StatusPollOutcome(result, dataLength));
         } else if (verdict == MonitorVerdict::Skip) {
             context.err << "One damaged status answer skipped.\n";
         } else {

@@ -6,15 +6,19 @@
 #include "identification.h"
 #include "message_box.h"
 #include "modal_dialog.h"
+#include "polling_observer.h"
 #include "repeater_config.h"
 #include "serial_port.h"
 
 class CColorStatic;
+class CCounterView;
 class CDownloadDlg;
+class QAction;
 class QLineEdit;
 class QMenu;
 struct StatusCounters;
 struct LineMessage;
+struct MonitorStepOutcome;
 
 inline constexpr int kMonitorPeriodMs = 200;
 inline constexpr int kAboutCommandId = 16; // system command; ids 16..31 open the about box
@@ -54,6 +58,9 @@ public:
     void OnResetCan();                   // 1055
     Q_INVOKABLE void OnUpdateResult(int result); // posted by the update worker
     void OnSysCommand(int commandId);
+    // The counter view: button counterViewButton, the context menu, Ctrl+K.
+    void OnCounterView();
+    CCounterView* CounterView() const { return counterView_; }
 
 protected:
     // Virtual operations of the dialog.
@@ -69,6 +76,7 @@ protected:
 private:
     void WireControls();
     void AddAboutMenuEntry();
+    void AddCounterViewEntries();
     void InitPortList();
     void InitMessageLine();
     void InitImagePath();
@@ -101,9 +109,11 @@ private:
     QLineEdit* CounterField(int index);
     void ShowCounters(const StatusCounters& counters);
     void ClearCounterFields();
+    void TellObserver(const MonitorStepOutcome& outcome);
 
-    // Stops the polling timer and clears monitoring_, nothing else (main_dlg.cpp).
-    void StopMonitoring();
+    // Stops the polling timer and clears monitoring_, and tells the counter
+    // view why; nothing else (main_dlg.cpp).
+    void StopMonitoring(PollingStop reason);
 
     // A firmware update owns the port (worker running or progress dialog up).
     bool UpdateBusy() const;
@@ -112,6 +122,12 @@ private:
 
     CColorStatic* messageLine_ = nullptr;
     QMenu* systemMenu_ = nullptr;
+    // The window's context menu: the about entry where the platform gives no
+    // system menu of ours, and the counter view.
+    QMenu* contextMenu_ = nullptr;
+    QAction* counterViewAction_ = nullptr;
+    CCounterView* counterView_ = nullptr; // made on first use, then kept so it follows every run
+    PollingObserver* pollingObserver_ = nullptr;
     bool destroyed_ = false;
     QTimer monitorTimer_;
 
@@ -119,6 +135,7 @@ private:
     CSerialPort port_;
     bool monitoring_ = false;
     uint16_t monitorErrorCount_ = 0;
+    PollingStop stopReason_ = PollingStop::DeviceLost; // why the last step returned stop
     CDownloadDlg* downloadDlg_ = nullptr;
     QString updateErrorText_;
 };

@@ -20,6 +20,13 @@ MonitorVerdict JudgeMonitorAnswer(uint16_t result, uint16_t dataLength, uint16_t
     return MonitorVerdict::Stop;
 }
 
+PollStatus StatusPollOutcome(uint16_t result, uint16_t dataLength)
+{
+    if (result == ResultOk && dataLength != kStatusDataSize)
+        return PollStatus::BadAnswer;
+    return PollStatusOf(result);
+}
+
 MonitorStepOutcome RunMonitorStep(CSerialPort& port, uint16_t& errorCount)
 {
     MonitorStepOutcome outcome;
@@ -28,7 +35,9 @@ MonitorStepOutcome RunMonitorStep(CSerialPort& port, uint16_t& errorCount)
     StatusData data{};
     uint16_t dataLength = 0;
     const uint16_t result = ReadStatusCounters(port, data, dataLength);
+    outcome.polled = true;
     outcome.verdict = JudgeMonitorAnswer(result, dataLength, errorCount);
+    outcome.status = StatusPollOutcome(result, dataLength);
     if (outcome.verdict == MonitorVerdict::Counters)
         outcome.counters = DecodeStatusCounters(data);
     return outcome;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "poll_status.h"
 #include "status_commands.h"
 
 class CSerialPort;
@@ -19,9 +20,15 @@ inline constexpr uint16_t kMonitorFailuresToStop = 2;
 // `errorCount` carries the consecutive failures from step to step.
 MonitorVerdict JudgeMonitorAnswer(uint16_t result, uint16_t dataLength, uint16_t& errorCount);
 
+// How one ReadStatusCounters exchange ended; a sound frame of the wrong
+// length is as damaged as a short one.
+PollStatus StatusPollOutcome(uint16_t result, uint16_t dataLength);
+
 struct MonitorStepOutcome {
     MonitorVerdict verdict = MonitorVerdict::Stop;
-    StatusCounters counters; // set with MonitorVerdict::Counters
+    bool polled = false;                // false: the port was closed, nothing was sent
+    PollStatus status = PollStatus::Ok; // how the poll ended, when there was one
+    StatusCounters counters;            // set with MonitorVerdict::Counters
 };
 
 // One polling step on the port: ask, judge, decode. A closed port stops

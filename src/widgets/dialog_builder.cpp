@@ -245,4 +245,12 @@ ControlMap BuildDialog(QDialog& dialog, const res::DialogTemplate& tmpl)
     return controls;
 }
 
+QWidget* AddControl(QDialog& dialog, const res::ControlTemplate& control)
+{
+    QWidget* widget = MakeControl(control);
+    widget->setParent(&dialog);
+    Place(*widget, control, DialogUnits(dialog.font()));
+    return widget;
+}
+
 } // namespace widgets
