@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <csignal>
@@ -334,6 +335,36 @@ TEST_F(CounterViewWindow, ADiskThatFillsUpStopsTheLogNotThePolling)
     EXPECT_TRUE(WaitForAnswers(seen + 2));
     for (const QString& line : FileLines(files_.answer))
         EXPECT_EQ(line.split(QLatin1Char(',')).size(), 26) << "only whole rows: " << line.toStdString();
+}
+
+// The program is killed while it logs; every row it had written is still
+// there, whole.
+TEST(CounterLogKill, RowsWrittenBeforeAKillSurviveIt)
+{
+    guitest::Application();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("night.csv"));
+    QProcess child;
+    child.start(QStringLiteral(COUNTER_LOG_CHILD), {path});
+    ASSERT_TRUE(child.waitForStarted(5000));
+    ASSERT_TRUE(WaitUntil([&] { return FileLines(path).size() >= 8 || child.state() == QProcess::NotRunning; }, 10000));
+    ASSERT_EQ(child.state(), QProcess::Running) << child.readAllStandardError().toStdString();
+    const std::vector<QString> before = FileLines(path);
+
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(5000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    const std::vector<QString> after = FileLines(path);
+    ASSERT_GE(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i], before[i]) << "line " << i;
+    EXPECT_EQ(after[0], QString::fromStdString(CounterCsvHeader({.status = true})));
+    for (size_t i = 1; i < after.size(); ++i) {
+        const QStringList fields = after[i].split(QLatin1Char(','));
+        ASSERT_EQ(fields.size(), 26) << after[i].toStdString();
+        EXPECT_EQ(fields.back(), QStringLiteral("ok"));
+    }
 }
 
 TEST_F(CounterViewWindow, TickedCountersArePlottedCan0SolidCan1Dashed)
