@@ -8,9 +8,10 @@
 //   monitor_polling_bench [seconds]          the main window alone (goal < 1 %)
 //   monitor_polling_bench [seconds] --view   with the counter view open, four
 //                                            counters plotted and the log on
-//                                            (goal < 2 %), then a week of
-//                                            synthetic answers fed to the view
-//                                            to show its memory stays put
+//                                            (goal < 2 %)
+//   ... --view --week                        then a week of synthetic answers
+//                                            fed to the view, to show that its
+//                                            memory stays put
 //
 // Under valgrind --tool=callgrind only the polling is counted.
 #include <QAbstractButton>
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <string>
 #include <vector>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -198,7 +200,15 @@ bool StartSimulator(QProcess& sim, std::string& port)
 int main(int argc, char** argv)
 {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
-    const bool withView = argc > 2 && std::string(argv[2]) == "--view";
+    const auto flag = [&](const char* name) {
+        for (int i = 2; i < argc; ++i) {
+            if (std::string(argv[i]) == name)
+                return true;
+        }
+        return false;
+    };
+    const bool withView = flag("--view");
+    const bool week = withView && flag("--week");
     const double cpuGoalPercent = withView ? kViewCpuGoalPercent : kWindowCpuGoalPercent;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -289,7 +299,8 @@ int main(int argc, char** argv)
         }
         if (withView) {
             std::printf("resident memory after the run: %ld KiB\n", ResidentKiB());
-            FeedAWeek(*window.CounterView());
+            if (week)
+                FeedAWeek(*window.CounterView());
         }
     }
     sim.terminate();
