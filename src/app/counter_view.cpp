@@ -61,11 +61,13 @@ CCounterView::CCounterView(QWidget* parent) : QWidget(parent, Qt::Window)
     split->addWidget(table_);
     split->addWidget(plot_);
     layout->addWidget(split, 1);
+    // All 24 rows in sight; the plot takes the rest.
+    split->setSizes({table_->verticalHeader()->defaultSectionSize() * (kCounterFieldCount + 2), 420});
 
     connect(model_, &CounterTableModel::PlotSelectionChanged, this, &CCounterView::UpdatePlotSelection);
     ShowPollingState(QtText(kTextPollingWaiting));
     ShowLogState();
-    resize(1000, 860);
+    resize(1000, 1000);
 }
 
 QWidget* CCounterView::MakeControls()

@@ -12,6 +12,10 @@ void CGroupFrame::DrawFrame()
     frame_.setDevicePixelRatio(ratio);
     frame_.fill(Qt::transparent);
     QPainter painter(&frame_);
+    // What a painter on the widget itself would start with.
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    painter.setBackground(palette().brush(backgroundRole()));
     QStyleOptionGroupBox option;
     initStyleOption(&option);
     // What QGroupBox::paintEvent draws, into the picture instead.

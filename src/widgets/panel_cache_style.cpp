@@ -49,6 +49,10 @@ void CPanelCacheStyle::drawPrimitive(PrimitiveElement element, const QStyleOptio
         QStyleOptionFrame atOrigin = *frame;
         atOrigin.rect.moveTo(0, 0);
         QPainter onPanel(&panel);
+        if (widget) {
+            onPanel.setFont(widget->font());
+            onPanel.setPen(widget->palette().color(widget->foregroundRole()));
+        }
         QProxyStyle::drawPrimitive(element, &atOrigin, &onPanel, widget);
         onPanel.end();
         QPixmapCache::insert(key, panel);
