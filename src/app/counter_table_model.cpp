@@ -20,8 +20,10 @@ CounterTableModel::CounterTableModel(const CounterHistory& history, QObject* par
     : QAbstractTableModel(parent), history_(history)
 {
     static_assert(std::size(kTextCounterColumns) == ColumnCount);
-    for (int row = 0; row < kCounterFieldCount; ++row)
+    for (int row = 0; row < kCounterFieldCount; ++row) {
         labels_ << QtText(res::CounterLabelText(row));
+        shown_[row][Label] = labels_[row];
+    }
 }
 
 int CounterTableModel::rowCount(const QModelIndex& parent) const
@@ -56,13 +58,13 @@ QVariant CounterTableModel::data(const QModelIndex& index, int role) const
     const int row = index.row();
     switch (role) {
     case Qt::DisplayRole:
-        return CellText(row, index.column());
+        return shown_[row][index.column()];
     case Qt::CheckStateRole:
         if (index.column() == Label)
             return Plotted(row) ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::BackgroundRole:
-        if (history_.Latched(row))
+        if (latchedShown_.test(static_cast<size_t>(row)))
             return kLatchedBackground;
         return {};
     case Qt::TextAlignmentRole:
@@ -86,12 +88,26 @@ bool CounterTableModel::setData(const QModelIndex& index, const QVariant& value,
 
 void CounterTableModel::Refresh()
 {
-    perSecond_ = history_.AllRates(std::chrono::seconds(1));
-    perMinute_ = history_.AllRates(std::chrono::minutes(1));
-    emit dataChanged(index(0, Label), index(kCounterFieldCount - 1, ColumnCount - 1));
+    const CounterHistory::Rates perSecond = history_.AllRates(std::chrono::seconds(1));
+    const CounterHistory::Rates perMinute = history_.AllRates(std::chrono::minutes(1));
+    for (int row = 0; row < kCounterFieldCount; ++row) {
+        const bool latched = history_.Latched(row);
+        if (latched != latchedShown_.test(static_cast<size_t>(row))) {
+            latchedShown_.set(static_cast<size_t>(row), latched);
+            emit dataChanged(index(row, Label), index(row, ColumnCount - 1), {Qt::BackgroundRole});
+        }
+        for (int column = Value; column < ColumnCount; ++column) {
+            QString text = CellText(row, column, perSecond, perMinute);
+            if (text == shown_[row][column])
+                continue;
+            shown_[row][column] = std::move(text);
+            emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
+        }
+    }
 }
 
-QString CounterTableModel::CellText(int row, int column) const
+QString CounterTableModel::CellText(int row, int column, const CounterHistory::Rates& perSecond,
+                                    const CounterHistory::Rates& perMinute) const
 {
     switch (column) {
     case Label:
@@ -101,9 +117,9 @@ QString CounterTableModel::CellText(int row, int column) const
     case Delta:
         return history_.HasValues() ? QString::number(history_.Delta(row)) : QString();
     case RateSecond:
-        return RateText(perSecond_[row]);
+        return RateText(perSecond[row]);
     case RateMinute:
-        return RateText(perMinute_[row]);
+        return RateText(perMinute[row]);
     case State:
         return StateText(row);
     default:

@@ -9,8 +9,9 @@
 
 // The 24 counters of a CounterHistory as rows, in the main window's order:
 // label (ticked for the plot), value, delta, rate over the last second and
-// over the last minute, and the latch and wrap markers. Reads the history
-// when asked; Refresh tells the view that a new answer is in.
+// over the last minute, and the latch and wrap markers. Refresh takes the
+// history's newest state and tells the view only the cells that changed, so
+// five answers a second repaint the few counters that move, not the table.
 class CounterTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -28,7 +29,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-    // Takes the rates of the newest answer and repaints the changing columns.
     void Refresh();
     bool Plotted(int row) const { return plotted_.test(static_cast<size_t>(row)); }
 
@@ -36,12 +36,14 @@ signals:
     void PlotSelectionChanged();
 
 private:
-    QString CellText(int row, int column) const;
+    QString CellText(int row, int column, const CounterHistory::Rates& perSecond,
+                     const CounterHistory::Rates& perMinute) const;
     QString StateText(int row) const;
 
     const CounterHistory& history_;
     QStringList labels_;
-    CounterHistory::Rates perSecond_{};
-    CounterHistory::Rates perMinute_{};
+    // What the cells show, as of the last Refresh.
+    std::array<std::array<QString, ColumnCount>, kCounterFieldCount> shown_;
+    std::bitset<kCounterFieldCount> latchedShown_;
     std::bitset<kCounterFieldCount> plotted_;
 };
