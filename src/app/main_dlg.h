@@ -94,6 +94,8 @@ private:
     void EnableLinkControls(bool openLink);
     // EnableLinkControls plus the idle caption of 1054, as every caller needs.
     void ApplyLinkState(bool openLink);
+    // Asks the device who it is and shows the answer in field 1050.
+    IdentityOutcome IdentifyDevice();
     // Field 1050 for an identification outcome.
     void ShowDeviceStatus(IdentityOutcome outcome, const DeviceIdentity& identity);
 

@@ -33,12 +33,7 @@ void COrvalenDlg::OnOpenLink()
     }
     ApplyLinkState(true);
 
-    DeviceIdentity identity;
-    uint16_t dataLength = 0;
-    const uint16_t result = ReadIdentification(port_, identity, dataLength);
-    const IdentityOutcome outcome = ClassifyIdentity(result, dataLength, identity);
-    ShowDeviceStatus(outcome, identity);
-    switch (outcome) {
+    switch (IdentifyDevice()) {
     case IdentityOutcome::Application:
     case IdentityOutcome::Boot:
         ShowMessage(QtText(kTextLinkEstablished), false);
@@ -77,6 +72,16 @@ void COrvalenDlg::ApplyLinkState(bool openLink)
 {
     EnableLinkControls(openLink);
     Control<QAbstractButton>(idc::Monitor)->setText(QtText(kTextMonitorStart));
+}
+
+IdentityOutcome COrvalenDlg::IdentifyDevice()
+{
+    DeviceIdentity identity;
+    uint16_t dataLength = 0;
+    const uint16_t result = ReadIdentification(port_, identity, dataLength);
+    const IdentityOutcome outcome = ClassifyIdentity(result, dataLength, identity);
+    ShowDeviceStatus(outcome, identity);
+    return outcome;
 }
 
 void COrvalenDlg::ShowDeviceStatus(IdentityOutcome outcome, const DeviceIdentity& identity)

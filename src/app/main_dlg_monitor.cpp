@@ -123,12 +123,7 @@ void COrvalenDlg::OnReadVersion()
 {
     if (!DeviceCommandAllowed())
         return;
-    DeviceIdentity identity;
-    uint16_t dataLength = 0;
-    const uint16_t result = ReadIdentification(port_, identity, dataLength);
-    const IdentityOutcome outcome = ClassifyIdentity(result, dataLength, identity);
-    ShowDeviceStatus(outcome, identity);
-    ShowLine(RowOf(kVersionReadLines, outcome).line);
+    ShowLine(RowOf(kVersionReadLines, IdentifyDevice()).line);
 }
 
 void COrvalenDlg::OnResetCan()

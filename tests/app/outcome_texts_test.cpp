@@ -29,28 +29,31 @@ void ExpectLines(const OutcomeLine<Outcome> (&table)[N], const LineCase<Outcome>
 
 constexpr const char* kNoAnswer = "연결된 단말기로부터 응답이 없습니다";
 
-TEST(OutcomeTexts, SettingsWrite)
+// Both commands answered with one status byte: silence has the common text,
+// every other failure the command's own.
+TEST(OutcomeTexts, StatusByteCommands)
 {
-    constexpr const char* kDone = "CAN Repeater 기본값 설정 명령을 정상적으로 수행하였습니다";
-    constexpr const char* kFailed = "CAN Repeater 기본값 설정 명령을 수행하는데 실패했습니다";
-    const LineCase<StatusReply> cases[] = {
-        {StatusReply::Done, kDone, false},         {StatusReply::Refused, kFailed, true},
-        {StatusReply::NoAnswer, kNoAnswer, true},  {StatusReply::BadAnswer, kFailed, true},
-        {StatusReply::BadHeader, kFailed, true},
+    struct Command {
+        const char* name;
+        const OutcomeLine<StatusReply> (&table)[5];
+        const char* done;
+        const char* failed;
     };
-    ExpectLines(kSettingsWriteLines, cases);
-}
-
-TEST(OutcomeTexts, CanReset)
-{
-    constexpr const char* kDone = "CAN 통신 리셋 명령을 정상적으로 수행하였습니다";
-    constexpr const char* kFailed = "CAN 통신 리셋 명령을 수행하는데 실패했습니다";
-    const LineCase<StatusReply> cases[] = {
-        {StatusReply::Done, kDone, false},         {StatusReply::Refused, kFailed, true},
-        {StatusReply::NoAnswer, kNoAnswer, true},  {StatusReply::BadAnswer, kFailed, true},
-        {StatusReply::BadHeader, kFailed, true},
+    const Command commands[] = {
+        {"settings write", kSettingsWriteLines, "CAN Repeater 기본값 설정 명령을 정상적으로 수행하였습니다",
+         "CAN Repeater 기본값 설정 명령을 수행하는데 실패했습니다"},
+        {"CAN reset", kCanResetLines, "CAN 통신 리셋 명령을 정상적으로 수행하였습니다",
+         "CAN 통신 리셋 명령을 수행하는데 실패했습니다"},
     };
-    ExpectLines(kCanResetLines, cases);
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.name);
+        const LineCase<StatusReply> cases[] = {
+            {StatusReply::Done, command.done, false},    {StatusReply::Refused, command.failed, true},
+            {StatusReply::NoAnswer, kNoAnswer, true},    {StatusReply::BadAnswer, command.failed, true},
+            {StatusReply::BadHeader, command.failed, true},
+        };
+        ExpectLines(command.table, cases);
+    }
 }
 
 TEST(OutcomeTexts, VersionRead)
