@@ -36,14 +36,13 @@ double MicrosecondsSince(Clock::time_point start)
 std::vector<double> TimeSerialPort(const std::string& path)
 {
     CSerialPort port;
-    if (!port.OpenPort(path, 115200))
+    if (!port.OpenPort(path, kLinkBitRate))
         return {};
     std::vector<double> times;
     for (int i = 0; i < kRounds; ++i) {
         DeviceIdentity id;
-        uint16_t length = 0;
         const auto start = Clock::now();
-        if (ReadIdentification(port, id, length) != ResultOk)
+        if (ReadIdentification(port, id) != CommandResult::Ok)
             return {};
         times.push_back(MicrosecondsSince(start));
     }

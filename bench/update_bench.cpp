@@ -2,11 +2,13 @@
 // paced at the link's 115200 bit/s. The wire alone needs (bytes of every
 // request and answer) x 10 / 115200 s plus the two 2000 ms restart pauses;
 // the ratio of the measured time to that limit is what the host adds.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <vector>
 
-#include "image_file.h"
+#include "frame.h"
 #include "serial_port.h"
 #include "update_sequence.h"
 #include "virtual_repeater.h"
@@ -15,7 +17,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr uint32_t kBitRate = 115200;
 constexpr uint32_t kImageLength = 239616;
 constexpr uint8_t kIdentifyFunction = 0x2B;
 constexpr uint32_t kIdentifyAnswerLength = 8;
@@ -29,17 +30,15 @@ public:
     void FinishProgress(const char*) override {}
 };
 
-void PlaceLargestImage()
+std::vector<uint8_t> LargestImage()
 {
-    ClearImageBuffer();
+    std::vector<uint8_t> image(kImageLength);
     std::mt19937 noise(42);
-    for (uint32_t i = 0; i < kImageLength; ++i)
-        g_imageBuffer[i] = static_cast<uint8_t>(noise());
-    g_imageBuffer[0] = 0x00;
-    g_imageBuffer[1] = 0x50;
-    g_imageBuffer[2] = 0x00;
-    g_imageBuffer[3] = 0x20;
-    g_imageLength = kImageLength;
+    for (uint8_t& byte : image)
+        byte = static_cast<uint8_t>(noise());
+    const uint8_t stackPointer[4] = {0x00, 0x50, 0x00, 0x20}; // 0x20005000
+    std::copy_n(stackPointer, 4, image.begin());
+    return image;
 }
 
 struct Run {
@@ -48,18 +47,18 @@ struct Run {
     uint64_t wireBytes = 0;
 };
 
-Run UpdateOnce(uint32_t pacingBitRate)
+Run UpdateOnce(const std::vector<uint8_t>& image, uint32_t pacingBitRate)
 {
     sim::HostOptions host;
     host.pacingBitRate = pacingBitRate;
     sim::VirtualRepeater repeater(sim::DeviceConfig{}, host);
     CSerialPort port;
-    if (!repeater.Start() || !port.OpenPort(repeater.PortPath(), kBitRate))
+    if (!repeater.Start() || !port.OpenPort(repeater.PortPath(), kLinkBitRate))
         return {};
     SilentProgress progress;
     UpdateOutcome outcome;
     const auto start = Clock::now();
-    const int result = RunUpdateSequence(port, progress, outcome);
+    const int result = RunUpdateSequence(port, image, progress, outcome);
     Run run;
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.ok = result == kUpdateSucceeded;
@@ -72,21 +71,21 @@ Run UpdateOnce(uint32_t pacingBitRate)
 
 int main()
 {
-    PlaceLargestImage();
+    const std::vector<uint8_t> image = LargestImage();
     const double pauses = 2 * std::chrono::duration<double>(UpdateOptions{}.restartPause).count();
 
-    const Run paced = UpdateOnce(kBitRate);
+    const Run paced = UpdateOnce(image, kLinkBitRate);
     if (!paced.ok) {
         std::fprintf(stderr, "the paced update failed\n");
         return 1;
     }
-    const double limit = static_cast<double>(paced.wireBytes) * 10.0 / kBitRate + pauses;
-    std::printf("update of %u bytes at %u bit/s: %llu bytes on the wire\n", kImageLength, kBitRate,
+    const double limit = static_cast<double>(paced.wireBytes) * 10.0 / kLinkBitRate + pauses;
+    std::printf("update of %u bytes at %u bit/s: %llu bytes on the wire\n", kImageLength, kLinkBitRate,
                 static_cast<unsigned long long>(paced.wireBytes));
     std::printf("measured %.3f s, limit %.3f s, ratio %.4f (goal <= 1.05)\n", paced.seconds, limit,
                 paced.seconds / limit);
 
-    const Run unpaced = UpdateOnce(0);
+    const Run unpaced = UpdateOnce(image, 0);
     if (!unpaced.ok) {
         std::fprintf(stderr, "the unpaced update failed\n");
         return 1;

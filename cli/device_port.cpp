@@ -37,20 +37,20 @@ void ExplainOpenFailure(const CliContext& context, PortOpenError error)
 
 // The exchange result a judged status answer stands for: what --json shows
 // and the exit status of a failed exchange.
-uint16_t ExchangeResult(StatusReply reply)
+CommandResult ExchangeResult(StatusReply reply)
 {
     switch (reply) {
     case StatusReply::Done:
     case StatusReply::Refused:
         break;
     case StatusReply::NoAnswer:
-        return ResultNoAnswer;
+        return CommandResult::NoAnswer;
     case StatusReply::BadAnswer:
-        return ResultBadAnswer;
+        return CommandResult::BadAnswer;
     case StatusReply::BadHeader:
-        return ResultBadHeader;
+        return CommandResult::BadHeader;
     }
-    return ResultOk;
+    return CommandResult::Ok;
 }
 
 } // namespace
@@ -72,35 +72,37 @@ int DevicePort::Open(const CliContext& context)
     return kExitPortUnavailable;
 }
 
-int ReportExchangeFailure(const CliContext& context, const CommandSpec& command, uint16_t result, std::string_view what)
+int ReportExchangeFailure(const CliContext& context, const CommandSpec& command, CommandResult result,
+                          std::string_view what)
 {
     std::ostream& err = context.err;
     switch (result) {
-    case ResultNoAnswer:
+    case CommandResult::NoAnswer:
         err << "No answer from the repeater on " << context.portPath << " to " << what << " within " << command.timeoutMs
             << " ms. Check that it is powered and connected to this port.\n";
         break;
-    case ResultBadAnswer:
+    case CommandResult::BadAnswer:
         err << "The answer to " << what
             << " was incomplete or damaged. Check the cable and that no other program uses the line, then try again.\n";
         break;
-    case ResultBadHeader:
+    case CommandResult::BadHeader:
         err << "The answer to " << what
             << " came from another address or command. Check that only the repeater is on this line, then try again.\n";
         break;
-    default:
-        err << "The exchange for " << what << " failed (result " << result << ").\n";
+    case CommandResult::Ok:
+    case CommandResult::BadArgument:
+        err << "The exchange for " << what << " failed (result " << ResultCode(result) << ").\n";
         break;
     }
-    return result;
+    return ExitStatusOf(result);
 }
 
-int ConcludeStatusExchange(const CliContext& context, const CommandSpec& command, uint16_t result, uint16_t dataLength,
-                           uint8_t status, std::string_view what, std::string_view doneText)
+int ConcludeStatusExchange(const CliContext& context, const CommandSpec& command, CommandResult result, uint8_t status,
+                           std::string_view what, std::string_view doneText)
 {
-    const StatusReply reply = JudgeStatusReply(result, dataLength, status);
+    const StatusReply reply = JudgeStatusReply(result, status);
     if (context.json) {
-        nlohmann::ordered_json object{{"result", ExchangeResult(reply)}};
+        nlohmann::ordered_json object{{"result", ResultCode(ExchangeResult(reply))}};
         if (reply == StatusReply::Done || reply == StatusReply::Refused)
             object["status"] = status;
         context.out << object.dump() << '\n';

@@ -3,12 +3,11 @@
 #include <string_view>
 
 #include "cli_context.h"
+#include "frame.h"
 #include "protocol.h"
 #include "serial_port.h"
 
 namespace orvalenctl {
-
-inline constexpr uint32_t kLinkBitRate = 115200;
 
 // The repeater's port, open for the life of the object.
 class DevicePort {
@@ -29,12 +28,13 @@ private:
 
 // Tells the user why an exchange failed and returns its exit status (the
 // result code). `what` names the request, e.g. "the settings read".
-int ReportExchangeFailure(const CliContext& context, const CommandSpec& command, uint16_t result, std::string_view what);
+int ReportExchangeFailure(const CliContext& context, const CommandSpec& command, CommandResult result,
+                          std::string_view what);
 
 // Ends a command whose answer is one status byte (0 = done): with --json
 // prints {"result":N,"status":N}, else `doneText` on success; tells the user
 // about any failure and returns the exit status.
-int ConcludeStatusExchange(const CliContext& context, const CommandSpec& command, uint16_t result, uint16_t dataLength,
-                           uint8_t status, std::string_view what, std::string_view doneText);
+int ConcludeStatusExchange(const CliContext& context, const CommandSpec& command, CommandResult result, uint8_t status,
+                           std::string_view what, std::string_view doneText);
 
 } // namespace orvalenctl

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 
 #include "device_port.h"
@@ -149,7 +150,9 @@ int RunFlash(CliContext& context, const std::string& imagePath)
     ConsoleProgress progress(context.err);
     UpdateOutcome outcome;
     updateRunning = true;
-    UpdateThreadProc(device.Port(), progress, options, [&outcome](const UpdateOutcome& result) { outcome = result; });
+    const std::span<const uint8_t> image(g_imageBuffer.data(), g_imageLength);
+    UpdateThreadProc(device.Port(), image, progress, options,
+                     [&outcome](const UpdateOutcome& result) { outcome = result; });
 
     PrintResult(context, outcome);
     if (outcome.result == kUpdateSucceeded)

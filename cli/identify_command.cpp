@@ -29,10 +29,10 @@ const char* OutcomeName(IdentityOutcome outcome)
     return "other";
 }
 
-void PrintJson(const CliContext& context, uint16_t result, IdentityOutcome outcome, const DeviceIdentity& identity)
+void PrintJson(const CliContext& context, CommandResult result, IdentityOutcome outcome, const DeviceIdentity& identity)
 {
-    nlohmann::ordered_json object{{"result", result}, {"outcome", OutcomeName(outcome)}};
-    if (result == ResultOk) {
+    nlohmann::ordered_json object{{"result", ResultCode(result)}, {"outcome", OutcomeName(outcome)}};
+    if (result == CommandResult::Ok) {
         object["versionMajor"] = identity.versionMajor;
         object["versionMinor"] = identity.versionMinor;
         object["productCode"] = identity.productCode;
@@ -70,13 +70,12 @@ int RunIdentify(CliContext& context)
         return opened;
 
     DeviceIdentity identity;
-    uint16_t dataLength = 0;
-    const uint16_t result = ReadIdentification(device.Port(), identity, dataLength);
-    const IdentityOutcome outcome = ClassifyIdentity(result, dataLength, identity);
+    const CommandResult result = ReadIdentification(device.Port(), identity);
+    const IdentityOutcome outcome = ClassifyIdentity(result, identity);
 
     if (context.json)
         PrintJson(context, result, outcome, identity);
-    if (result != ResultOk)
+    if (result != CommandResult::Ok)
         return ReportExchangeFailure(context, Command::ReadIdentification, result, "the identification");
     if (outcome == IdentityOutcome::OtherProduct)
         return ReportOtherProduct(context, identity);

@@ -16,9 +16,8 @@ int RunResetCan(CliContext& context)
         return opened;
 
     uint8_t status = 0;
-    uint16_t dataLength = 0;
-    const uint16_t result = ResetCan(device.Port(), status, dataLength);
-    return ConcludeStatusExchange(context, Command::ResetCan, result, dataLength, status, "the CAN reset",
+    const CommandResult result = ResetCan(device.Port(), status);
+    return ConcludeStatusExchange(context, Command::ResetCan, result, status, "the CAN reset",
                                   "CAN communication reset.");
 }
 

@@ -45,11 +45,8 @@ int RunSettingsRead(CliContext& context)
         return opened;
 
     SettingsBlock block{};
-    uint16_t dataLength = 0;
-    uint16_t result = ReadSettings(device.Port(), block, dataLength);
-    if (result == ResultOk && dataLength != kSettingsBlockSize)
-        result = ResultBadAnswer;
-    if (result != ResultOk)
+    const CommandResult result = ReadSettings(device.Port(), block);
+    if (result != CommandResult::Ok)
         return ReportExchangeFailure(context, Command::ReadSettings, result, "the settings read");
 
     RepeaterConfig config;
@@ -68,9 +65,8 @@ int SendSettingsBlock(CliContext& context, const SettingsBlock& block, std::stri
         return opened;
 
     uint8_t status = 0;
-    uint16_t dataLength = 0;
-    const uint16_t result = WriteSettings(device.Port(), block, status, dataLength);
-    return ConcludeStatusExchange(context, Command::WriteSettings, result, dataLength, status, what, doneText);
+    const CommandResult result = WriteSettings(device.Port(), block, status);
+    return ConcludeStatusExchange(context, Command::WriteSettings, result, status, what, doneText);
 }
 
 // Reads and checks the settings file before anything is sent; an empty text

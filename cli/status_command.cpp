@@ -25,17 +25,13 @@ struct StatusOptions {
     bool delta = false;
 };
 
-uint16_t ReadCounters(CSerialPort& port, StatusCounters& counters)
+CommandResult ReadCounters(CSerialPort& port, StatusCounters& counters)
 {
     StatusData data{};
-    uint16_t dataLength = 0;
-    const uint16_t result = ReadStatusCounters(port, data, dataLength);
-    if (result != ResultOk)
-        return result;
-    if (dataLength != kStatusDataSize)
-        return ResultBadAnswer;
-    counters = DecodeStatusCounters(data);
-    return ResultOk;
+    const CommandResult result = ReadStatusCounters(port, data);
+    if (result == CommandResult::Ok)
+        counters = DecodeStatusCounters(data);
+    return result;
 }
 
 // The slot after `now` on the grid start + k * interval, so a slow answer
@@ -66,17 +62,16 @@ int Watch(const CliContext& context, const StatusOptions& options, CSerialPort& 
     const Clock::time_point start = Clock::now();
     uint16_t badInRow = 0;
     while (!interrupts.Requested()) {
-        StatusData data{};
-        uint16_t dataLength = 0;
-        const uint16_t result = ReadStatusCounters(port, data, dataLength);
+        StatusCounters counters;
+        const CommandResult result = ReadCounters(port, counters);
         // A failure while Ctrl+C is pending may be the interruption's doing.
-        if (result != ResultOk && interrupts.Requested())
+        if (result != CommandResult::Ok && interrupts.Requested())
             break;
-        const MonitorVerdict verdict = JudgeMonitorAnswer(result, dataLength, badInRow);
+        const MonitorVerdict verdict = JudgeMonitorAnswer(result, badInRow);
         if (verdict == MonitorVerdict::Counters) {
-            rows.PrintAnswer(DecodeStatusCounters(data));
+            rows.PrintAnswer(counters);
         } else if (options.keepGoing) {
-            rows.PrintGap(StatusPollOutcome(result, dataLength));
+            rows.PrintGap(PollStatusOf(result));
         } else if (verdict == MonitorVerdict::Skip) {
             context.err << "One damaged status answer skipped.\n";
         } else {
@@ -103,8 +98,8 @@ int RunStatus(CliContext& context, const StatusOptions& options)
         return Watch(context, options, device.Port(), rows);
 
     StatusCounters counters;
-    const uint16_t result = ReadCounters(device.Port(), counters);
-    if (result != ResultOk)
+    const CommandResult result = ReadCounters(device.Port(), counters);
+    if (result != CommandResult::Ok)
         return ReportExchangeFailure(context, Command::ReadStatusCounters, result, "the status read");
     rows.PrintAnswer(counters);
     return kExitOk;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "crc16_modbus.h"
 #include "frame.h"
 #include "protocol.h"
 
@@ -25,11 +24,11 @@ uint32_t ParamOr(uint32_t param, uint32_t fallback)
 std::optional<size_t> StatusOffset(uint8_t functionCode)
 {
     switch (functionCode) {
-    case 0x10:
-    case 0x17:
-        return 2;
+    case Command::WriteSettings.functionCode:
+    case Command::ResetCan.functionCode:
+        return kFrameHeaderSize;
     case kFlashFunction:
-        return 3;
+        return kFlashPayloadOffset;
     default:
         return std::nullopt;
     }
@@ -48,28 +47,13 @@ bool FaultPreventsExecution(const FaultRule& rule, uint8_t functionCode)
     }
 }
 
-std::vector<uint8_t> AnswerFrame(uint8_t functionCode, const std::vector<uint8_t>& data)
-{
-    std::vector<uint8_t> frame(data.size() + 4);
-    BuildFrame(frame.data(), functionCode, data.data(), static_cast<uint16_t>(data.size()));
-    return frame;
-}
-
-void SealFrame(std::vector<uint8_t>& frame)
-{
-    const auto body = static_cast<uint16_t>(frame.size() - 2);
-    const uint16_t crc = Crc16Modbus(body, frame.data());
-    frame[body] = static_cast<uint8_t>(crc);
-    frame[body + 1] = static_cast<uint8_t>(crc >> 8);
-}
-
 std::vector<uint8_t> RefusalAnswer(const FaultRule& rule, const std::vector<uint8_t>& request)
 {
-    const uint8_t functionCode = request[1];
+    const uint8_t functionCode = request[kFunctionCodeOffset];
     const auto status = static_cast<uint8_t>(ParamOr(rule.param, 1));
     if (functionCode == kFlashFunction)
-        return AnswerFrame(functionCode, {request[2], status});
-    return AnswerFrame(functionCode, {status});
+        return MakeFrame(functionCode, {request[kSubCodeOffset], status});
+    return MakeFrame(functionCode, {status});
 }
 
 void DamageAnswer(const FaultRule& rule, Reply& reply)
@@ -89,17 +73,17 @@ void DamageAnswer(const FaultRule& rule, Reply& reply)
         return;
     case FaultKind::WrongAddress:
         frame[0] = kDeviceAddress + 1;
-        SealFrame(frame);
+        ResealFrame(frame);
         return;
     case FaultKind::WrongFunction:
-        frame[1] ^= kHeaderFlip;
-        SealFrame(frame);
+        frame[kFunctionCodeOffset] ^= kHeaderFlip;
+        ResealFrame(frame);
         return;
     case FaultKind::WrongSubCode:
         // Byte 2 is the echoed sub-code of a flash step and the first data
         // byte of any other answer; either way the host must not accept it.
-        frame[2] ^= kHeaderFlip;
-        SealFrame(frame);
+        frame[kSubCodeOffset] ^= kHeaderFlip;
+        ResealFrame(frame);
         return;
     case FaultKind::RefusalStatus:
         // Answers without a status byte cannot say no; they go out as they are.

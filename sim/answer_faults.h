@@ -13,12 +13,6 @@ std::optional<size_t> StatusOffset(uint8_t functionCode);
 // Faults that mean the request never reached the firmware: nothing is done.
 bool FaultPreventsExecution(const FaultRule& rule, uint8_t functionCode);
 
-// Lays the answer frame for `data` and seals it with its CRC.
-std::vector<uint8_t> AnswerFrame(uint8_t functionCode, const std::vector<uint8_t>& data);
-
-// Recomputes the CRC after a header or data byte was changed on purpose.
-void SealFrame(std::vector<uint8_t>& frame);
-
 // Turns a sound answer into what the fault puts on the line.
 void DamageAnswer(const FaultRule& rule, Reply& reply);
 

@@ -88,28 +88,30 @@ void RepeaterModel::ClearFaults() { faults_.clear(); }
 
 int RepeaterModel::RequestLength(const uint8_t* head, size_t available)
 {
-    if (available < 2)
+    if (available < kFrameHeaderSize)
         return available == 1 && head[0] != kDeviceAddress ? -1 : 0;
     if (head[0] != kDeviceAddress)
         return -1;
-    if (head[1] == kFnFlash && available < 3)
+    const uint8_t functionCode = head[kFunctionCodeOffset];
+    if (functionCode == kFnFlash && available <= kSubCodeOffset)
         return 0;
-    const CommandSpec* command = FindCommand(head[1], head[1] == kFnFlash ? head[2] : kNoSubCode);
+    const int subCode = functionCode == kFnFlash ? head[kSubCodeOffset] : kNoSubCode;
+    const CommandSpec* command = FindCommand(functionCode, subCode);
     if (command == nullptr)
         return -1;
-    if (command->functionCode != kFnFlash || head[2] != kSubPacket)
+    if (subCode != kSubPacket)
         return command->requestLength;
-    // A packet's length byte follows its index.
-    if (available < 5)
+    if (available <= kPacketLengthOffset)
         return 0;
-    return head[4] <= kFlashPacketSize ? command->requestLength + head[4] : -1;
+    const uint8_t packetLength = head[kPacketLengthOffset];
+    return packetLength <= kFlashPacketSize ? command->requestLength + packetLength : -1;
 }
 
 Reply RepeaterModel::Handle(const std::vector<uint8_t>& request)
 {
     Reply reply;
-    const uint8_t functionCode = request[1];
-    const int subCode = functionCode == kFnFlash ? request[2] : -1;
+    const uint8_t functionCode = request[kFunctionCodeOffset];
+    const int subCode = functionCode == kFnFlash ? request[kSubCodeOffset] : kNoSubCode;
     const std::optional<FaultRule> fault = TakeFault(functionCode, subCode);
     if (fault && FaultPreventsExecution(*fault, functionCode)) {
         if (fault->kind == FaultKind::RefusalStatus)
@@ -149,18 +151,18 @@ std::optional<FaultRule> RepeaterModel::TakeFault(uint8_t functionCode, int subC
 
 std::vector<uint8_t> RepeaterModel::Execute(const std::vector<uint8_t>& request, Reply& reply)
 {
-    const uint8_t functionCode = request[1];
+    const uint8_t functionCode = request[kFunctionCodeOffset];
     switch (functionCode) {
     case kFnIdentification:
-        return AnswerFrame(functionCode, Identification());
+        return MakeFrame(functionCode, Identification());
     case kFnReadSettings:
-        return AnswerFrame(functionCode, {settings_.begin(), settings_.end()});
+        return MakeFrame(functionCode, {settings_.begin(), settings_.end()});
     case kFnWriteSettings:
-        return AnswerFrame(functionCode, {WriteSettings(request.data() + 2)});
+        return MakeFrame(functionCode, {WriteSettings(request.data() + kFrameHeaderSize)});
     case kFnStatusCounters:
-        return AnswerFrame(functionCode, StatusAnswer());
+        return MakeFrame(functionCode, StatusAnswer());
     case kFnResetCan:
-        return AnswerFrame(functionCode, {ResetCan()});
+        return MakeFrame(functionCode, {ResetCan()});
     default:
         return ExecuteFlashStep(request, reply);
     }
@@ -204,8 +206,8 @@ uint8_t RepeaterModel::ResetCan()
 
 std::vector<uint8_t> RepeaterModel::ExecuteFlashStep(const std::vector<uint8_t>& request, Reply& reply)
 {
-    const uint8_t subCode = request[2];
-    const uint8_t* payload = request.data() + 3;
+    const uint8_t subCode = request[kSubCodeOffset];
+    const uint8_t* payload = request.data() + kFlashPayloadOffset;
     uint8_t status = kStatusWrongFirmware;
     if (subCode == kSubEnterBoot)
         status = EnterBoot(reply);
@@ -219,7 +221,7 @@ std::vector<uint8_t> RepeaterModel::ExecuteFlashStep(const std::vector<uint8_t>&
         default: break;
         }
     }
-    return AnswerFrame(kFnFlash, {subCode, status});
+    return MakeFrame(kFnFlash, {subCode, status});
 }
 
 uint8_t RepeaterModel::EnterBoot(Reply& reply)

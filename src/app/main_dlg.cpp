@@ -33,7 +33,8 @@ const QColor kErrorText(255, 0, 0);
 
 } // namespace
 
-COrvalenDlg::COrvalenDlg(QWidget* parent) : CModalDialog(parent), monitorTimer_(this)
+COrvalenDlg::COrvalenDlg(QWidget* parent, UpdateLaunch updateLaunch)
+    : CModalDialog(parent), monitorTimer_(this), updateLaunch_(std::move(updateLaunch))
 {
     updateRunning = false;
     BuildControls(res::MainDialogTemplate());

@@ -9,6 +9,7 @@
 #include "polling_observer.h"
 #include "repeater_config.h"
 #include "serial_port.h"
+#include "update_launch.h"
 
 class CColorStatic;
 class CCounterView;
@@ -22,7 +23,6 @@ struct MonitorStepOutcome;
 
 inline constexpr int kMonitorPeriodMs = 200;
 inline constexpr int kAboutCommandId = 16; // system command; ids 16..31 open the about box
-inline constexpr uint32_t kLinkBitRate = 115200;
 
 // The main window (dialog 102), run modally for the whole life of the program.
 // Handler bodies live in files by area: main_dlg.cpp (start-up, keys, close,
@@ -31,7 +31,8 @@ inline constexpr uint32_t kLinkBitRate = 115200;
 class COrvalenDlg : public CModalDialog {
     Q_OBJECT
 public:
-    explicit COrvalenDlg(QWidget* parent = nullptr);
+    // `updateLaunch` is how a firmware update is run; tests shorten its pause.
+    explicit COrvalenDlg(QWidget* parent = nullptr, UpdateLaunch updateLaunch = {});
     ~COrvalenDlg() override;
 
     // The status channel: replaces the message line's text, black or red.
@@ -138,6 +139,7 @@ private:
     bool monitoring_ = false;
     uint16_t monitorErrorCount_ = 0;
     PollingStop stopReason_ = PollingStop::DeviceLost; // why the last step returned stop
+    UpdateLaunch updateLaunch_;
     CDownloadDlg* downloadDlg_ = nullptr;
     QString updateErrorText_;
 };

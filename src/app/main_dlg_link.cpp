@@ -2,6 +2,7 @@
 #include <QLabel>
 
 #include "dialogs_main.h"
+#include "frame.h"
 #include "main_dlg.h"
 #include "outcome_texts.h"
 #include "texts_app.h"
@@ -77,9 +78,8 @@ void COrvalenDlg::ApplyLinkState(bool openLink)
 IdentityOutcome COrvalenDlg::IdentifyDevice()
 {
     DeviceIdentity identity;
-    uint16_t dataLength = 0;
-    const uint16_t result = ReadIdentification(port_, identity, dataLength);
-    const IdentityOutcome outcome = ClassifyIdentity(result, dataLength, identity);
+    const CommandResult result = ReadIdentification(port_, identity);
+    const IdentityOutcome outcome = ClassifyIdentity(result, identity);
     ShowDeviceStatus(outcome, identity);
     return outcome;
 }

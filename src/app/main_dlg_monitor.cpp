@@ -131,7 +131,6 @@ void COrvalenDlg::OnResetCan()
     if (!DeviceCommandAllowed())
         return;
     uint8_t status = 0xFF;
-    uint16_t dataLength = 0;
-    const uint16_t result = ::ResetCan(port_, status, dataLength);
-    ShowLine(RowOf(kCanResetLines, JudgeStatusReply(result, dataLength, status)).line);
+    const CommandResult result = ::ResetCan(port_, status);
+    ShowLine(RowOf(kCanResetLines, JudgeStatusReply(result, status)).line);
 }

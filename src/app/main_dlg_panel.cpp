@@ -27,9 +27,8 @@ QString UserBpsSummaryText(UserBpsSetup word)
 LineMessage SendSettingsBlock(CSerialPort& port, const SettingsBlock& block)
 {
     uint8_t status = 0xFF;
-    uint16_t dataLength = 0;
-    const uint16_t result = WriteSettings(port, block, status, dataLength);
-    return RowOf(kSettingsWriteLines, JudgeStatusReply(result, dataLength, status)).line;
+    const CommandResult result = WriteSettings(port, block, status);
+    return RowOf(kSettingsWriteLines, JudgeStatusReply(result, status)).line;
 }
 
 } // namespace
@@ -88,13 +87,12 @@ void COrvalenDlg::OnReadSettings()
     if (!DeviceCommandAllowed())
         return;
     SettingsBlock block{};
-    uint16_t dataLength = 0;
-    const uint16_t result = ReadSettings(port_, block, dataLength);
-    if (result == ResultNoAnswer) {
+    const CommandResult result = ReadSettings(port_, block);
+    if (result == CommandResult::NoAnswer) {
         ShowMessage(QtText(kTextDeviceNoAnswer), true);
         return;
     }
-    if (result != ResultOk || dataLength != kSettingsBlockSize) {
+    if (result != CommandResult::Ok) {
         ShowMessage(QtText(kTextSettingsReadFailed), true);
         return;
     }

@@ -70,7 +70,8 @@ void COrvalenDlg::OnFirmwareUpdate()
             },
             Qt::QueuedConnection);
     };
-    CDownloadDlg dialog(this, port_, postResult);
+    CDownloadDlg dialog(this, port_, std::span<const uint8_t>(g_imageBuffer.data(), g_imageLength), postResult,
+                        updateLaunch_);
     downloadDlg_ = &dialog;
     dialog.exec();
     downloadDlg_ = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "protocol.h"
+
 class CSerialPort;
 
 inline constexpr uint32_t kFlashApplicationStart = 0x08004000;
@@ -10,17 +12,19 @@ inline constexpr uint32_t kImageLengthMax = 239616;
 inline constexpr uint16_t kFlashBlockSize = 1024;
 inline constexpr uint8_t kFlashPacketSize = 32;
 
+// The answer of every flash step: the echoed sub-code, then the step's status.
 struct FlashReply {
     uint8_t echoCode = 0;
     uint8_t replyStatus = 0;
 };
 
-uint16_t EnterBootLoader(CSerialPort& port, FlashReply& reply, uint16_t& dataLength);
-uint16_t PrepareFlashUpdate(CSerialPort& port, FlashReply& reply, uint16_t& dataLength);
-uint16_t EraseFlash(CSerialPort& port, uint32_t imageLength, FlashReply& reply, uint16_t& dataLength);
-uint16_t SendFlashPacket(CSerialPort& port, uint8_t packetIndex, uint8_t dataLength, const uint8_t* bytes,
-                         FlashReply& reply, uint16_t& replyLength);
-uint16_t WriteFlashBlock(CSerialPort& port, uint32_t flashAddress, uint16_t blockLength, uint16_t blockCrc,
-                         FlashReply& reply, uint16_t& dataLength);
-uint16_t FinishAndRunApp(CSerialPort& port, uint32_t imageLength, uint16_t imageCrc, FlashReply& reply,
-                         uint16_t& dataLength);
+// Each fills `reply` on Ok and leaves it as it was otherwise; out-of-range
+// arguments give BadArgument without traffic.
+CommandResult EnterBootLoader(CSerialPort& port, FlashReply& reply);
+CommandResult PrepareFlashUpdate(CSerialPort& port, FlashReply& reply);
+CommandResult EraseFlash(CSerialPort& port, uint32_t imageLength, FlashReply& reply);
+CommandResult SendFlashPacket(CSerialPort& port, uint8_t packetIndex, uint8_t dataLength, const uint8_t* bytes,
+                              FlashReply& reply);
+CommandResult WriteFlashBlock(CSerialPort& port, uint32_t flashAddress, uint16_t blockLength, uint16_t blockCrc,
+                              FlashReply& reply);
+CommandResult FinishAndRunApp(CSerialPort& port, uint32_t imageLength, uint16_t imageCrc, FlashReply& reply);

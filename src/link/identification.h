@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "protocol.h"
+
 class CSerialPort;
 
 inline constexpr uint8_t kProductCodeRepeater = 0xC1;
@@ -16,5 +18,6 @@ struct DeviceIdentity {
 
 enum class IdentityOutcome { Application, Boot, NoAnswer, OtherProduct };
 
-uint16_t ReadIdentification(CSerialPort& port, DeviceIdentity& identity, uint16_t& dataLength);
-IdentityOutcome ClassifyIdentity(uint16_t result, uint16_t dataLength, const DeviceIdentity& identity);
+// On Ok fills `identity`; otherwise leaves it as it was.
+CommandResult ReadIdentification(CSerialPort& port, DeviceIdentity& identity);
+IdentityOutcome ClassifyIdentity(CommandResult result, const DeviceIdentity& identity);

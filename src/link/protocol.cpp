@@ -1,9 +1,22 @@
 #include "protocol.h"
 
-#include <cstring>
+#include <algorithm>
 
-#include "frame.h"
 #include "serial_port.h"
+
+namespace {
+
+// Every answer of the table has a header and a CRC and fits one frame buffer.
+constexpr bool AnswersFitTheFrameBuffer()
+{
+    return std::all_of(std::begin(Command::kAll), std::end(Command::kAll), [](const CommandSpec& command) {
+        return command.answerLength >= kFrameOverhead && command.answerLength <= kFrameBufferSize;
+    });
+}
+static_assert(AnswersFitTheFrameBuffer());
+static_assert(Command::WriteSettings.AnswerDataLength() == 1 && Command::ResetCan.AnswerDataLength() == 1);
+
+} // namespace
 
 const CommandSpec* FindCommand(uint8_t functionCode, int subCode)
 {
@@ -14,52 +27,64 @@ const CommandSpec* FindCommand(uint8_t functionCode, int subCode)
     return nullptr;
 }
 
-uint16_t JudgeAnswer(const CommandSpec& command, const uint8_t* answer, uint32_t collected)
+CommandResult JudgeAnswer(const CommandSpec& command, const uint8_t* answer, uint32_t collected)
 {
     if (collected == 0)
-        return ResultNoAnswer;
+        return CommandResult::NoAnswer;
     if (collected < command.answerLength)
-        return ResultBadAnswer;
+        return CommandResult::BadAnswer;
     // Integrity before identity: a damaged answer to another command is a bad
     // answer, not a foreign one.
     if (!FrameCrcMatches(answer, command.answerLength))
-        return ResultBadAnswer;
-    if (answer[0] != kDeviceAddress || answer[1] != command.functionCode)
-        return ResultBadHeader;
-    if (command.subCode != kNoSubCode && answer[2] != static_cast<uint8_t>(command.subCode))
-        return ResultBadHeader;
-    return ResultOk;
+        return CommandResult::BadAnswer;
+    if (answer[0] != kDeviceAddress || answer[kFunctionCodeOffset] != command.functionCode)
+        return CommandResult::BadHeader;
+    if (command.subCode != kNoSubCode && answer[kSubCodeOffset] != static_cast<uint8_t>(command.subCode))
+        return CommandResult::BadHeader;
+    return CommandResult::Ok;
 }
 
-uint16_t RunTransaction(CSerialPort& port, const CommandSpec& command, const uint8_t* payload, uint16_t payloadLength,
-                        uint8_t* data, uint16_t& dataLength, bool asOneCall)
+CommandAnswer RunTransaction(CSerialPort& port, const CommandSpec& command, std::span<const uint8_t> payload,
+                             bool asOneCall)
 {
-    uint8_t body[kFrameBufferSize] = {};
-    uint16_t bodyLength = 0;
-    if (command.subCode != kNoSubCode)
-        body[bodyLength++] = static_cast<uint8_t>(command.subCode);
-    if (payloadLength > 0)
-        std::memcpy(body + bodyLength, payload, payloadLength);
-    bodyLength = static_cast<uint16_t>(bodyLength + payloadLength);
+    CommandAnswer answer;
+    const size_t subCodeLength = command.subCode != kNoSubCode ? 1 : 0;
+    if (payload.size() > kMaxFramePayload - subCodeLength) {
+        answer.result = CommandResult::BadArgument;
+        return answer;
+    }
+    uint8_t body[kMaxFramePayload] = {};
+    if (subCodeLength != 0)
+        body[0] = static_cast<uint8_t>(command.subCode);
+    std::copy(payload.begin(), payload.end(), body + subCodeLength);
+    const auto bodyLength = static_cast<uint16_t>(subCodeLength + payload.size());
 
     uint8_t request[kFrameBufferSize] = {};
-    uint8_t answer[kFrameBufferSize] = {};
+    uint8_t received[kFrameBufferSize] = {};
     const uint16_t requestLength = BuildFrame(request, command.functionCode, body, bodyLength);
 
     uint32_t collected;
     if (asOneCall) {
-        collected = port.TransactPort(request, requestLength, answer, sizeof answer, command.answerLength, command.timeoutMs);
+        collected = port.TransactPort(request, requestLength, received, sizeof received, command.answerLength,
+                                      command.timeoutMs);
     } else {
         if (port.IsOpen())
             port.PurgePort();
         port.WritePort(request, requestLength);
-        collected = port.ReadPortTimed(answer, sizeof answer, command.answerLength, command.timeoutMs);
+        collected = port.ReadPortTimed(received, sizeof received, command.answerLength, command.timeoutMs);
     }
 
-    const uint16_t result = JudgeAnswer(command, answer, collected);
-    if (result != ResultOk)
-        return result;
-    dataLength = static_cast<uint16_t>(command.answerLength - 4);
-    std::memcpy(data, answer + 2, dataLength);
-    return ResultOk;
+    answer.result = JudgeAnswer(command, received, collected);
+    if (answer.result == CommandResult::Ok)
+        std::copy_n(received + kFrameHeaderSize, command.AnswerDataLength(), answer.data.begin());
+    return answer;
+}
+
+CommandResult RunStatusCommand(CSerialPort& port, const CommandSpec& command, std::span<const uint8_t> payload,
+                               uint8_t& status)
+{
+    const CommandAnswer answer = RunTransaction(port, command, payload);
+    if (answer.result == CommandResult::Ok)
+        status = answer.data[0];
+    return answer.result;
 }

@@ -1,14 +1,27 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <span>
+
+#include "frame.h"
 
 class CSerialPort;
 
-// Result codes of every device command.
-inline constexpr uint16_t ResultOk = 0;
-inline constexpr uint16_t ResultBadArgument = 2;
-inline constexpr uint16_t ResultNoAnswer = 3;
-inline constexpr uint16_t ResultBadAnswer = 4;
-inline constexpr uint16_t ResultBadHeader = 5;
+// Result of every device command. The numbers are what scripts, JSON output
+// and orvalenctl's exit status have always shown, so they never change.
+enum class CommandResult : uint16_t {
+    Ok = 0,
+    BadArgument = 2, // refused before anything was sent
+    NoAnswer = 3,
+    BadAnswer = 4, // short or damaged
+    BadHeader = 5, // sound, but from another address or for another command
+};
+
+// The number a result is shown as.
+constexpr int ResultCode(CommandResult result)
+{
+    return static_cast<int>(result);
+}
 
 inline constexpr int kNoSubCode = -1;
 
@@ -19,6 +32,9 @@ struct CommandSpec {
     uint16_t requestLength; // whole request frame, CRC included; a flash packet adds its data bytes
     uint16_t answerLength;  // whole answer frame, CRC included
     uint32_t timeoutMs;
+
+    // The answer bytes between header and CRC.
+    constexpr uint16_t AnswerDataLength() const { return static_cast<uint16_t>(answerLength - kFrameOverhead); }
 };
 
 namespace Command {
@@ -46,13 +62,28 @@ inline constexpr CommandSpec kAll[] = {
 // nullptr for anything the repeater does not know.
 const CommandSpec* FindCommand(uint8_t functionCode, int subCode);
 
+// The most answer data any frame can carry.
+inline constexpr uint16_t kMaxAnswerData = kFrameBufferSize - kFrameOverhead;
+
+// What one exchange hands back. On Ok `data` starts with exactly
+// command.AnswerDataLength() answer bytes, so a caller never checks a length.
+struct CommandAnswer {
+    CommandResult result = CommandResult::NoAnswer;
+    std::array<uint8_t, kMaxAnswerData> data{};
+};
+
 // The transaction rule: build, purge, write, collect, judge. `payload` follows
 // the function code (for 0x15 the caller leaves out the sub-code; it is taken
-// from the command). On ResultOk the answer data (bytes 2 .. length-3) go to
-// `data` and `dataLength`; otherwise both are left as the caller set them.
-// `asOneCall` sends through CSerialPort::TransactPort.
-uint16_t RunTransaction(CSerialPort& port, const CommandSpec& command, const uint8_t* payload, uint16_t payloadLength,
-                        uint8_t* data, uint16_t& dataLength, bool asOneCall = false);
+// from the command). A payload too long for one frame is refused with
+// BadArgument before anything is sent. `asOneCall` sends through
+// CSerialPort::TransactPort.
+CommandAnswer RunTransaction(CSerialPort& port, const CommandSpec& command, std::span<const uint8_t> payload = {},
+                             bool asOneCall = false);
+
+// A command answered by one status byte (0 = done): on Ok sets `status`,
+// otherwise leaves it as it was.
+CommandResult RunStatusCommand(CSerialPort& port, const CommandSpec& command, std::span<const uint8_t> payload,
+                               uint8_t& status);
 
 // Judges a collected answer by the rule's order: nothing, short, CRC, header.
-uint16_t JudgeAnswer(const CommandSpec& command, const uint8_t* answer, uint32_t collected);
+CommandResult JudgeAnswer(const CommandSpec& command, const uint8_t* answer, uint32_t collected);

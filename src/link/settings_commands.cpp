@@ -1,7 +1,10 @@
 #include "settings_commands.h"
 
+#include <algorithm>
+
 #include "frame.h"
-#include "protocol.h"
+
+static_assert(Command::ReadSettings.AnswerDataLength() == kSettingsBlockSize);
 
 SettingsBlock DefaultsSettingsBlock()
 {
@@ -10,26 +13,15 @@ SettingsBlock DefaultsSettingsBlock()
     return block;
 }
 
-uint16_t ReadSettings(CSerialPort& port, SettingsBlock& block, uint16_t& dataLength)
+CommandResult ReadSettings(CSerialPort& port, SettingsBlock& block)
 {
-    SettingsBlock data{};
-    uint16_t length = 0;
-    const uint16_t result = RunTransaction(port, Command::ReadSettings, nullptr, 0, data.data(), length);
-    if (result != ResultOk)
-        return result;
-    block = data;
-    dataLength = length;
-    return result;
+    const CommandAnswer answer = RunTransaction(port, Command::ReadSettings);
+    if (answer.result == CommandResult::Ok)
+        std::copy_n(answer.data.begin(), block.size(), block.begin());
+    return answer.result;
 }
 
-uint16_t WriteSettings(CSerialPort& port, const SettingsBlock& block, uint8_t& status, uint16_t& dataLength)
+CommandResult WriteSettings(CSerialPort& port, const SettingsBlock& block, uint8_t& status)
 {
-    uint8_t data[1];
-    uint16_t length = 0;
-    const uint16_t result = RunTransaction(port, Command::WriteSettings, block.data(), kSettingsBlockSize, data, length);
-    if (result != ResultOk)
-        return result;
-    status = data[0];
-    dataLength = length;
-    return result;
+    return RunStatusCommand(port, Command::WriteSettings, block, status);
 }

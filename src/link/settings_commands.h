@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+#include "protocol.h"
+
 class CSerialPort;
 
 inline constexpr uint16_t kSettingsBlockSize = 28;
@@ -11,5 +13,6 @@ inline constexpr uint32_t kDefaultsConfigWord = 0x5890C9F4;
 // All six User BPS words 0 and the defaults ConfigWord.
 SettingsBlock DefaultsSettingsBlock();
 
-uint16_t ReadSettings(CSerialPort& port, SettingsBlock& block, uint16_t& dataLength);
-uint16_t WriteSettings(CSerialPort& port, const SettingsBlock& block, uint8_t& status, uint16_t& dataLength);
+// On Ok fill `block` / `status` (0 = done); otherwise leave them as they were.
+CommandResult ReadSettings(CSerialPort& port, SettingsBlock& block);
+CommandResult WriteSettings(CSerialPort& port, const SettingsBlock& block, uint8_t& status);

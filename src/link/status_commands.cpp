@@ -1,18 +1,17 @@
 #include "status_commands.h"
 
-#include "frame.h"
-#include "protocol.h"
+#include <algorithm>
 
-uint16_t ReadStatusCounters(CSerialPort& port, StatusData& data, uint16_t& dataLength)
+#include "frame.h"
+
+static_assert(Command::ReadStatusCounters.AnswerDataLength() == kStatusDataSize);
+
+CommandResult ReadStatusCounters(CSerialPort& port, StatusData& data)
 {
-    StatusData answer{};
-    uint16_t length = 0;
-    const uint16_t result = RunTransaction(port, Command::ReadStatusCounters, nullptr, 0, answer.data(), length);
-    if (result != ResultOk)
-        return result;
-    data = answer;
-    dataLength = length;
-    return result;
+    const CommandAnswer answer = RunTransaction(port, Command::ReadStatusCounters);
+    if (answer.result == CommandResult::Ok)
+        std::copy_n(answer.data.begin(), data.size(), data.begin());
+    return answer.result;
 }
 
 StatusCounters DecodeStatusCounters(const StatusData& data)
@@ -20,19 +19,12 @@ StatusCounters DecodeStatusCounters(const StatusData& data)
     StatusCounters counters;
     for (int k = 0; k < kCountersPerChannel; ++k) {
         counters.can0[k] = GetBigEndian32(data.data() + 4 * k);
-        counters.can1[k] = GetBigEndian32(data.data() + 48 + 4 * k);
+        counters.can1[k] = GetBigEndian32(data.data() + 4 * (kCountersPerChannel + k));
     }
     return counters;
 }
 
-uint16_t ResetCan(CSerialPort& port, uint8_t& status, uint16_t& dataLength)
+CommandResult ResetCan(CSerialPort& port, uint8_t& status)
 {
-    uint8_t data[1];
-    uint16_t length = 0;
-    const uint16_t result = RunTransaction(port, Command::ResetCan, nullptr, 0, data, length);
-    if (result != ResultOk)
-        return result;
-    status = data[0];
-    dataLength = length;
-    return result;
+    return RunStatusCommand(port, Command::ResetCan, {}, status);
 }

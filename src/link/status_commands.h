@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+#include "protocol.h"
+
 class CSerialPort;
 
 inline constexpr uint16_t kStatusDataSize = 96;
@@ -20,6 +22,8 @@ struct StatusCounters {
 
 using StatusData = std::array<uint8_t, kStatusDataSize>;
 
-uint16_t ReadStatusCounters(CSerialPort& port, StatusData& data, uint16_t& dataLength);
+// On Ok fills `data`; otherwise leaves it as it was.
+CommandResult ReadStatusCounters(CSerialPort& port, StatusData& data);
 StatusCounters DecodeStatusCounters(const StatusData& data);
-uint16_t ResetCan(CSerialPort& port, uint8_t& status, uint16_t& dataLength);
+// On Ok sets `status` (0 = done); otherwise leaves it as it was.
+CommandResult ResetCan(CSerialPort& port, uint8_t& status);

@@ -1,17 +1,16 @@
 #include "monitor_step.h"
 
-#include "protocol.h"
 #include "serial_port.h"
 
-MonitorVerdict JudgeMonitorAnswer(uint16_t result, uint16_t dataLength, uint16_t& errorCount)
+MonitorVerdict JudgeMonitorAnswer(CommandResult result, uint16_t& errorCount)
 {
-    if (result == ResultOk && dataLength == kStatusDataSize) {
+    if (result == CommandResult::Ok) {
         errorCount = 0;
         return MonitorVerdict::Counters;
     }
     // A silent device will stay silent; waiting out another 5000 ms would
     // only freeze the window again.
-    if (result == ResultNoAnswer)
+    if (result == CommandResult::NoAnswer)
         return MonitorVerdict::Stop;
     ++errorCount;
     if (errorCount < kMonitorFailuresToStop)
@@ -20,24 +19,16 @@ MonitorVerdict JudgeMonitorAnswer(uint16_t result, uint16_t dataLength, uint16_t
     return MonitorVerdict::Stop;
 }
 
-PollStatus StatusPollOutcome(uint16_t result, uint16_t dataLength)
-{
-    if (result == ResultOk && dataLength != kStatusDataSize)
-        return PollStatus::BadAnswer;
-    return PollStatusOf(result);
-}
-
 MonitorStepOutcome RunMonitorStep(CSerialPort& port, uint16_t& errorCount)
 {
     MonitorStepOutcome outcome;
     if (!port.IsOpen())
         return outcome;
     StatusData data{};
-    uint16_t dataLength = 0;
-    const uint16_t result = ReadStatusCounters(port, data, dataLength);
+    const CommandResult result = ReadStatusCounters(port, data);
     outcome.polled = true;
-    outcome.verdict = JudgeMonitorAnswer(result, dataLength, errorCount);
-    outcome.status = StatusPollOutcome(result, dataLength);
+    outcome.verdict = JudgeMonitorAnswer(result, errorCount);
+    outcome.status = PollStatusOf(result);
     if (outcome.verdict == MonitorVerdict::Counters)
         outcome.counters = DecodeStatusCounters(data);
     return outcome;

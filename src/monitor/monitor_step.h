@@ -18,11 +18,7 @@ inline constexpr uint16_t kMonitorFailuresToStop = 2;
 
 // Decides whether polling goes on after one ReadStatusCounters outcome.
 // `errorCount` carries the consecutive failures from step to step.
-MonitorVerdict JudgeMonitorAnswer(uint16_t result, uint16_t dataLength, uint16_t& errorCount);
-
-// How one ReadStatusCounters exchange ended; a sound frame of the wrong
-// length is as damaged as a short one.
-PollStatus StatusPollOutcome(uint16_t result, uint16_t dataLength);
+MonitorVerdict JudgeMonitorAnswer(CommandResult result, uint16_t& errorCount);
 
 struct MonitorStepOutcome {
     MonitorVerdict verdict = MonitorVerdict::Stop;

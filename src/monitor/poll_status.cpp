@@ -1,6 +1,5 @@
 #include "poll_status.h"
 
-#include "protocol.h"
 
 const char* PollStatusName(PollStatus status)
 {
@@ -17,16 +16,18 @@ const char* PollStatusName(PollStatus status)
     return "bad-answer";
 }
 
-PollStatus PollStatusOf(uint16_t result)
+PollStatus PollStatusOf(CommandResult result)
 {
     switch (result) {
-    case ResultOk:
+    case CommandResult::Ok:
         return PollStatus::Ok;
-    case ResultNoAnswer:
+    case CommandResult::NoAnswer:
         return PollStatus::NoAnswer;
-    case ResultBadHeader:
+    case CommandResult::BadHeader:
         return PollStatus::ForeignAnswer;
-    default:
-        return PollStatus::BadAnswer;
+    case CommandResult::BadAnswer:
+    case CommandResult::BadArgument:
+        break;
     }
+    return PollStatus::BadAnswer;
 }

@@ -1,14 +1,17 @@
 #include "status_reply.h"
 
-#include "protocol.h"
-
-StatusReply JudgeStatusReply(uint16_t result, uint16_t dataLength, uint8_t status)
+StatusReply JudgeStatusReply(CommandResult result, uint8_t status)
 {
-    if (result == ResultNoAnswer)
+    switch (result) {
+    case CommandResult::Ok:
+        return status == 0 ? StatusReply::Done : StatusReply::Refused;
+    case CommandResult::NoAnswer:
         return StatusReply::NoAnswer;
-    if (result == ResultBadHeader)
+    case CommandResult::BadHeader:
         return StatusReply::BadHeader;
-    if (result != ResultOk || dataLength != 1)
-        return StatusReply::BadAnswer;
-    return status == 0 ? StatusReply::Done : StatusReply::Refused;
+    case CommandResult::BadAnswer:
+    case CommandResult::BadArgument:
+        break;
+    }
+    return StatusReply::BadAnswer;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "protocol.h"
+
 // What a command whose answer is one status byte came to (the settings write,
 // the CAN reset). Only a sound answer with status 0 means the device did it.
 enum class StatusReply {
@@ -11,4 +13,4 @@ enum class StatusReply {
     BadHeader, // from another address or command
 };
 
-StatusReply JudgeStatusReply(uint16_t result, uint16_t dataLength, uint8_t status);
+StatusReply JudgeStatusReply(CommandResult result, uint8_t status);

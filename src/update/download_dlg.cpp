@@ -18,19 +18,11 @@ namespace {
 const QColor kTextLineBackground(255, 216, 4);
 const QColor kTextLineColour(0, 0, 0);
 
-std::chrono::milliseconds g_restartPause{2000};
-
-std::thread MakeThread(std::function<void()> body)
-{
-    return std::thread(std::move(body));
-}
-
-CDownloadDlg::ThreadFactory g_threadFactory = MakeThread;
-
 } // namespace
 
-CDownloadDlg::CDownloadDlg(QWidget* ownerDlg, CSerialPort& port, ResultPost postResult)
-    : CModalDialog(ownerDlg), port_(port), postResult_(std::move(postResult))
+CDownloadDlg::CDownloadDlg(QWidget* ownerDlg, CSerialPort& port, std::span<const uint8_t> image,
+                           ResultPost postResult, UpdateLaunch launch)
+    : CModalDialog(ownerDlg), port_(port), image_(image), postResult_(std::move(postResult)), launch_(std::move(launch))
 {
     const auto controls = widgets::BuildDialog(*this, res::ProgressDialogTemplate());
     textLine_ = qobject_cast<CColorStatic*>(controls.value(res::idc::ProgressText));
@@ -45,17 +37,6 @@ CDownloadDlg::~CDownloadDlg()
     if (worker_.joinable())
         worker_.join();
 }
-
-void CDownloadDlg::SetRestartPause(std::chrono::milliseconds pause)
-{
-    g_restartPause = pause;
-}
-
-void CDownloadDlg::SetThreadFactory(ThreadFactory factory)
-{
-    g_threadFactory = factory ? factory : MakeThread;
-}
-
 
 bool CDownloadDlg::OnInitDialog()
 {
@@ -78,9 +59,10 @@ bool CDownloadDlg::OnInitDialog()
 void CDownloadDlg::StartWorker()
 {
     UpdateOptions options;
-    options.restartPause = g_restartPause;
+    options.restartPause = launch_.restartPause;
     try {
-        worker_ = g_threadFactory([this, options] { UpdateThreadProc(port_, *this, options, postResult_); });
+        worker_ =
+            launch_.startWorker([this, options] { UpdateThreadProc(port_, image_, *this, options, postResult_); });
     } catch (const std::system_error&) {
         // Ends as a failed update would, so the user sees why nothing happened
         // and the main window is free again.

@@ -1,9 +1,11 @@
 #pragma once
-#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <thread>
 
 #include "modal_dialog.h"
+#include "update_launch.h"
 #include "update_progress.h"
 #include "update_sequence.h"
 
@@ -23,11 +25,12 @@ public:
     // Hands the outcome to the main window; called once, from the worker (or
     // from the dialog when no worker could be started), and must not wait.
     using ResultPost = std::function<void(const UpdateOutcome&)>;
-    using ThreadFactory = std::thread (*)(std::function<void()> body);
 
     static constexpr int kCloseDelayMs = 500;
 
-    CDownloadDlg(QWidget* ownerDlg, CSerialPort& port, ResultPost postResult);
+    // `image` must stay unchanged until the worker has posted its result.
+    CDownloadDlg(QWidget* ownerDlg, CSerialPort& port, std::span<const uint8_t> image, ResultPost postResult,
+                 UpdateLaunch launch = {});
     ~CDownloadDlg() override;
 
     // Called by the worker; each returns once the UI thread has applied it.
@@ -35,11 +38,6 @@ public:
     void SetProgressText(const char* text) override;
     void ReportFlashProgress(uint32_t position) override;
     void FinishProgress(const char* text) override;
-
-    // How long the device gets to restart between firmwares (2000 ms unless
-    // changed), and how the worker thread is made; for tests.
-    static void SetRestartPause(std::chrono::milliseconds pause);
-    static void SetThreadFactory(ThreadFactory factory); // nullptr: std::thread
 
 protected:
     bool OnInitDialog() override;
@@ -56,7 +54,9 @@ private:
     CColorStatic* textLine_ = nullptr;
     QProgressBar* bar_ = nullptr;
     CSerialPort& port_;
+    std::span<const uint8_t> image_;
     ResultPost postResult_;
+    UpdateLaunch launch_;
     uint32_t progressRange_ = 0;
     std::thread worker_;
     int closeTimer_ = 0; // Qt's id of the close timer; 0 when not armed

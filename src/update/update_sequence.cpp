@@ -6,22 +6,22 @@
 #include "crc16_modbus.h"
 #include "flash_commands.h"
 #include "identification.h"
-#include "image_file.h"
-#include "protocol.h"
 
 std::atomic<bool> updateRunning{false};
 
 namespace {
 
-bool FlashStepAccepted(uint16_t result, uint16_t dataLength, const FlashReply& reply, const CommandSpec& command)
+bool FlashStepAccepted(CommandResult result, const FlashReply& reply, const CommandSpec& command)
 {
-    return result == ResultOk && dataLength == 2 && reply.echoCode == command.subCode && reply.replyStatus == 0;
+    return result == CommandResult::Ok && reply.echoCode == command.subCode && reply.replyStatus == 0;
 }
 
 class UpdateSequence {
 public:
-    UpdateSequence(CSerialPort& port, IUpdateProgress& progress, UpdateOutcome& outcome, const UpdateOptions& options)
-        : port_(port), progress_(progress), outcome_(outcome), texts_(*options.texts), pause_(options.restartPause)
+    UpdateSequence(CSerialPort& port, std::span<const uint8_t> image, IUpdateProgress& progress,
+                   UpdateOutcome& outcome, const UpdateOptions& options)
+        : port_(port), image_(image), imageLength_(static_cast<uint32_t>(image.size())), progress_(progress),
+          outcome_(outcome), texts_(*options.texts), pause_(options.restartPause)
     {
     }
 
@@ -43,6 +43,8 @@ private:
     void WaitWithMessages();
 
     CSerialPort& port_;
+    std::span<const uint8_t> image_;
+    uint32_t imageLength_;
     IUpdateProgress& progress_;
     UpdateOutcome& outcome_;
     const UpdateTexts& texts_;
@@ -59,9 +61,7 @@ int UpdateSequence::Fail(const char* text)
 bool UpdateSequence::Identify(DeviceIdentity& identity)
 {
     identity = DeviceIdentity{};
-    uint16_t dataLength = 0;
-    const uint16_t result = ReadIdentification(port_, identity, dataLength);
-    return result == ResultOk && dataLength == 4 && identity.productCode == kProductCodeRepeater;
+    return ReadIdentification(port_, identity) == CommandResult::Ok && identity.productCode == kProductCodeRepeater;
 }
 
 int UpdateSequence::CheckFirmware(const char* text, const char* failText, uint8_t firmwareKind,
@@ -78,9 +78,8 @@ int UpdateSequence::FlashStep(const char* text, const char* failText, const Comm
 {
     progress_.SetProgressText(text);
     FlashReply reply;
-    uint16_t dataLength = 0;
-    const uint16_t result = send(reply, dataLength);
-    if (!FlashStepAccepted(result, dataLength, reply, command))
+    const CommandResult result = send(reply);
+    if (!FlashStepAccepted(result, reply, command))
         return Fail(failText);
     return kUpdateSucceeded;
 }
@@ -104,8 +103,8 @@ int UpdateSequence::Run()
 int UpdateSequence::EnterBoot()
 {
     const int entered = FlashStep(texts_.callBoot, texts_.callBootFailed, Command::EnterBootLoader,
-                                  [this](FlashReply& reply, uint16_t& length) {
-                                      return EnterBootLoader(port_, reply, length);
+                                  [this](FlashReply& reply) {
+                                      return EnterBootLoader(port_, reply);
                                   });
     if (entered != kUpdateSucceeded)
         return kUpdateFailed;
@@ -117,21 +116,21 @@ int UpdateSequence::EnterBoot()
 int UpdateSequence::FlashAndRun()
 {
     const int prepared = FlashStep(texts_.prepare, texts_.prepareFailed, Command::PrepareFlashUpdate,
-                                   [this](FlashReply& reply, uint16_t& length) {
-                                       return PrepareFlashUpdate(port_, reply, length);
+                                   [this](FlashReply& reply) {
+                                       return PrepareFlashUpdate(port_, reply);
                                    });
     if (prepared != kUpdateSucceeded)
         return kUpdateFailed;
     const int erased = FlashStep(texts_.erase, texts_.eraseFailed, Command::EraseFlash,
-                                 [this](FlashReply& reply, uint16_t& length) {
-                                     return EraseFlash(port_, g_imageLength, reply, length);
+                                 [this](FlashReply& reply) {
+                                     return EraseFlash(port_, imageLength_, reply);
                                  });
     if (erased != kUpdateSucceeded || WriteFlashImage() != kUpdateSucceeded)
         return kUpdateFailed;
-    const uint16_t imageCrc = Crc16ModbusLong(g_imageLength, g_imageBuffer.data());
+    const uint16_t imageCrc = Crc16ModbusLong(image_.size(), image_.data());
     const int finished = FlashStep(texts_.finish, texts_.finishFailed, Command::FinishAndRunApp,
-                                   [this, imageCrc](FlashReply& reply, uint16_t& length) {
-                                       return FinishAndRunApp(port_, g_imageLength, imageCrc, reply, length);
+                                   [this, imageCrc](FlashReply& reply) {
+                                       return FinishAndRunApp(port_, imageLength_, imageCrc, reply);
                                    });
     if (finished != kUpdateSucceeded)
         return kUpdateFailed;
@@ -147,20 +146,18 @@ int UpdateSequence::FlashAndRun()
 int UpdateSequence::WriteFlashImage()
 {
     progress_.ResetProgress(100);
-    progress_.ResetProgress(g_imageLength == 0 ? 1 : g_imageLength);
+    progress_.ResetProgress(imageLength_ == 0 ? 1 : imageLength_);
     progress_.SetProgressText(texts_.flashing);
-    for (uint32_t offset = 0; offset < g_imageLength; offset += kFlashBlockSize) {
-        const auto length = static_cast<uint16_t>(std::min<uint32_t>(kFlashBlockSize, g_imageLength - offset));
+    for (uint32_t offset = 0; offset < imageLength_; offset += kFlashBlockSize) {
+        const auto length = static_cast<uint16_t>(std::min<uint32_t>(kFlashBlockSize, imageLength_ - offset));
         uint16_t blockCrc = 0;
         if (SendFlashBlock(offset, length, blockCrc) != kUpdateSucceeded)
             return kUpdateFailed;
         FlashReply reply;
-        uint16_t dataLength = 0;
-        const uint16_t result =
-            WriteFlashBlock(port_, kFlashApplicationStart + offset, length, blockCrc, reply, dataLength);
-        if (!FlashStepAccepted(result, dataLength, reply, Command::WriteFlashBlock))
+        const CommandResult result = WriteFlashBlock(port_, kFlashApplicationStart + offset, length, blockCrc, reply);
+        if (!FlashStepAccepted(result, reply, Command::WriteFlashBlock))
             return Fail(texts_.flashingFailed);
-        progress_.ReportFlashProgress(std::min<uint32_t>(offset + kFlashBlockSize, g_imageLength));
+        progress_.ReportFlashProgress(std::min<uint32_t>(offset + kFlashBlockSize, imageLength_));
     }
     return kUpdateSucceeded;
 }
@@ -169,16 +166,15 @@ int UpdateSequence::WriteFlashImage()
 // then reports the update as failed without naming a step.
 int UpdateSequence::SendFlashBlock(uint32_t offset, uint16_t length, uint16_t& blockCrc)
 {
-    const uint8_t* block = g_imageBuffer.data() + offset;
+    const uint8_t* block = image_.data() + offset;
     const uint16_t crc = Crc16Modbus(length, block);
     blockCrc = 0;
     uint8_t index = 0;
     for (uint16_t sent = 0; sent < length; sent += kFlashPacketSize, ++index) {
         const auto packetLength = static_cast<uint8_t>(std::min<uint16_t>(kFlashPacketSize, length - sent));
         FlashReply reply;
-        uint16_t replyLength = 0;
-        const uint16_t result = SendFlashPacket(port_, index, packetLength, block + sent, reply, replyLength);
-        if (!FlashStepAccepted(result, replyLength, reply, Command::SendFlashPacket)) {
+        const CommandResult result = SendFlashPacket(port_, index, packetLength, block + sent, reply);
+        if (!FlashStepAccepted(result, reply, Command::SendFlashPacket)) {
             progress_.FinishProgress(texts_.flashingFailed);
             return kUpdateFailed;
         }
@@ -196,20 +192,20 @@ void UpdateSequence::WaitWithMessages()
 
 } // namespace
 
-int RunUpdateSequence(CSerialPort& port, IUpdateProgress& progress, UpdateOutcome& outcome,
-                      const UpdateOptions& options)
+int RunUpdateSequence(CSerialPort& port, std::span<const uint8_t> image, IUpdateProgress& progress,
+                      UpdateOutcome& outcome, const UpdateOptions& options)
 {
     outcome = UpdateOutcome{};
-    outcome.result = UpdateSequence(port, progress, outcome, options).Run();
+    outcome.result = UpdateSequence(port, image, progress, outcome, options).Run();
     return outcome.result;
 }
 
-void UpdateThreadProc(CSerialPort& port, IUpdateProgress& progress, const UpdateOptions& options,
-                      const std::function<void(const UpdateOutcome&)>& postResult)
+void UpdateThreadProc(CSerialPort& port, std::span<const uint8_t> image, IUpdateProgress& progress,
+                      const UpdateOptions& options, const std::function<void(const UpdateOutcome&)>& postResult)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     UpdateOutcome outcome;
-    if (RunUpdateSequence(port, progress, outcome, options) == kUpdateSucceeded)
+    if (RunUpdateSequence(port, image, progress, outcome, options) == kUpdateSucceeded)
         progress.FinishProgress(options.texts->succeeded);
     updateRunning = false;
     postResult(outcome);

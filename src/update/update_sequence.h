@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "texts_update.h"
@@ -18,11 +19,13 @@ extern std::atomic<bool> updateRunning;
 inline constexpr int kUpdateSucceeded = 0;
 inline constexpr int kUpdateFailed = 5;
 
+// Time the device gets to start its other firmware before it is asked which
+// one runs.
+inline constexpr std::chrono::milliseconds kDeviceRestartPause{2000};
+
 struct UpdateOptions {
     const UpdateTexts* texts = &kUpdateTextsKorean;
-    // Time the device gets to start its other firmware before it is asked
-    // which one runs.
-    std::chrono::milliseconds restartPause{2000};
+    std::chrono::milliseconds restartPause = kDeviceRestartPause;
 };
 
 struct UpdateOutcome {
@@ -34,13 +37,14 @@ struct UpdateOutcome {
     uint8_t versionMinor = 0;
 };
 
-// The whole update of g_imageLength bytes of g_imageBuffer; every failure is
-// final. Returns kUpdateSucceeded or kUpdateFailed, also kept in the outcome.
-int RunUpdateSequence(CSerialPort& port, IUpdateProgress& progress, UpdateOutcome& outcome,
-                      const UpdateOptions& options = UpdateOptions{});
+// The whole update of `image`, which is written from the application's first
+// flash address on; every failure is final. Returns kUpdateSucceeded or
+// kUpdateFailed, also kept in the outcome.
+int RunUpdateSequence(CSerialPort& port, std::span<const uint8_t> image, IUpdateProgress& progress,
+                      UpdateOutcome& outcome, const UpdateOptions& options = UpdateOptions{});
 
 // The worker's whole life: the sequence, the success text, updateRunning
 // cleared, then the outcome handed to `postResult`, which must not wait for
 // the receiver.
-void UpdateThreadProc(CSerialPort& port, IUpdateProgress& progress, const UpdateOptions& options,
-                      const std::function<void(const UpdateOutcome&)>& postResult);
+void UpdateThreadProc(CSerialPort& port, std::span<const uint8_t> image, IUpdateProgress& progress,
+                      const UpdateOptions& options, const std::function<void(const UpdateOutcome&)>& postResult);

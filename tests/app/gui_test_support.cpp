@@ -145,7 +145,7 @@ void MainWindowTest::TearDown()
 COrvalenDlg& MainWindowTest::Window()
 {
     if (!window_) {
-        window_ = std::make_unique<COrvalenDlg>();
+        window_ = std::make_unique<COrvalenDlg>(nullptr, Launch());
         window_->show();
         QCoreApplication::processEvents();
     }

@@ -71,8 +71,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The device the repeater starts as; a fixture may override it.
+    // The device the repeater starts as, and how the window runs an update;
+    // a fixture may override them.
     virtual sim::DeviceConfig Device() const { return {}; }
+    virtual UpdateLaunch Launch() const { return {}; }
 
     COrvalenDlg& Window();
     // Ends the window's run the way "종료" does and destroys it.

@@ -55,9 +55,7 @@ uint32_t ConfigWord(uint32_t timeout, uint32_t buffers, uint32_t mailboxes, uint
 
 std::vector<uint8_t> WriteRequest(const SettingsBlock& block)
 {
-    std::vector<uint8_t> frame(block.size() + 4);
-    BuildFrame(frame.data(), 0x10, block.data(), static_cast<uint16_t>(block.size()));
-    return frame;
+    return MakeFrame(0x10, {block.begin(), block.end()});
 }
 
 // The panel's inputs other than the User BPS rows, as shown.

@@ -21,21 +21,19 @@ TEST(StatusDecoding, CountersAreBigEndianInAnswerOrder)
 TEST(IdentityClassification, FollowsTheFirstMatchingRow)
 {
     struct Case {
-        uint16_t result;
-        uint16_t length;
+        CommandResult result;
         DeviceIdentity id;
         IdentityOutcome outcome;
     };
     const Case cases[] = {
-        {ResultOk, 4, {1, 2, 0xC1, 0xA1}, IdentityOutcome::Application},
-        {ResultOk, 4, {1, 2, 0xC1, 0xB1}, IdentityOutcome::Boot},
-        {ResultOk, 4, {1, 2, 0xC1, 0x00}, IdentityOutcome::OtherProduct},
-        {ResultOk, 4, {1, 2, 0xC2, 0xA1}, IdentityOutcome::OtherProduct},
-        {ResultOk, 3, {1, 2, 0xC1, 0xA1}, IdentityOutcome::OtherProduct},
-        {ResultNoAnswer, 0, {}, IdentityOutcome::NoAnswer},
-        {ResultBadAnswer, 0, {}, IdentityOutcome::OtherProduct},
-        {ResultBadHeader, 4, {1, 2, 0xC1, 0xA1}, IdentityOutcome::OtherProduct},
+        {CommandResult::Ok, {1, 2, 0xC1, 0xA1}, IdentityOutcome::Application},
+        {CommandResult::Ok, {1, 2, 0xC1, 0xB1}, IdentityOutcome::Boot},
+        {CommandResult::Ok, {1, 2, 0xC1, 0x00}, IdentityOutcome::OtherProduct},
+        {CommandResult::Ok, {1, 2, 0xC2, 0xA1}, IdentityOutcome::OtherProduct},
+        {CommandResult::NoAnswer, {}, IdentityOutcome::NoAnswer},
+        {CommandResult::BadAnswer, {}, IdentityOutcome::OtherProduct},
+        {CommandResult::BadHeader, {1, 2, 0xC1, 0xA1}, IdentityOutcome::OtherProduct},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ClassifyIdentity(c.result, c.length, c.id), c.outcome) << "result " << c.result;
+        EXPECT_EQ(ClassifyIdentity(c.result, c.id), c.outcome) << "result " << ResultCode(c.result);
 }

@@ -25,38 +25,33 @@ long ElapsedMs(Clock::time_point since)
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
 }
 
-uint16_t Identify(CSerialPort& port)
+CommandResult Identify(CSerialPort& port)
 {
     DeviceIdentity id{9, 9, 9, 9};
-    uint16_t length = 77;
-    const uint16_t result = ReadIdentification(port, id, length);
-    if (result != ResultOk) {
+    const CommandResult result = ReadIdentification(port, id);
+    if (result != CommandResult::Ok) {
         // On failure the caller's values stay as they were.
-        EXPECT_EQ(length, 77);
         EXPECT_EQ(id.productCode, 9);
     }
     return result;
 }
 
-uint16_t Status(CSerialPort& port)
+CommandResult Status(CSerialPort& port)
 {
     StatusData data{};
-    uint16_t length = 0;
-    return ReadStatusCounters(port, data, length);
+    return ReadStatusCounters(port, data);
 }
 
-uint16_t Read(CSerialPort& port)
+CommandResult Read(CSerialPort& port)
 {
     SettingsBlock block{};
-    uint16_t length = 0;
-    return ReadSettings(port, block, length);
+    return ReadSettings(port, block);
 }
 
-uint16_t Erase(CSerialPort& port)
+CommandResult Erase(CSerialPort& port)
 {
     FlashReply reply;
-    uint16_t length = 0;
-    return EraseFlash(port, 16388, reply, length);
+    return EraseFlash(port, 16388, reply);
 }
 
 Bytes WithBrokenCrc(Bytes frame)
@@ -73,10 +68,10 @@ Bytes Appended(Bytes frame, const Bytes& extra)
 
 struct JudgeCase {
     std::string name;
-    std::function<uint16_t(CSerialPort&)> send;
+    std::function<CommandResult(CSerialPort&)> send;
     size_t requestLength;
     Bytes answer;
-    uint16_t result;
+    CommandResult result;
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os) { *os << c.name; }
@@ -85,24 +80,25 @@ std::vector<JudgeCase> Cases()
 {
     const Bytes ident = MakeFrame(0x2B, {0x01, 0x02, 0xC1, 0xA1});
     return {
-        {"SoundIdentification", Identify, 4, ident, ResultOk},
-        {"BrokenLastByte", Identify, 4, WithBrokenCrc(ident), ResultBadAnswer},
-        {"ForeignFunctionSoundCrc", Identify, 4, MakeFrame(0x2C, {0x01, 0x02, 0xC1, 0xA1}), ResultBadHeader},
+        {"SoundIdentification", Identify, 4, ident, CommandResult::Ok},
+        {"BrokenLastByte", Identify, 4, WithBrokenCrc(ident), CommandResult::BadAnswer},
+        {"ForeignFunctionSoundCrc", Identify, 4, MakeFrame(0x2C, {0x01, 0x02, 0xC1, 0xA1}), CommandResult::BadHeader},
         {"ForeignFunctionBrokenCrc", Identify, 4, WithBrokenCrc(MakeFrame(0x2C, {0x01, 0x02, 0xC1, 0xA1})),
-         ResultBadAnswer},
+         CommandResult::BadAnswer},
         {"ForeignAddress", Identify, 4,
          [&] {
              Bytes f = ident;
              f[0] = 0x02;
              return Resealed(f);
          }(),
-         ResultBadHeader},
-        {"ExtraBytesIgnored", Identify, 4, Appended(ident, {0xDE, 0xAD, 0xBE}), ResultOk},
-        {"StatusFromReadCommand", Status, 4, MakeFrame(0x03, Bytes(96, 0)), ResultBadHeader},
-        {"StatusWithTrailingBytes", Status, 4, Appended(MakeFrame(0x04, Bytes(96, 1)), {0x01, 0x02}), ResultOk},
-        {"ReadAnsweredAsWrite", Read, 4, MakeFrame(0x10, Bytes(28, 0)), ResultBadHeader},
-        {"ReadCorruptAndForeign", Read, 4, WithBrokenCrc(MakeFrame(0x10, Bytes(28, 0))), ResultBadAnswer},
-        {"EraseEchoOfOtherSubCode", Erase, 9, {0x01, 0x15, 0x20, 0x00, 0x09, 0xDC}, ResultBadHeader},
+         CommandResult::BadHeader},
+        {"ExtraBytesIgnored", Identify, 4, Appended(ident, {0xDE, 0xAD, 0xBE}), CommandResult::Ok},
+        {"StatusFromReadCommand", Status, 4, MakeFrame(0x03, Bytes(96, 0)), CommandResult::BadHeader},
+        {"StatusWithTrailingBytes", Status, 4, Appended(MakeFrame(0x04, Bytes(96, 1)), {0x01, 0x02}),
+         CommandResult::Ok},
+        {"ReadAnsweredAsWrite", Read, 4, MakeFrame(0x10, Bytes(28, 0)), CommandResult::BadHeader},
+        {"ReadCorruptAndForeign", Read, 4, WithBrokenCrc(MakeFrame(0x10, Bytes(28, 0))), CommandResult::BadAnswer},
+        {"EraseEchoOfOtherSubCode", Erase, 9, {0x01, 0x15, 0x20, 0x00, 0x09, 0xDC}, CommandResult::BadHeader},
     };
 }
 
@@ -133,27 +129,26 @@ TEST(ArgumentChecks, OutOfRangeArgumentsAreRefusedWithoutTraffic)
     ASSERT_TRUE(port.OpenPort(peer.Path(), 115200));
     const uint8_t bytes[40] = {};
     FlashReply reply;
-    uint16_t length = 0;
     struct Case {
         std::string name;
-        std::function<uint16_t()> send;
+        std::function<CommandResult()> send;
     };
     const Case cases[] = {
-        {"erase 16384", [&] { return EraseFlash(port, 16384, reply, length); }},
-        {"erase 239617", [&] { return EraseFlash(port, 239617, reply, length); }},
-        {"finish 16384", [&] { return FinishAndRunApp(port, 16384, 0, reply, length); }},
-        {"finish 239617", [&] { return FinishAndRunApp(port, 239617, 0, reply, length); }},
-        {"packet index 32", [&] { return SendFlashPacket(port, 32, 4, bytes, reply, length); }},
-        {"packet length 0", [&] { return SendFlashPacket(port, 0, 0, bytes, reply, length); }},
-        {"packet length 1", [&] { return SendFlashPacket(port, 0, 1, bytes, reply, length); }},
-        {"packet length 33", [&] { return SendFlashPacket(port, 0, 33, bytes, reply, length); }},
-        {"block length 1", [&] { return WriteFlashBlock(port, 0x08004000, 1, 0, reply, length); }},
-        {"block length 1025", [&] { return WriteFlashBlock(port, 0x08004000, 1025, 0, reply, length); }},
-        {"block below the application", [&] { return WriteFlashBlock(port, 0x08003FFF, 4, 0, reply, length); }},
-        {"block one past the end", [&] { return WriteFlashBlock(port, 0x0803EFFF - 1023, 1024, 0, reply, length); }},
+        {"erase 16384", [&] { return EraseFlash(port, 16384, reply); }},
+        {"erase 239617", [&] { return EraseFlash(port, 239617, reply); }},
+        {"finish 16384", [&] { return FinishAndRunApp(port, 16384, 0, reply); }},
+        {"finish 239617", [&] { return FinishAndRunApp(port, 239617, 0, reply); }},
+        {"packet index 32", [&] { return SendFlashPacket(port, 32, 4, bytes, reply); }},
+        {"packet length 0", [&] { return SendFlashPacket(port, 0, 0, bytes, reply); }},
+        {"packet length 1", [&] { return SendFlashPacket(port, 0, 1, bytes, reply); }},
+        {"packet length 33", [&] { return SendFlashPacket(port, 0, 33, bytes, reply); }},
+        {"block length 1", [&] { return WriteFlashBlock(port, 0x08004000, 1, 0, reply); }},
+        {"block length 1025", [&] { return WriteFlashBlock(port, 0x08004000, 1025, 0, reply); }},
+        {"block below the application", [&] { return WriteFlashBlock(port, 0x08003FFF, 4, 0, reply); }},
+        {"block one past the end", [&] { return WriteFlashBlock(port, 0x0803EFFF - 1023, 1024, 0, reply); }},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.send(), ResultBadArgument) << c.name;
+        EXPECT_EQ(c.send(), CommandResult::BadArgument) << c.name;
     EXPECT_TRUE(peer.Read(1, 100).empty()) << "a refused command reached the line";
 }
 
@@ -164,9 +159,27 @@ TEST(ArgumentChecks, ABlockEndingExactlyAtTheLimitIsSent)
     ASSERT_TRUE(port.OpenPort(peer.Path(), 115200));
     peer.AnswerNextRequest(13, MakeFrame(0x15, {0x50, 0x00}));
     FlashReply reply;
-    uint16_t length = 0;
-    EXPECT_EQ(WriteFlashBlock(port, 0x0803EFFF - 1024, 1024, 0, reply, length), ResultOk);
+    EXPECT_EQ(WriteFlashBlock(port, 0x0803EFFF - 1024, 1024, 0, reply), CommandResult::Ok);
     EXPECT_EQ(peer.TakeRequest().size(), 13u);
+}
+
+// The exchange itself bounds the payload: whatever a caller passes, the
+// request never outgrows one frame buffer.
+TEST(ArgumentChecks, APayloadBeyondOneFrameIsRefusedWithoutTraffic)
+{
+    PtyPeer peer;
+    CSerialPort port;
+    ASSERT_TRUE(port.OpenPort(peer.Path(), kLinkBitRate));
+    const Bytes longest(kMaxFramePayload, 0x5A);
+    const Bytes tooLong(kMaxFramePayload + 1, 0x5A);
+    EXPECT_EQ(RunTransaction(port, Command::WriteSettings, tooLong).result, CommandResult::BadArgument);
+    EXPECT_EQ(RunTransaction(port, Command::EraseFlash, longest).result, CommandResult::BadArgument)
+        << "the sub-code takes one of the bytes";
+    EXPECT_TRUE(peer.Read(1, 100).empty()) << "a refused payload reached the line";
+
+    peer.AnswerNextRequest(kFrameBufferSize, MakeFrame(0x10, {0x00}));
+    EXPECT_EQ(RunTransaction(port, Command::WriteSettings, longest).result, CommandResult::Ok);
+    EXPECT_EQ(peer.TakeRequest().size(), kFrameBufferSize);
 }
 
 // The waits below are the real time-outs; they run in parallel under ctest.
@@ -176,7 +189,7 @@ TEST(AnswerTimeOuts, SilenceGivesNoAnswerAfterTheIdentificationTimeOut)
     CSerialPort port;
     ASSERT_TRUE(port.OpenPort(peer.Path(), 115200));
     const auto start = Clock::now();
-    EXPECT_EQ(Identify(port), ResultNoAnswer);
+    EXPECT_EQ(Identify(port), CommandResult::NoAnswer);
     EXPECT_GE(ElapsedMs(start), 3000);
 }
 
@@ -189,6 +202,6 @@ TEST(AnswerTimeOuts, ASevenByteIdentificationIsABadAnswerAfterTheTimeOut)
     shortAnswer.pop_back();
     peer.AnswerNextRequest(4, shortAnswer);
     const auto start = Clock::now();
-    EXPECT_EQ(Identify(port), ResultBadAnswer);
+    EXPECT_EQ(Identify(port), CommandResult::BadAnswer);
     EXPECT_GE(ElapsedMs(start), 3000);
 }

@@ -20,10 +20,10 @@ using Bytes = std::vector<uint8_t>;
 
 struct VectorCase {
     std::string name;
-    std::function<uint16_t(CSerialPort&, Bytes& data)> send;
+    std::function<CommandResult(CSerialPort&, Bytes& data)> send;
     Bytes request;
     Bytes answer;
-    Bytes data; // what the routine hands back on ResultOk
+    Bytes data; // what the routine hands back on CommandResult::Ok
 };
 
 void PrintTo(const VectorCase& c, std::ostream* os) { *os << c.name; }
@@ -40,8 +40,7 @@ std::vector<VectorCase> Cases()
         {"Identification",
          [](CSerialPort& p, Bytes& d) {
              DeviceIdentity id;
-             uint16_t n = 0;
-             const uint16_t r = ReadIdentification(p, id, n);
+             const CommandResult r = ReadIdentification(p, id);
              d = {id.versionMajor, id.versionMinor, id.productCode, id.firmwareKind};
              return r;
          },
@@ -49,8 +48,7 @@ std::vector<VectorCase> Cases()
         {"ReadSettings",
          [](CSerialPort& p, Bytes& d) {
              SettingsBlock b{};
-             uint16_t n = 0;
-             const uint16_t r = ReadSettings(p, b, n);
+             const CommandResult r = ReadSettings(p, b);
              d.assign(b.begin(), b.end());
              return r;
          },
@@ -58,8 +56,7 @@ std::vector<VectorCase> Cases()
         {"WriteDefaults",
          [](CSerialPort& p, Bytes& d) {
              uint8_t status = 0xEE;
-             uint16_t n = 0;
-             const uint16_t r = WriteSettings(p, DefaultsSettingsBlock(), status, n);
+             const CommandResult r = WriteSettings(p, DefaultsSettingsBlock(), status);
              d = {status};
              return r;
          },
@@ -67,8 +64,7 @@ std::vector<VectorCase> Cases()
         {"Status",
          [](CSerialPort& p, Bytes& d) {
              StatusData s{};
-             uint16_t n = 0;
-             const uint16_t r = ReadStatusCounters(p, s, n);
+             const CommandResult r = ReadStatusCounters(p, s);
              d.assign(s.begin(), s.end());
              return r;
          },
@@ -76,8 +72,7 @@ std::vector<VectorCase> Cases()
         {"ResetCan",
          [](CSerialPort& p, Bytes& d) {
              uint8_t status = 0xEE;
-             uint16_t n = 0;
-             const uint16_t r = ResetCan(p, status, n);
+             const CommandResult r = ResetCan(p, status);
              d = {status};
              return r;
          },
@@ -85,8 +80,7 @@ std::vector<VectorCase> Cases()
         {"EnterBootLoader",
          [](CSerialPort& p, Bytes& d) {
              FlashReply f;
-             uint16_t n = 0;
-             const uint16_t r = EnterBootLoader(p, f, n);
+             const CommandResult r = EnterBootLoader(p, f);
              d = Flash(f);
              return r;
          },
@@ -94,8 +88,7 @@ std::vector<VectorCase> Cases()
         {"PrepareFlashUpdate",
          [](CSerialPort& p, Bytes& d) {
              FlashReply f;
-             uint16_t n = 0;
-             const uint16_t r = PrepareFlashUpdate(p, f, n);
+             const CommandResult r = PrepareFlashUpdate(p, f);
              d = Flash(f);
              return r;
          },
@@ -103,8 +96,7 @@ std::vector<VectorCase> Cases()
         {"EraseLargestImage",
          [](CSerialPort& p, Bytes& d) {
              FlashReply f;
-             uint16_t n = 0;
-             const uint16_t r = EraseFlash(p, 239616, f, n);
+             const CommandResult r = EraseFlash(p, 239616, f);
              d = Flash(f);
              return r;
          },
@@ -112,8 +104,7 @@ std::vector<VectorCase> Cases()
         {"EraseRefusedStillOk",
          [](CSerialPort& p, Bytes& d) {
              FlashReply f;
-             uint16_t n = 0;
-             const uint16_t r = EraseFlash(p, 239616, f, n);
+             const CommandResult r = EraseFlash(p, 239616, f);
              d = Flash(f);
              return r;
          },
@@ -121,9 +112,8 @@ std::vector<VectorCase> Cases()
         {"SendFlashPacket",
          [](CSerialPort& p, Bytes& d) {
              FlashReply f;
-             uint16_t n = 0;
              const uint8_t bytes[] = {0x00, 0x00, 0x01, 0x20};
-             const uint16_t r = SendFlashPacket(p, 0, 4, bytes, f, n);
+             const CommandResult r = SendFlashPacket(p, 0, 4, bytes, f);
              d = Flash(f);
              return r;
          },
@@ -132,8 +122,7 @@ std::vector<VectorCase> Cases()
         {"WriteFlashBlock",
          [](CSerialPort& p, Bytes& d) {
              FlashReply f;
-             uint16_t n = 0;
-             const uint16_t r = WriteFlashBlock(p, 0x08004000, 1024, 0x1234, f, n);
+             const CommandResult r = WriteFlashBlock(p, 0x08004000, 1024, 0x1234, f);
              d = Flash(f);
              return r;
          },
@@ -142,8 +131,7 @@ std::vector<VectorCase> Cases()
         {"FinishAndRunApp",
          [](CSerialPort& p, Bytes& d) {
              FlashReply f;
-             uint16_t n = 0;
-             const uint16_t r = FinishAndRunApp(p, 16388, 0xBEEF, f, n);
+             const CommandResult r = FinishAndRunApp(p, 16388, 0xBEEF, f);
              d = Flash(f);
              return r;
          },
@@ -163,7 +151,7 @@ TEST_P(CommandVectors, SendsTheExactRequestAndHandsBackTheAnswerData)
     ASSERT_TRUE(port.OpenPort(peer.Path(), 115200));
     peer.AnswerNextRequest(c.request.size(), c.answer);
     Bytes data;
-    EXPECT_EQ(c.send(port, data), ResultOk);
+    EXPECT_EQ(c.send(port, data), CommandResult::Ok);
     EXPECT_EQ(peer.TakeRequest(), c.request);
     EXPECT_EQ(data, c.data);
 }

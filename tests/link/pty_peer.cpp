@@ -7,8 +7,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "crc16_modbus.h"
-#include "frame.h"
 
 PtyPeer::PtyPeer()
 {
@@ -91,18 +89,8 @@ void PtyPeer::HangUp()
     master_ = slave_ = -1;
 }
 
-std::vector<uint8_t> MakeFrame(uint8_t functionCode, const std::vector<uint8_t>& payload)
-{
-    std::vector<uint8_t> frame(payload.size() + 4);
-    frame.resize(BuildFrame(frame.data(), functionCode, payload.data(), static_cast<uint16_t>(payload.size())));
-    return frame;
-}
-
 std::vector<uint8_t> Resealed(std::vector<uint8_t> frame)
 {
-    const uint16_t body = static_cast<uint16_t>(frame.size() - 2);
-    const uint16_t crc = Crc16Modbus(body, frame.data());
-    frame[body] = static_cast<uint8_t>(crc & 0xFFu);
-    frame[body + 1] = static_cast<uint8_t>(crc >> 8);
+    ResealFrame(frame);
     return frame;
 }

@@ -4,6 +4,8 @@
 #include <thread>
 #include <vector>
 
+#include "frame.h" // MakeFrame
+
 // The far end of a pseudo-terminal, for talking to CSerialPort byte by byte:
 // what the port sends can be read back, and any answer, sound or broken, can
 // be sent to it.
@@ -34,7 +36,5 @@ private:
     std::vector<uint8_t> request_;
 };
 
-// A frame with address 0x01, the function code, the payload and its CRC.
-std::vector<uint8_t> MakeFrame(uint8_t functionCode, const std::vector<uint8_t>& payload);
 // The frame with its last two bytes replaced by the CRC of the rest.
 std::vector<uint8_t> Resealed(std::vector<uint8_t> frame);

@@ -7,8 +7,7 @@ namespace {
 
 struct StatusReplyCase {
     const char* name;
-    uint16_t result;
-    uint16_t dataLength;
+    CommandResult result;
     uint8_t status;
     StatusReply reply;
 };
@@ -16,17 +15,17 @@ struct StatusReplyCase {
 TEST(StatusReplyRule, OnlyStatusZeroInASoundAnswerCountsAsDone)
 {
     const StatusReplyCase cases[] = {
-        {"done", ResultOk, 1, 0, StatusReply::Done},
-        {"status 1", ResultOk, 1, 1, StatusReply::Refused},
-        {"status 5", ResultOk, 1, 5, StatusReply::Refused},
-        {"status 255", ResultOk, 1, 0xFF, StatusReply::Refused},
-        {"no data", ResultOk, 0, 0, StatusReply::BadAnswer},
-        {"no answer", ResultNoAnswer, 0, 0, StatusReply::NoAnswer},
-        {"bad answer", ResultBadAnswer, 0, 0, StatusReply::BadAnswer},
-        {"bad header", ResultBadHeader, 0, 0, StatusReply::BadHeader},
+        {"done", CommandResult::Ok, 0, StatusReply::Done},
+        {"status 1", CommandResult::Ok, 1, StatusReply::Refused},
+        {"status 5", CommandResult::Ok, 5, StatusReply::Refused},
+        {"status 255", CommandResult::Ok, 0xFF, StatusReply::Refused},
+        {"no answer", CommandResult::NoAnswer, 0, StatusReply::NoAnswer},
+        {"bad answer", CommandResult::BadAnswer, 0, StatusReply::BadAnswer},
+        {"bad header", CommandResult::BadHeader, 0, StatusReply::BadHeader},
+        {"refused before sending", CommandResult::BadArgument, 0, StatusReply::BadAnswer},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(JudgeStatusReply(c.result, c.dataLength, c.status), c.reply) << c.name;
+        EXPECT_EQ(JudgeStatusReply(c.result, c.status), c.reply) << c.name;
 }
 
 } // namespace

@@ -61,15 +61,15 @@ TEST(IsoTimestamp, UtcWithMilliseconds)
 
 TEST(PollStatus, NamesOfTheResultCodes)
 {
-    const std::pair<uint16_t, const char*> cases[] = {
-        {ResultOk, "ok"},
-        {ResultNoAnswer, "no-answer"},
-        {ResultBadAnswer, "bad-answer"},
-        {ResultBadHeader, "foreign-answer"},
-        {ResultBadArgument, "bad-answer"},
+    const std::pair<CommandResult, const char*> cases[] = {
+        {CommandResult::Ok, "ok"},
+        {CommandResult::NoAnswer, "no-answer"},
+        {CommandResult::BadAnswer, "bad-answer"},
+        {CommandResult::BadHeader, "foreign-answer"},
+        {CommandResult::BadArgument, "bad-answer"},
     };
     for (const auto& [result, name] : cases)
-        EXPECT_STREQ(PollStatusName(PollStatusOf(result)), name) << result;
+        EXPECT_STREQ(PollStatusName(PollStatusOf(result)), name) << ResultCode(result);
 }
 
 TEST(CounterRow, PlainHeaderIsTheStatusCsvHeader)

@@ -14,15 +14,11 @@ constexpr MonitorVerdict Show = MonitorVerdict::Counters;
 constexpr MonitorVerdict Skip = MonitorVerdict::Skip;
 constexpr MonitorVerdict Stop = MonitorVerdict::Stop;
 
-struct Answer {
-    uint16_t result;
-    uint16_t dataLength;
-};
-constexpr Answer kGood{ResultOk, kStatusDataSize};
-constexpr Answer kCorrupt{ResultBadAnswer, 0};
-constexpr Answer kForeign{ResultBadHeader, 0};
-constexpr Answer kSilent{ResultNoAnswer, 0};
-constexpr Answer kTruncatedData{ResultOk, kStatusDataSize - 1};
+using Answer = CommandResult;
+constexpr Answer kGood = CommandResult::Ok;
+constexpr Answer kCorrupt = CommandResult::BadAnswer;
+constexpr Answer kForeign = CommandResult::BadHeader;
+constexpr Answer kSilent = CommandResult::NoAnswer;
 
 struct StepSequence {
     const char* name;
@@ -40,14 +36,13 @@ TEST(PollingRule, StopsOnSilenceAtOnceAndOnTwoFailuresInARow)
         {"silence stops at once", {kSilent}, {Stop}},
         {"silence after a good answer", {kGood, kSilent}, {Show, Stop}},
         {"silence after one failure", {kCorrupt, kSilent}, {Skip, Stop}},
-        {"good result without 96 bytes is a failure", {kTruncatedData, kTruncatedData}, {Skip, Stop}},
         {"count starts afresh after a stop", {kCorrupt, kCorrupt, kCorrupt, kGood}, {Skip, Stop, Skip, Show}},
     };
     for (const auto& c : cases) {
         uint16_t errorCount = 0;
         std::vector<MonitorVerdict> verdicts;
         for (const Answer& a : c.answers)
-            verdicts.push_back(JudgeMonitorAnswer(a.result, a.dataLength, errorCount));
+            verdicts.push_back(JudgeMonitorAnswer(a, errorCount));
         EXPECT_EQ(verdicts, c.verdicts) << c.name;
     }
 }
@@ -55,7 +50,7 @@ TEST(PollingRule, StopsOnSilenceAtOnceAndOnTwoFailuresInARow)
 TEST(PollingRule, GoodAnswerClearsTheFailureCount)
 {
     uint16_t errorCount = 1;
-    EXPECT_EQ(JudgeMonitorAnswer(ResultOk, kStatusDataSize, errorCount), Show);
+    EXPECT_EQ(JudgeMonitorAnswer(CommandResult::Ok, errorCount), Show);
     EXPECT_EQ(errorCount, 0);
 }
 

@@ -34,8 +34,8 @@ class Flasher {
 public:
     explicit Flasher(CSerialPort& port) : port_(port) {}
 
-    FlashReply Prepare() { return Check(0x20, PrepareFlashUpdate(port_, reply_, length_)); }
-    FlashReply Erase(uint32_t imageLength) { return Check(0x30, EraseFlash(port_, imageLength, reply_, length_)); }
+    FlashReply Prepare() { return Check(0x20, PrepareFlashUpdate(port_, reply_)); }
+    FlashReply Erase(uint32_t imageLength) { return Check(0x30, EraseFlash(port_, imageLength, reply_)); }
 
     FlashReply Packets(const std::vector<uint8_t>& image, uint32_t offset, uint16_t length)
     {
@@ -43,7 +43,7 @@ public:
         for (uint32_t sent = 0; sent < length; sent += kFlashPacketSize) {
             const auto count = static_cast<uint8_t>(std::min<uint32_t>(kFlashPacketSize, length - sent));
             const auto index = static_cast<uint8_t>(sent / kFlashPacketSize);
-            last = Check(0x40, SendFlashPacket(port_, index, count, image.data() + offset + sent, reply_, length_));
+            last = Check(0x40, SendFlashPacket(port_, index, count, image.data() + offset + sent, reply_));
             if (last.replyStatus != 0)
                 break;
         }
@@ -52,7 +52,7 @@ public:
 
     FlashReply Block(uint32_t offset, uint16_t length, uint16_t crc)
     {
-        return Check(0x50, WriteFlashBlock(port_, kFlashApplicationStart + offset, length, crc, reply_, length_));
+        return Check(0x50, WriteFlashBlock(port_, kFlashApplicationStart + offset, length, crc, reply_));
     }
 
     FlashReply SendBlock(const std::vector<uint8_t>& image, uint32_t offset, uint16_t length)
@@ -76,22 +76,21 @@ public:
 
     FlashReply Finish(uint32_t imageLength, uint16_t crc)
     {
-        return Check(0xF0, FinishAndRunApp(port_, imageLength, crc, reply_, length_));
+        return Check(0xF0, FinishAndRunApp(port_, imageLength, crc, reply_));
     }
 
-    FlashReply EnterBoot() { return Check(0x10, EnterBootLoader(port_, reply_, length_)); }
+    FlashReply EnterBoot() { return Check(0x10, EnterBootLoader(port_, reply_)); }
 
 private:
-    FlashReply Check(uint8_t subCode, uint16_t result)
+    FlashReply Check(uint8_t subCode, CommandResult result)
     {
-        EXPECT_EQ(result, ResultOk) << "sub-code " << int{subCode};
+        EXPECT_EQ(result, CommandResult::Ok) << "sub-code " << int{subCode};
         EXPECT_EQ(reply_.echoCode, subCode);
         return reply_;
     }
 
     CSerialPort& port_;
     FlashReply reply_;
-    uint16_t length_ = 0;
 };
 
 struct ImageCase {
@@ -127,9 +126,8 @@ TEST_P(Update, ProgramsTheImageAndStartsIt)
     ASSERT_TRUE(Runs(sim::Firmware::Application));
 
     DeviceIdentity identity;
-    uint16_t dataLength = 0;
-    const uint16_t result = ReadIdentification(port, identity, dataLength);
-    EXPECT_EQ(ClassifyIdentity(result, dataLength, identity), IdentityOutcome::Application);
+    const CommandResult result = ReadIdentification(port, identity);
+    EXPECT_EQ(ClassifyIdentity(result, identity), IdentityOutcome::Application);
 
     const auto [flashed, finished, blocks] = device.WithModel([&](sim::RepeaterModel& m) {
         return std::make_tuple(m.FlashImage(length), m.LastFinishedImageLength(), m.WrittenBlockAddresses());
@@ -231,8 +229,7 @@ TEST_P(Refusal, IsAnsweredWithANonZeroStatusAndNothingStarts)
     EXPECT_NE(reply.replyStatus, 0);
 
     DeviceIdentity identity;
-    uint16_t length = 0;
-    ASSERT_EQ(ReadIdentification(port, identity, length), ResultOk);
+    ASSERT_EQ(ReadIdentification(port, identity), CommandResult::Ok);
     EXPECT_EQ(Running(), GetParam().startIn);
     EXPECT_EQ(device.WithModel([](sim::RepeaterModel& m) { return m.LastFinishedImageLength(); }), 0u);
 }

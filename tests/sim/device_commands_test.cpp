@@ -50,10 +50,9 @@ TEST_P(Identification, AnswersFromItsConfiguration)
 {
     const IdentityCase& c = GetParam();
     DeviceIdentity identity;
-    uint16_t length = 0;
-    const uint16_t result = ReadIdentification(port, identity, length);
-    ASSERT_EQ(result, ResultOk);
-    EXPECT_EQ(ClassifyIdentity(result, length, identity), c.expected);
+    const CommandResult result = ReadIdentification(port, identity);
+    ASSERT_EQ(result, CommandResult::Ok);
+    EXPECT_EQ(ClassifyIdentity(result, identity), c.expected);
     EXPECT_EQ(identity.versionMajor, c.major);
     EXPECT_EQ(identity.versionMinor, c.minor);
     EXPECT_EQ(identity.productCode, c.productCode);
@@ -67,9 +66,7 @@ using Settings = DeviceOnPort;
 TEST_F(Settings, FreshDeviceHoldsTheDefaultsBlock)
 {
     SettingsBlock block{};
-    uint16_t length = 0;
-    ASSERT_EQ(ReadSettings(port, block, length), ResultOk);
-    EXPECT_EQ(length, kSettingsBlockSize);
+    ASSERT_EQ(ReadSettings(port, block), CommandResult::Ok);
     EXPECT_EQ(block, DefaultsSettingsBlock());
 }
 
@@ -82,13 +79,12 @@ TEST_F(Settings, WrittenBlockComesBackByteForByte)
     for (size_t i = 0; i < written.size(); ++i)
         written[i] = awkward[i % sizeof awkward];
     uint8_t status = 0xEE;
-    uint16_t length = 0;
-    ASSERT_EQ(WriteSettings(port, written, status, length), ResultOk);
+    ASSERT_EQ(WriteSettings(port, written, status), CommandResult::Ok);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(device.WithModel([](sim::RepeaterModel& m) { return m.Settings(); }), written);
 
     SettingsBlock read{};
-    ASSERT_EQ(ReadSettings(port, read, length), ResultOk);
+    ASSERT_EQ(ReadSettings(port, read), CommandResult::Ok);
     EXPECT_EQ(read, written);
 }
 
@@ -97,11 +93,10 @@ TEST_F(Settings, BootFirmwareServesTheSameBlock)
     SettingsBlock written = DefaultsSettingsBlock();
     written[3] = 0x5A;
     uint8_t status = 0;
-    uint16_t length = 0;
-    ASSERT_EQ(WriteSettings(port, written, status, length), ResultOk);
+    ASSERT_EQ(WriteSettings(port, written, status), CommandResult::Ok);
     device.WithModel([](sim::RepeaterModel& m) { m.SetRunning(sim::Firmware::Boot); });
     SettingsBlock read{};
-    ASSERT_EQ(ReadSettings(port, read, length), ResultOk);
+    ASSERT_EQ(ReadSettings(port, read), CommandResult::Ok);
     EXPECT_EQ(read, written);
 }
 
@@ -110,9 +105,7 @@ using StatusAndReset = DeviceOnPort;
 StatusCounters ReadCounters(CSerialPort& port)
 {
     StatusData data{};
-    uint16_t length = 0;
-    EXPECT_EQ(ReadStatusCounters(port, data, length), ResultOk);
-    EXPECT_EQ(length, kStatusDataSize);
+    EXPECT_EQ(ReadStatusCounters(port, data), CommandResult::Ok);
     return DecodeStatusCounters(data);
 }
 
@@ -150,8 +143,7 @@ TEST_F(StatusAndReset, CanResetIsCountedAndStartsCountersAfresh)
     ReadCounters(port);
     const StatusCounters before = ReadCounters(port);
     uint8_t status = 0xEE;
-    uint16_t length = 0;
-    ASSERT_EQ(ResetCan(port, status, length), ResultOk);
+    ASSERT_EQ(ResetCan(port, status), CommandResult::Ok);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(device.WithModel([](sim::RepeaterModel& m) { return m.CanResetCount(); }), 1u);
     const StatusCounters after = ReadCounters(port);
@@ -166,17 +158,15 @@ TEST_F(Line, AnswersAgainAfterTheHostClosedAndReopened)
     port.ClosePort();
     ASSERT_TRUE(port.OpenPort(device.PortPath(), 115200));
     DeviceIdentity identity;
-    uint16_t length = 0;
-    EXPECT_EQ(ReadIdentification(port, identity, length), ResultOk);
+    EXPECT_EQ(ReadIdentification(port, identity), CommandResult::Ok);
 }
 
 TEST_F(Line, RecordsEveryRequestFrameInOrder)
 {
     DeviceIdentity identity;
     SettingsBlock block{};
-    uint16_t length = 0;
-    ASSERT_EQ(ReadIdentification(port, identity, length), ResultOk);
-    ASSERT_EQ(ReadSettings(port, block, length), ResultOk);
+    ASSERT_EQ(ReadIdentification(port, identity), CommandResult::Ok);
+    ASSERT_EQ(ReadSettings(port, block), CommandResult::Ok);
     const auto frames = device.ReceivedFrames();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0], (std::vector<uint8_t>{0x01, 0x2B, 0x40, 0x3F}));
@@ -213,8 +203,7 @@ TEST_P(Garbage, GetsNoAnswerAndTheNextRequestDoes)
     EXPECT_TRUE(device.ReceivedFrames().empty());
 
     DeviceIdentity identity;
-    uint16_t length = 0;
-    EXPECT_EQ(ReadIdentification(port, identity, length), ResultOk);
+    EXPECT_EQ(ReadIdentification(port, identity), CommandResult::Ok);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sim, Garbage, ::testing::ValuesIn(kGarbage),
@@ -236,8 +225,7 @@ protected:
 TEST_F(FirmwareSwitch, IsDeafWhileRestartingThenRunsTheBootFirmware)
 {
     FlashReply reply;
-    uint16_t length = 0;
-    ASSERT_EQ(EnterBootLoader(port, reply, length), ResultOk);
+    ASSERT_EQ(EnterBootLoader(port, reply), CommandResult::Ok);
     EXPECT_EQ(reply.echoCode, 0x10);
     EXPECT_EQ(reply.replyStatus, 0);
 
@@ -248,19 +236,18 @@ TEST_F(FirmwareSwitch, IsDeafWhileRestartingThenRunsTheBootFirmware)
 
     ASSERT_TRUE(Runs(sim::Firmware::Boot));
     DeviceIdentity identity;
-    const uint16_t result = ReadIdentification(port, identity, length);
-    EXPECT_EQ(ClassifyIdentity(result, length, identity), IdentityOutcome::Boot);
+    const CommandResult result = ReadIdentification(port, identity);
+    EXPECT_EQ(ClassifyIdentity(result, identity), IdentityOutcome::Boot);
 }
 
 TEST_F(FirmwareSwitch, EnterBootLoaderInTheBootFirmwareStaysThere)
 {
     device.WithModel([](sim::RepeaterModel& m) { m.SetRunning(sim::Firmware::Boot); });
     FlashReply reply;
-    uint16_t length = 0;
-    ASSERT_EQ(EnterBootLoader(port, reply, length), ResultOk);
+    ASSERT_EQ(EnterBootLoader(port, reply), CommandResult::Ok);
     EXPECT_EQ(reply.replyStatus, 0);
     DeviceIdentity identity;
-    EXPECT_EQ(ReadIdentification(port, identity, length), ResultOk);
+    EXPECT_EQ(ReadIdentification(port, identity), CommandResult::Ok);
     EXPECT_EQ(identity.firmwareKind, kFirmwareBoot);
 }
 

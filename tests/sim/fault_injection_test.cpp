@@ -16,40 +16,39 @@ using simtest::Quick;
 using sim::FaultKind;
 
 struct Outcome {
-    uint16_t result = 0;
+    CommandResult result = CommandResult::NoAnswer;
     std::optional<uint8_t> status; // status byte of answers that carry one
 };
 
 // One exchange of the command `functionCode` names, through its own routine.
 Outcome Exchange(CSerialPort& port, uint8_t functionCode)
 {
-    uint16_t length = 0;
     switch (functionCode) {
     case 0x2B: {
         DeviceIdentity identity;
-        return {ReadIdentification(port, identity, length), std::nullopt};
+        return {ReadIdentification(port, identity), std::nullopt};
     }
     case 0x03: {
         SettingsBlock block{};
-        return {ReadSettings(port, block, length), std::nullopt};
+        return {ReadSettings(port, block), std::nullopt};
     }
     case 0x04: {
         StatusData data{};
-        return {ReadStatusCounters(port, data, length), std::nullopt};
+        return {ReadStatusCounters(port, data), std::nullopt};
     }
     case 0x10: {
         uint8_t status = 0xEE;
-        const uint16_t result = WriteSettings(port, DefaultsSettingsBlock(), status, length);
+        const CommandResult result = WriteSettings(port, DefaultsSettingsBlock(), status);
         return {result, status};
     }
     case 0x17: {
         uint8_t status = 0xEE;
-        const uint16_t result = ResetCan(port, status, length);
+        const CommandResult result = ResetCan(port, status);
         return {result, status};
     }
     default: {
         FlashReply reply;
-        const uint16_t result = EnterBootLoader(port, reply, length);
+        const CommandResult result = EnterBootLoader(port, reply);
         return {result, reply.replyStatus};
     }
     }
@@ -60,7 +59,7 @@ struct FaultCase {
     uint8_t functionCode;
     FaultKind kind;
     uint32_t param;
-    uint16_t expected;
+    CommandResult expected;
     std::optional<uint8_t> status = std::nullopt;
 };
 
@@ -92,21 +91,21 @@ TEST_P(FaultKinds, GiveTheHostsResultCode)
         return;
     }
     // One occurrence only: the next exchange of the same command is sound.
-    EXPECT_EQ(Exchange(port, c.functionCode).result, ResultOk);
+    EXPECT_EQ(Exchange(port, c.functionCode).result, CommandResult::Ok);
 }
 
 const FaultCase kAnsweredAtOnce[] = {
-    {"BadCrcOnSettingsRead", 0x03, FaultKind::BadCrc, 0, ResultBadAnswer},
-    {"WrongAddressOnStatus", 0x04, FaultKind::WrongAddress, 0, ResultBadHeader},
-    {"WrongFunctionOnSettingsRead", 0x03, FaultKind::WrongFunction, 0, ResultBadHeader},
-    {"WrongSubCodeOnEnterBootLoader", 0x15, FaultKind::WrongSubCode, 0, ResultBadHeader},
-    {"RefusalOnCanReset", 0x17, FaultKind::RefusalStatus, 7, ResultOk, 7},
-    {"RefusalOnSettingsWriteDefaultsToOne", 0x10, FaultKind::RefusalStatus, 0, ResultOk, 1},
-    {"RefusalOnEnterBootLoader", 0x15, FaultKind::RefusalStatus, 3, ResultOk, 3},
-    {"ExtraBytesAfterIdentification", 0x2B, FaultKind::ExtraBytes, 5, ResultOk},
-    {"LateAnswerWithinTheTimeOut", 0x2B, FaultKind::LateAnswer, 200, ResultOk},
-    {"NoiseBeforeSettingsAnswer", 0x03, FaultKind::NoiseBefore, 0, ResultBadAnswer},
-    {"OneNoiseByteShiftsTheAnswer", 0x03, FaultKind::NoiseBefore, 1, ResultBadAnswer},
+    {"BadCrcOnSettingsRead", 0x03, FaultKind::BadCrc, 0, CommandResult::BadAnswer},
+    {"WrongAddressOnStatus", 0x04, FaultKind::WrongAddress, 0, CommandResult::BadHeader},
+    {"WrongFunctionOnSettingsRead", 0x03, FaultKind::WrongFunction, 0, CommandResult::BadHeader},
+    {"WrongSubCodeOnEnterBootLoader", 0x15, FaultKind::WrongSubCode, 0, CommandResult::BadHeader},
+    {"RefusalOnCanReset", 0x17, FaultKind::RefusalStatus, 7, CommandResult::Ok, 7},
+    {"RefusalOnSettingsWriteDefaultsToOne", 0x10, FaultKind::RefusalStatus, 0, CommandResult::Ok, 1},
+    {"RefusalOnEnterBootLoader", 0x15, FaultKind::RefusalStatus, 3, CommandResult::Ok, 3},
+    {"ExtraBytesAfterIdentification", 0x2B, FaultKind::ExtraBytes, 5, CommandResult::Ok},
+    {"LateAnswerWithinTheTimeOut", 0x2B, FaultKind::LateAnswer, 200, CommandResult::Ok},
+    {"NoiseBeforeSettingsAnswer", 0x03, FaultKind::NoiseBefore, 0, CommandResult::BadAnswer},
+    {"OneNoiseByteShiftsTheAnswer", 0x03, FaultKind::NoiseBefore, 1, CommandResult::BadAnswer},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sim, FaultKinds, ::testing::ValuesIn(kAnsweredAtOnce),
@@ -114,11 +113,11 @@ INSTANTIATE_TEST_SUITE_P(Sim, FaultKinds, ::testing::ValuesIn(kAnsweredAtOnce),
 
 // These make the host wait for its full 3000 ms identification time-out.
 const FaultCase kWaitForTheTimeOut[] = {
-    {"Silence", 0x2B, FaultKind::Silence, 0, ResultNoAnswer},
-    {"ShortAnswer", 0x2B, FaultKind::ShortAnswer, 0, ResultBadAnswer},
-    {"ShortAnswerOfAllButTwoBytes", 0x2B, FaultKind::ShortAnswer, 6, ResultBadAnswer},
-    {"LateAnswerBeyondTheTimeOut", 0x2B, FaultKind::LateAnswer, 3300, ResultNoAnswer},
-    {"HangUp", 0x2B, FaultKind::HangUp, 0, ResultNoAnswer},
+    {"Silence", 0x2B, FaultKind::Silence, 0, CommandResult::NoAnswer},
+    {"ShortAnswer", 0x2B, FaultKind::ShortAnswer, 0, CommandResult::BadAnswer},
+    {"ShortAnswerOfAllButTwoBytes", 0x2B, FaultKind::ShortAnswer, 6, CommandResult::BadAnswer},
+    {"LateAnswerBeyondTheTimeOut", 0x2B, FaultKind::LateAnswer, 3300, CommandResult::NoAnswer},
+    {"HangUp", 0x2B, FaultKind::HangUp, 0, CommandResult::NoAnswer},
 };
 
 INSTANTIATE_TEST_SUITE_P(WaitsForTimeOut, FaultKinds, ::testing::ValuesIn(kWaitForTheTimeOut),
@@ -129,20 +128,21 @@ using FaultOccurrences = DeviceOnPort;
 TEST_F(FaultOccurrences, SkipLetsRequestsPassThenCountLimitsTheHits)
 {
     device.InjectFault({0x03, -1, FaultKind::BadCrc, 1, 2, 0});
-    std::vector<uint16_t> results;
+    std::vector<CommandResult> results;
     for (int i = 0; i < 5; ++i)
         results.push_back(Exchange(port, 0x03).result);
-    EXPECT_EQ(results, (std::vector<uint16_t>{ResultOk, ResultBadAnswer, ResultBadAnswer, ResultOk, ResultOk}));
+    using R = CommandResult;
+    EXPECT_EQ(results, (std::vector<R>{R::Ok, R::BadAnswer, R::BadAnswer, R::Ok, R::Ok}));
 }
 
 TEST_F(FaultOccurrences, CountZeroHitsEveryRequestUntilCleared)
 {
     device.InjectFault({0x04, -1, FaultKind::WrongAddress, 0, 0, 0});
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Exchange(port, 0x04).result, ResultBadHeader);
-    EXPECT_EQ(Exchange(port, 0x03).result, ResultOk);
+        EXPECT_EQ(Exchange(port, 0x04).result, CommandResult::BadHeader);
+    EXPECT_EQ(Exchange(port, 0x03).result, CommandResult::Ok);
     device.ClearFaults();
-    EXPECT_EQ(Exchange(port, 0x04).result, ResultOk);
+    EXPECT_EQ(Exchange(port, 0x04).result, CommandResult::Ok);
 }
 
 TEST_F(FaultOccurrences, SubCodeNarrowsAFlashFault)
@@ -150,9 +150,8 @@ TEST_F(FaultOccurrences, SubCodeNarrowsAFlashFault)
     device.WithModel([](sim::RepeaterModel& m) { m.SetRunning(sim::Firmware::Boot); });
     device.InjectFault({0x15, 0x30, FaultKind::WrongSubCode, 0, 1, 0});
     FlashReply reply;
-    uint16_t length = 0;
-    EXPECT_EQ(PrepareFlashUpdate(port, reply, length), ResultOk);
-    EXPECT_EQ(EraseFlash(port, 16388, reply, length), ResultBadHeader);
+    EXPECT_EQ(PrepareFlashUpdate(port, reply), CommandResult::Ok);
+    EXPECT_EQ(EraseFlash(port, 16388, reply), CommandResult::BadHeader);
 }
 
 // A refused request is not carried out, unlike a request whose answer is
@@ -164,21 +163,20 @@ TEST_F(FaultOccurrences, RefusedRequestsChangeNothing)
     SettingsBlock changed = DefaultsSettingsBlock();
     changed[0] = 0x80;
     uint8_t status = 0;
-    uint16_t length = 0;
-    ASSERT_EQ(WriteSettings(port, changed, status, length), ResultOk);
+    ASSERT_EQ(WriteSettings(port, changed, status), CommandResult::Ok);
     EXPECT_NE(status, 0);
     EXPECT_EQ(device.WithModel([](sim::RepeaterModel& m) { return m.Settings(); }), DefaultsSettingsBlock());
 
     EXPECT_EQ(Exchange(port, 0x15).status, 1);
     DeviceIdentity identity;
-    ASSERT_EQ(ReadIdentification(port, identity, length), ResultOk);
+    ASSERT_EQ(ReadIdentification(port, identity), CommandResult::Ok);
     EXPECT_EQ(identity.firmwareKind, kFirmwareApplication);
 }
 
 TEST_F(FaultOccurrences, DamagedAnswerStillMeansTheDeviceActed)
 {
     device.InjectFault({0x15, 0x10, FaultKind::BadCrc, 0, 1, 0});
-    EXPECT_EQ(Exchange(port, 0x15).result, ResultBadAnswer);
+    EXPECT_EQ(Exchange(port, 0x15).result, CommandResult::BadAnswer);
     EXPECT_TRUE(Runs(sim::Firmware::Boot));
 }
 

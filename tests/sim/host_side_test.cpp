@@ -29,8 +29,7 @@ TEST_F(Pacing, StatusExchangeTakesItsWireTime)
     const auto wire = std::chrono::microseconds(104LL * 10 * 1'000'000 / kSlowRate);
     const auto start = Clock::now();
     StatusData data{};
-    uint16_t length = 0;
-    ASSERT_EQ(ReadStatusCounters(port, data, length), ResultOk);
+    ASSERT_EQ(ReadStatusCounters(port, data), CommandResult::Ok);
     const auto took = Clock::now() - start;
     EXPECT_GE(took, wire);
     EXPECT_LT(took, std::chrono::milliseconds(5000));

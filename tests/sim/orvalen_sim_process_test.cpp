@@ -120,15 +120,14 @@ TEST(OrvalenSimProcess, FirstLineIsThePortOfTheConfiguredDevice)
     ASSERT_TRUE(port.OpenPort(path, 115200)) << path;
 
     DeviceIdentity identity;
-    uint16_t length = 0;
-    const uint16_t result = ReadIdentification(port, identity, length);
-    EXPECT_EQ(ClassifyIdentity(result, length, identity), IdentityOutcome::Boot);
+    const CommandResult result = ReadIdentification(port, identity);
+    EXPECT_EQ(ClassifyIdentity(result, identity), IdentityOutcome::Boot);
     EXPECT_EQ(identity.versionMajor, 4);
     EXPECT_EQ(identity.versionMinor, 7);
 
     SettingsBlock block{};
-    EXPECT_EQ(ReadSettings(port, block, length), ResultBadHeader);
-    EXPECT_EQ(ReadSettings(port, block, length), ResultOk);
+    EXPECT_EQ(ReadSettings(port, block), CommandResult::BadHeader);
+    EXPECT_EQ(ReadSettings(port, block), CommandResult::Ok);
     port.ClosePort();
     EXPECT_EQ(sim.Terminate(), 0);
 }
@@ -151,12 +150,11 @@ TEST(OrvalenSimProcess, SettingsFileCarriesTheBlockToTheNextRun)
     written[0] = 0x80;
     written[27] = 0x0D;
     uint8_t status = 0;
-    uint16_t length = 0;
     {
         SimProcess sim({"--no-publish", "--settings-file", file});
         CSerialPort port;
         ASSERT_TRUE(port.OpenPort(sim.Line(), 115200));
-        ASSERT_EQ(WriteSettings(port, written, status, length), ResultOk);
+        ASSERT_EQ(WriteSettings(port, written, status), CommandResult::Ok);
         port.ClosePort();
         EXPECT_EQ(sim.Terminate(), 0);
     }
@@ -164,7 +162,7 @@ TEST(OrvalenSimProcess, SettingsFileCarriesTheBlockToTheNextRun)
     CSerialPort port;
     ASSERT_TRUE(port.OpenPort(sim.Line(), 115200));
     SettingsBlock read{};
-    ASSERT_EQ(ReadSettings(port, read, length), ResultOk);
+    ASSERT_EQ(ReadSettings(port, read), CommandResult::Ok);
     EXPECT_EQ(read, written);
     port.ClosePort();
     EXPECT_EQ(sim.Terminate(), 0);

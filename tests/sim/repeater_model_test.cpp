@@ -55,9 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Model, RequestLength, ::testing::ValuesIn(kLengths),
 
 std::vector<uint8_t> Request(uint8_t functionCode, std::vector<uint8_t> payload = {})
 {
-    std::vector<uint8_t> frame(payload.size() + 4);
-    BuildFrame(frame.data(), functionCode, payload.data(), static_cast<uint16_t>(payload.size()));
-    return frame;
+    return MakeFrame(functionCode, payload);
 }
 
 std::vector<uint8_t> WriteSettingsRequest(uint8_t firstByte)

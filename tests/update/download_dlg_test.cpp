@@ -18,7 +18,8 @@ protected:
     void SetUp() override
     {
         guitest::Application();
-        dialog_ = std::make_unique<CDownloadDlg>(nullptr, port_, [](const UpdateOutcome&) {});
+        const std::span<const uint8_t> noImage;
+        dialog_ = std::make_unique<CDownloadDlg>(nullptr, port_, noImage, [](const UpdateOutcome&) {});
     }
 
     QString Text() const { return dialog_->findChild<CColorStatic*>("1056")->text(); }

@@ -7,7 +7,6 @@
 
 #include "frame.h"
 #include "crc16_modbus.h"
-#include "image_file.h"
 #include "texts_update.h"
 #include "update_sequence.h"
 #include "update_test_support.h"
@@ -43,11 +42,12 @@ std::vector<std::string> ExpectedRequests(uint32_t length, bool fromApplication)
     return requests;
 }
 
-// Walks the packet and block requests and checks every one against the image
-// buffer: indices from 0 in each block, 32-byte packets but the last, the
+// Walks the packet and block requests and checks every one against the
+// image: indices from 0 in each block, 32-byte packets but the last, the
 // block's address, length and CRC.
-void ExpectBlocksCarryTheImage(const Frames& frames)
+void ExpectBlocksCarryTheImage(const Frames& frames, const std::vector<uint8_t>& image)
 {
+    const auto imageLength = static_cast<uint32_t>(image.size());
     uint32_t offset = 0;
     uint32_t collected = 0;
     uint8_t nextIndex = 0;
@@ -57,9 +57,9 @@ void ExpectBlocksCarryTheImage(const Frames& frames)
         if (frame[2] == 0x40) {
             const uint8_t length = frame[4];
             ASSERT_EQ(frame[3], nextIndex) << "packet index in block at " << offset;
-            ASSERT_EQ(length, std::min<uint32_t>(32, g_imageLength - offset - collected));
+            ASSERT_EQ(length, std::min<uint32_t>(32, imageLength - offset - collected));
             ASSERT_TRUE(std::equal(frame.begin() + 5, frame.begin() + 5 + length,
-                                   g_imageBuffer.begin() + offset + collected));
+                                   image.begin() + offset + collected));
             collected += length;
             ++nextIndex;
             continue;
@@ -67,12 +67,12 @@ void ExpectBlocksCarryTheImage(const Frames& frames)
         const uint16_t length = GetBigEndian16(&frame[7]);
         EXPECT_EQ(GetBigEndian32(&frame[3]), 0x08004000 + offset);
         EXPECT_EQ(length, collected);
-        EXPECT_EQ(GetBigEndian16(&frame[9]), Crc16Modbus(length, g_imageBuffer.data() + offset));
+        EXPECT_EQ(GetBigEndian16(&frame[9]), Crc16Modbus(length, image.data() + offset));
         offset += length;
         collected = 0;
         nextIndex = 0;
     }
-    EXPECT_EQ(offset, g_imageLength);
+    EXPECT_EQ(offset, imageLength);
 }
 
 struct FullUpdateCase {
@@ -96,13 +96,13 @@ TEST_P(FullUpdateTest, LeavesExactlyTheImageInFlash)
     device.appMinor = 7;
     RepeaterLink link(device);
     ASSERT_TRUE(link.Ready());
-    PlaceImage(MakeImage(c.fileLength, c.fileLength));
-    const uint32_t length = g_imageLength;
+    const std::vector<uint8_t> image = LoadedImage(MakeImage(c.fileLength, c.fileLength));
+    const auto length = static_cast<uint32_t>(image.size());
     RecordingProgress progress;
     UpdateOutcome outcome;
 
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(RunUpdateSequence(link.Port(), progress, outcome, QuickOptions()), kUpdateSucceeded);
+    EXPECT_EQ(RunUpdateSequence(link.Port(), image, progress, outcome, QuickOptions()), kUpdateSucceeded);
     const auto elapsed = std::chrono::steady_clock::now() - started;
 
     EXPECT_EQ(outcome.result, kUpdateSucceeded);
@@ -114,12 +114,12 @@ TEST_P(FullUpdateTest, LeavesExactlyTheImageInFlash)
 
     const auto frames = link.Repeater().ReceivedFrames();
     EXPECT_EQ(DescribeFrames(frames), ExpectedRequests(length, fromApplication));
-    ExpectBlocksCarryTheImage(frames);
+    ExpectBlocksCarryTheImage(frames, image);
     link.Repeater().WithModel([&](sim::RepeaterModel& model) {
         EXPECT_EQ(model.Running(), sim::Firmware::Application);
         EXPECT_EQ(model.LastFinishedImageLength(), length);
         const auto flash = model.FlashImage(length);
-        EXPECT_TRUE(std::equal(flash.begin(), flash.end(), g_imageBuffer.begin()));
+        EXPECT_TRUE(std::equal(flash.begin(), flash.end(), image.begin()));
         const auto addresses = model.WrittenBlockAddresses();
         ASSERT_EQ(addresses.size(), (length + 1023) / 1024);
         for (uint32_t k = 0; k < addresses.size(); ++k)
@@ -138,10 +138,10 @@ TEST(UpdateProgressTest, ShowsEveryStepAndCountsImageBytes)
 {
     RepeaterLink link(QuickDevice());
     ASSERT_TRUE(link.Ready());
-    PlaceImage(MakeImage(16385));
+    const std::vector<uint8_t> image = LoadedImage(MakeImage(16385));
     RecordingProgress progress;
     UpdateOutcome outcome;
-    ASSERT_EQ(RunUpdateSequence(link.Port(), progress, outcome, QuickOptions()), kUpdateSucceeded);
+    ASSERT_EQ(RunUpdateSequence(link.Port(), image, progress, outcome, QuickOptions()), kUpdateSucceeded);
 
     const auto& t = kUpdateTextsKorean;
     EXPECT_EQ(progress.Texts(ProgressEvent::Text),
@@ -160,14 +160,14 @@ TEST(UpdateProgressTest, SpeaksTheLanguageItIsGiven)
 {
     RepeaterLink link(QuickDevice(sim::Firmware::Boot));
     ASSERT_TRUE(link.Ready());
-    PlaceImage(MakeImage(16385));
+    const std::vector<uint8_t> image = LoadedImage(MakeImage(16385));
     link.Repeater().InjectFault({0x15, 0x30, sim::FaultKind::RefusalStatus});
     RecordingProgress progress;
     UpdateOutcome outcome;
     auto options = QuickOptions();
     options.texts = &kUpdateTextsEnglish;
 
-    EXPECT_EQ(RunUpdateSequence(link.Port(), progress, outcome, options), kUpdateFailed);
+    EXPECT_EQ(RunUpdateSequence(link.Port(), image, progress, outcome, options), kUpdateFailed);
     EXPECT_EQ(progress.Texts(ProgressEvent::Text),
               (std::vector<std::string>{"Checking the running firmware", "Preparing the flash update",
                                         "Erasing the flash"}));
@@ -237,11 +237,11 @@ TEST_P(StepFailureTest, EndsTheUpdateWithTheStepsText)
     ASSERT_TRUE(link.Ready());
     if (c.fault)
         link.Repeater().InjectFault(*c.fault);
-    PlaceImage(MakeImage(16385));
+    const std::vector<uint8_t> image = LoadedImage(MakeImage(16385));
     RecordingProgress progress;
     UpdateOutcome outcome;
 
-    EXPECT_EQ(RunUpdateSequence(link.Port(), progress, outcome, QuickOptions()), kUpdateFailed);
+    EXPECT_EQ(RunUpdateSequence(link.Port(), image, progress, outcome, QuickOptions()), kUpdateFailed);
     EXPECT_EQ(outcome.result, kUpdateFailed);
     EXPECT_EQ(progress.Texts(ProgressEvent::Finish), std::vector<std::string>{c.finalText});
     EXPECT_EQ(progress.Events().back().kind, ProgressEvent::Finish) << "nothing is shown after the final text";
@@ -258,22 +258,22 @@ TEST(UpdateRerunTest, AnUpdateThatFailedPartWayCanSimplyBeRunAgain)
 {
     RepeaterLink link(QuickDevice());
     ASSERT_TRUE(link.Ready());
-    PlaceImage(MakeImage(20000, 11));
+    const std::vector<uint8_t> image = LoadedImage(MakeImage(20000, 11));
     link.Repeater().InjectFault({0x15, 0x50, sim::FaultKind::BadCrc, 5});
     RecordingProgress first;
     UpdateOutcome outcome;
-    ASSERT_EQ(RunUpdateSequence(link.Port(), first, outcome, QuickOptions()), kUpdateFailed);
+    ASSERT_EQ(RunUpdateSequence(link.Port(), image, first, outcome, QuickOptions()), kUpdateFailed);
     link.Repeater().ClearReceivedFrames();
 
     RecordingProgress second;
-    EXPECT_EQ(RunUpdateSequence(link.Port(), second, outcome, QuickOptions()), kUpdateSucceeded);
+    EXPECT_EQ(RunUpdateSequence(link.Port(), image, second, outcome, QuickOptions()), kUpdateSucceeded);
     EXPECT_EQ(outcome.updateErrorText, "") << "the outcome starts afresh";
     const auto requests = DescribeFrames(link.Repeater().ReceivedFrames());
     ASSERT_GE(requests.size(), 2u);
     EXPECT_EQ(requests[1], "15/20") << "still in the boot firmware";
     link.Repeater().WithModel([&](sim::RepeaterModel& model) {
-        const auto flash = model.FlashImage(g_imageLength);
-        EXPECT_TRUE(std::equal(flash.begin(), flash.end(), g_imageBuffer.begin()));
+        const auto flash = model.FlashImage(static_cast<uint32_t>(image.size()));
+        EXPECT_TRUE(std::equal(flash.begin(), flash.end(), image.begin()));
     });
 }
 
@@ -283,13 +283,13 @@ TEST(UpdateTimeoutTest, APacketWithoutAnswerFailsTheUpdateUnnamed)
 {
     RepeaterLink link(QuickDevice(sim::Firmware::Boot));
     ASSERT_TRUE(link.Ready());
-    PlaceImage(MakeImage(16385));
+    const std::vector<uint8_t> image = LoadedImage(MakeImage(16385));
     link.Repeater().InjectFault({0x15, 0x40, sim::FaultKind::Silence, 10});
     RecordingProgress progress;
     UpdateOutcome outcome;
 
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(RunUpdateSequence(link.Port(), progress, outcome, QuickOptions()), kUpdateFailed);
+    EXPECT_EQ(RunUpdateSequence(link.Port(), image, progress, outcome, QuickOptions()), kUpdateFailed);
     const auto elapsed = std::chrono::steady_clock::now() - started;
 
     EXPECT_GE(elapsed, std::chrono::milliseconds(3000));

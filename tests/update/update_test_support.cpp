@@ -5,7 +5,6 @@
 #include <fstream>
 #include <random>
 
-#include "image_file.h"
 
 namespace update_test {
 
@@ -50,11 +49,10 @@ std::vector<uint8_t> MakeImage(uint32_t length, uint32_t seed)
     return image;
 }
 
-void PlaceImage(const std::vector<uint8_t>& image)
+std::vector<uint8_t> LoadedImage(std::vector<uint8_t> file)
 {
-    ClearImageBuffer();
-    std::copy(image.begin(), image.end(), g_imageBuffer.begin());
-    g_imageLength = static_cast<uint32_t>((image.size() + 3) / 4 * 4);
+    file.resize((file.size() + 3) / 4 * 4, 0xFF);
+    return file;
 }
 
 std::vector<std::string> DescribeFrames(const std::vector<std::vector<uint8_t>>& frames)

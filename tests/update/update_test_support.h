@@ -40,8 +40,9 @@ private:
 // the rest is seeded noise so misplaced blocks cannot go unnoticed.
 std::vector<uint8_t> MakeImage(uint32_t length, uint32_t seed = 1);
 
-// Puts `image` into the image buffer as a successful load would.
-void PlaceImage(const std::vector<uint8_t>& image);
+// The image a successful load makes of `file`: its bytes, then 0xFF up to a
+// whole number of 32-bit words.
+std::vector<uint8_t> LoadedImage(std::vector<uint8_t> file);
 
 // The requests as "2B", "15/40" and so on, runs of one kind as "15/40*32".
 std::vector<std::string> DescribeFrames(const std::vector<std::vector<uint8_t>>& frames);

@@ -39,19 +39,7 @@ constexpr std::chrono::milliseconds kTestPause{150};
 class UpdateWindowTest : public guitest::MainWindowTest {
 protected:
     sim::DeviceConfig Device() const override { return device_; }
-
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        CDownloadDlg::SetRestartPause(kTestPause);
-    }
-
-    void TearDown() override
-    {
-        CDownloadDlg::SetRestartPause(std::chrono::milliseconds(2000));
-        CDownloadDlg::SetThreadFactory(nullptr);
-        MainWindowTest::TearDown();
-    }
+    UpdateLaunch Launch() const override { return launch_; }
 
     // The path as the window will take it from the read-only field 1052.
     void ChooseImage(const std::string& path) { Control<QLineEdit>(1052)->setText(QString::fromStdString(path)); }
@@ -72,6 +60,7 @@ protected:
     std::vector<std::string> Requests() { return DescribeFrames(Repeater().ReceivedFrames()); }
 
     sim::DeviceConfig device_ = QuickDevice();
+    UpdateLaunch launch_{kTestPause, StartWorkerThread}; // read when the window is made
     TempFolder folder_;
 };
 
@@ -269,10 +258,10 @@ std::thread RefuseThread(std::function<void()>)
 
 TEST_F(UpdateWindowTest, AWorkerThatCannotStartEndsTheUpdateAsAFailure)
 {
+    launch_.startWorker = RefuseThread;
     OpenLink();
     ChooseImage(ImageFile(MakeImage(20000)));
     Repeater().ClearReceivedFrames();
-    CDownloadDlg::SetThreadFactory(RefuseThread);
     QString shown;
     guitest::OnNextModal([&](QWidget* modal) { shown = modal->findChild<CColorStatic*>("1056")->text(); });
 

@@ -1,4 +1,5 @@
 #include <future>
+#include <span>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -19,14 +20,15 @@ struct PostedResult {
 
 // Runs the worker as the progress view does: flag set, thread started, the
 // result handed over through a one-shot channel.
-PostedResult RunWorker(RepeaterLink& link, RecordingProgress& progress)
+PostedResult RunWorker(RepeaterLink& link, const std::vector<uint8_t>& image, RecordingProgress& progress)
 {
     std::promise<PostedResult> posted;
     auto result = posted.get_future();
     UpdateOptions options;
     options.restartPause = std::chrono::milliseconds(100);
     updateRunning = true;
-    std::thread worker(UpdateThreadProc, std::ref(link.Port()), std::ref(progress), options,
+    std::thread worker(UpdateThreadProc, std::ref(link.Port()), std::span<const uint8_t>(image), std::ref(progress),
+                       options,
                        [&posted](const UpdateOutcome& outcome) {
                            posted.set_value({outcome, updateRunning.load(), std::this_thread::get_id()});
                        });
@@ -41,10 +43,10 @@ TEST(UpdateWorkerTest, ShowsSuccessThenClearsTheFlagThenPosts)
 {
     RepeaterLink link(QuickDevice());
     ASSERT_TRUE(link.Ready());
-    PlaceImage(MakeImage(16385));
+    const std::vector<uint8_t> image = LoadedImage(MakeImage(16385));
     RecordingProgress progress;
 
-    const auto posted = RunWorker(link, progress);
+    const auto posted = RunWorker(link, image, progress);
 
     EXPECT_EQ(posted.outcome.result, kUpdateSucceeded);
     EXPECT_EQ(posted.outcome.versionMajor, 2);
@@ -59,10 +61,10 @@ TEST(UpdateWorkerTest, AFailureIsShownOnceAndPostedWithItsText)
     RepeaterLink link(QuickDevice(sim::Firmware::Boot));
     ASSERT_TRUE(link.Ready());
     link.Repeater().InjectFault({0x15, 0x20, sim::FaultKind::RefusalStatus});
-    PlaceImage(MakeImage(16385));
+    const std::vector<uint8_t> image = LoadedImage(MakeImage(16385));
     RecordingProgress progress;
 
-    const auto posted = RunWorker(link, progress);
+    const auto posted = RunWorker(link, image, progress);
 
     EXPECT_EQ(posted.outcome.result, kUpdateFailed);
     EXPECT_EQ(posted.outcome.updateErrorText, kUpdateTextsKorean.prepareFailed);

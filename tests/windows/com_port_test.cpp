@@ -48,9 +48,8 @@ protected:
     void ExpectApplicationIdentity(CSerialPort& port)
     {
         DeviceIdentity identity;
-        uint16_t length = 0;
-        const uint16_t result = ReadIdentification(port, identity, length);
-        EXPECT_EQ(ClassifyIdentity(result, length, identity), IdentityOutcome::Application) << "result " << result;
+        const CommandResult result = ReadIdentification(port, identity);
+        EXPECT_EQ(ClassifyIdentity(result, identity), IdentityOutcome::Application) << "result " << ResultCode(result);
     }
 
     std::string name_;
@@ -60,13 +59,10 @@ protected:
 TEST_F(ComPort, IdentificationIsAnsweredLongBeforeTheTimeOutOnBothPaths)
 {
     for (const bool asOneCall : {false, true}) {
-        uint8_t data[kFrameBufferSize];
-        uint16_t length = 0;
         const Clock::time_point start = Clock::now();
-        const uint16_t result =
-            RunTransaction(port_, Command::ReadIdentification, nullptr, 0, data, length, asOneCall);
-        EXPECT_EQ(result, ResultOk) << "as one call: " << asOneCall;
-        EXPECT_EQ(length, 4u);
+        const CommandAnswer answer = RunTransaction(port_, Command::ReadIdentification, {}, asOneCall);
+        EXPECT_EQ(answer.result, CommandResult::Ok) << "as one call: " << asOneCall;
+        EXPECT_EQ(answer.data[2], kProductCodeRepeater);
         EXPECT_LT(MillisecondsSince(start), Command::ReadIdentification.timeoutMs);
     }
 }
@@ -74,29 +70,25 @@ TEST_F(ComPort, IdentificationIsAnsweredLongBeforeTheTimeOutOnBothPaths)
 TEST_F(ComPort, WrittenSettingsAreReadBack)
 {
     SettingsBlock original{};
-    uint16_t length = 0;
-    ASSERT_EQ(ReadSettings(port_, original, length), ResultOk);
-    ASSERT_EQ(length, kSettingsBlockSize);
+    ASSERT_EQ(ReadSettings(port_, original), CommandResult::Ok);
 
     SettingsBlock changed = DefaultsSettingsBlock();
     PutBigEndian32(changed.data(), 0x80123456); // User BPS 1 with its set flag
     PutBigEndian32(changed.data() + 20, 0x00ABCDEF);
     uint8_t status = 0xFF;
-    ASSERT_EQ(WriteSettings(port_, changed, status, length), ResultOk);
+    ASSERT_EQ(WriteSettings(port_, changed, status), CommandResult::Ok);
     EXPECT_EQ(status, 0u);
 
     SettingsBlock readBack{};
-    ASSERT_EQ(ReadSettings(port_, readBack, length), ResultOk);
+    ASSERT_EQ(ReadSettings(port_, readBack), CommandResult::Ok);
     EXPECT_EQ(readBack, changed);
-    EXPECT_EQ(WriteSettings(port_, original, status, length), ResultOk);
+    EXPECT_EQ(WriteSettings(port_, original, status), CommandResult::Ok);
 }
 
 TEST_F(ComPort, StatusCountersArriveWhole)
 {
     StatusData data{};
-    uint16_t length = 0;
-    EXPECT_EQ(ReadStatusCounters(port_, data, length), ResultOk);
-    EXPECT_EQ(length, kStatusDataSize);
+    EXPECT_EQ(ReadStatusCounters(port_, data), CommandResult::Ok);
 }
 
 // ReadPort must take only what is queued: a read that waited for the
