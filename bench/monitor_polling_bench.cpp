@@ -183,7 +183,8 @@ protected:
 
 bool StartSimulator(QProcess& sim, std::string& port)
 {
-    sim.start(QStringLiteral(ORVALEN_SIM), {QStringLiteral("--pace"), QStringLiteral("115200"),
+    // ORVALEN_SIM in the environment names another simulator binary.
+    sim.start(qEnvironmentVariable("ORVALEN_SIM", QStringLiteral(ORVALEN_SIM)), {QStringLiteral("--pace"), QStringLiteral("115200"),
                                             QStringLiteral("--no-publish")});
     if (!sim.waitForStarted(5000))
         return false;
@@ -294,7 +295,11 @@ int main(int argc, char** argv)
         std::printf("period goal (200 ms +-10 %%): %s   CPU goal: %s\n", periodOk ? "met" : "MISSED",
                     cpuOk ? "met" : "MISSED");
         if (!stillPolling || boxes > 0) {
-            std::fprintf(stderr, "polling stopped during the run\n");
+            std::fprintf(stderr, "polling stopped during the run%s\n",
+                         sim.state() == QProcess::NotRunning
+                             ? (sim.exitStatus() == QProcess::CrashExit ? ": the simulator was killed"
+                                                                         : ": the simulator ended")
+                             : "");
             status = 1;
         }
         if (withView) {
