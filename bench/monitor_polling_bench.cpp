@@ -4,8 +4,20 @@
 // the CPU time of this process (the whole desktop program, drawing on the
 // offscreen platform included) and the achieved polling period, taken both at
 // the timer event that starts a step and at the field that shows its answer.
+//
+//   monitor_polling_bench [seconds]          the main window alone (goal < 1 %)
+//   monitor_polling_bench [seconds] --view   with the counter view open, four
+//                                            counters plotted and the log on
+//                                            (goal < 2 %)
+//   ... --view --week                        then a week of synthetic answers
+//                                            fed to the view, to show that its
+//                                            memory stays put
+//
+// Under valgrind --tool=callgrind only the polling is counted.
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QTableView>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QProcess>
@@ -18,9 +30,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <string>
 #include <vector>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
+#include "counter_view.h"
 #include "dialogs_main.h"
+#include "file_dialog.h"
 #include "main_dlg.h"
 #include "message_box.h"
 #include "port_discovery.h"
@@ -30,14 +51,80 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kPeriodMs = 200.0;
 constexpr double kPeriodTolerance = 0.10;
-constexpr double kCpuGoalPercent = 2.0;
+constexpr double kWindowCpuGoalPercent = 1.0;
+constexpr double kViewCpuGoalPercent = 2.0;
+// CAN0 and CAN1 transmissions and receptions: the counters that move.
+constexpr int kPlottedCounters[] = {0, 1, 12, 13};
+constexpr uint64_t kWeekOfAnswers = 7ull * 24 * 3600 * 5;
 
-double CpuSeconds()
+// Resident memory of this process in KiB, from /proc.
+long ResidentKiB()
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1)
+            break;
+    }
+    std::fclose(status);
+    return kib;
+}
+
+// The counter view as a user would leave it for the night: open, four
+// counters plotted, every poll logged to `logPath`.
+bool OpenCounterView(COrvalenDlg& window, const QString& logPath)
+{
+    SetSaveFileHook([logPath](QWidget*, const SaveFileRequest&) { return logPath; });
+    window.OnCounterView();
+    CCounterView* view = window.CounterView();
+    QAbstractItemModel* model = view->findChild<QTableView*>(QStringLiteral("counterTable"))->model();
+    for (int row : kPlottedCounters)
+        model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+    view->findChild<QAbstractButton*>(QStringLiteral("logButton"))->click();
+    return view->Logging();
+}
+
+// A week of answers at five a second, fed straight to the view with the log
+// off: what it holds afterwards is what a week of polling leaves.
+void FeedAWeek(CCounterView& view)
+{
+    if (view.Logging())
+        view.OnToggleLog();
+    const long before = ResidentKiB();
+    const auto start = std::chrono::steady_clock::now();
+    StatusCounters counters{};
+    PollTime at = PollTime::Now();
+    for (uint64_t i = 0; i < kWeekOfAnswers; ++i) {
+        at.steady += std::chrono::milliseconds(200);
+        at.wall += std::chrono::milliseconds(200);
+        counters.can0[0] += 7;
+        counters.can0[1] += 5;
+        counters.can1[0] += 5;
+        counters.can1[1] += 7;
+        view.OnPollAnswered(at, counters);
+    }
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("a week of answers (%llu) fed to the view in %.1f s: resident memory %ld KiB before, %ld KiB after; "
+                "the history holds %zu bytes\n",
+                static_cast<unsigned long long>(kWeekOfAnswers), took, before, ResidentKiB(),
+                view.History().BytesHeld());
+}
+
+struct CpuTime {
+    double user = 0, system = 0;
+    double Total() const { return user + system; }
+    CpuTime operator-(const CpuTime& other) const { return {user - other.user, system - other.system}; }
+};
+
+CpuTime CpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
 double MsBetween(Clock::time_point a, Clock::time_point b)
@@ -80,7 +167,7 @@ void PrintPeriods(const char* what, const PeriodFigures& f)
                 f.outside);
 }
 
-// Time stamps of the window's own timer events, i.e. of the polling steps.
+// Time stamps of the polling timer's events, i.e. of the polling steps.
 class StepWatch : public QObject {
 public:
     std::vector<Clock::time_point> stamps;
@@ -96,7 +183,8 @@ protected:
 
 bool StartSimulator(QProcess& sim, std::string& port)
 {
-    sim.start(QStringLiteral(ORVALEN_SIM), {QStringLiteral("--pace"), QStringLiteral("115200"),
+    // ORVALEN_SIM in the environment names another simulator binary.
+    sim.start(qEnvironmentVariable("ORVALEN_SIM", QStringLiteral(ORVALEN_SIM)), {QStringLiteral("--pace"), QStringLiteral("115200"),
                                             QStringLiteral("--no-publish")});
     if (!sim.waitForStarted(5000))
         return false;
@@ -113,6 +201,16 @@ bool StartSimulator(QProcess& sim, std::string& port)
 int main(int argc, char** argv)
 {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    const auto flag = [&](const char* name) {
+        for (int i = 2; i < argc; ++i) {
+            if (std::string(argv[i]) == name)
+                return true;
+        }
+        return false;
+    };
+    const bool withView = flag("--view");
+    const bool week = withView && flag("--week");
+    const double cpuGoalPercent = withView ? kViewCpuGoalPercent : kWindowCpuGoalPercent;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -145,6 +243,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "Open did not keep the link to %s\n", port.c_str());
             return 1;
         }
+        const QString logPath = profile.filePath(QStringLiteral("counters.csv"));
+        if (withView && !OpenCounterView(window, logPath)) {
+            std::fprintf(stderr, "the counter view could not log to %s\n", logPath.toStdString().c_str());
+            return 1;
+        }
 
         std::vector<Clock::time_point> shown;
         QObject::connect(window.Control<QLineEdit>(res::idc::Can0CounterFirst), &QLineEdit::textChanged, &window,
@@ -153,38 +256,56 @@ int main(int argc, char** argv)
                                  shown.push_back(Clock::now());
                          });
         StepWatch steps;
-        window.installEventFilter(&steps);
+        auto* pollTimer = window.findChild<QTimer*>(QStringLiteral("monitorTimer"));
+        if (!pollTimer) {
+            std::fprintf(stderr, "the window has no polling timer named monitorTimer\n");
+            return 1;
+        }
+        pollTimer->installEventFilter(&steps);
 
-        const double cpuBefore = CpuSeconds();
+        const CpuTime cpuBefore = CpuSeconds();
         const auto wallBefore = Clock::now();
+        // Under callgrind only the polling is counted, not the start-up.
+        CALLGRIND_ZERO_STATS;
         window.Control<QAbstractButton>(res::idc::Monitor)->click();
         QEventLoop loop;
         QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec();
-        const double cpu = CpuSeconds() - cpuBefore;
+        CALLGRIND_DUMP_STATS_AT("polling");
+        const CpuTime cpu = CpuSeconds() - cpuBefore;
         const double wall = MsBetween(wallBefore, Clock::now()) / 1000.0;
         const bool stillPolling = window.Monitoring();
         window.Control<QAbstractButton>(res::idc::Monitor)->click();
-        window.removeEventFilter(&steps);
+        pollTimer->removeEventFilter(&steps);
 
-        const double cpuPercent = 100.0 * cpu / wall;
+        const double cpuPercent = 100.0 * cpu.Total() / wall;
         const PeriodFigures stepFigures = Periods(steps.stamps);
         const PeriodFigures shownFigures = Periods(shown);
-        std::printf("monitoring %.1f s against orvalen-sim at 115200 bit/s\n", wall);
-        std::printf("CPU time of the program: %.3f s = %.2f %% of one core (goal < %.0f %%)\n", cpu, cpuPercent,
-                    kCpuGoalPercent);
+        std::printf("monitoring %.1f s against orvalen-sim at 115200 bit/s, %s\n", wall,
+                    withView ? "counter view open, 4 counters plotted, log on" : "main window alone");
+        std::printf("CPU time of the program: %.3f s (user %.3f, system %.3f) = %.2f %% of one core (goal < %.0f %%)\n",
+                    cpu.Total(), cpu.user, cpu.system, cpuPercent, cpuGoalPercent);
         PrintPeriods("polling step (timer):", stepFigures);
         PrintPeriods("answer shown (field):", shownFigures);
 
         const bool periodOk = stepFigures.count > 0 &&
                               std::abs(stepFigures.median - kPeriodMs) <= kPeriodMs * kPeriodTolerance &&
                               stepFigures.worstDeviation <= kPeriodMs * kPeriodTolerance;
-        const bool cpuOk = cpuPercent < kCpuGoalPercent;
+        const bool cpuOk = cpuPercent < cpuGoalPercent;
         std::printf("period goal (200 ms +-10 %%): %s   CPU goal: %s\n", periodOk ? "met" : "MISSED",
                     cpuOk ? "met" : "MISSED");
         if (!stillPolling || boxes > 0) {
-            std::fprintf(stderr, "polling stopped during the run\n");
+            std::fprintf(stderr, "polling stopped during the run%s\n",
+                         sim.state() == QProcess::NotRunning
+                             ? (sim.exitStatus() == QProcess::CrashExit ? ": the simulator was killed"
+                                                                         : ": the simulator ended")
+                             : "");
             status = 1;
+        }
+        if (withView) {
+            std::printf("resident memory after the run: %ld KiB\n", ResidentKiB());
+            if (week)
+                FeedAWeek(*window.CounterView());
         }
     }
     sim.terminate();

@@ -62,14 +62,14 @@ int Watch(const CliContext& context, const StatusOptions& options, CSerialPort& 
     const Clock::time_point start = Clock::now();
     uint16_t badInRow = 0;
     while (!interrupts.Requested()) {
-        StatusData data{};
-        const CommandResult result = ReadStatusCounters(port, data);
+        StatusCounters counters;
+        const CommandResult result = ReadCounters(port, counters);
         // A failure while Ctrl+C is pending may be the interruption's doing.
         if (result != CommandResult::Ok && interrupts.Requested())
             break;
         const MonitorVerdict verdict = JudgeMonitorAnswer(result, badInRow);
         if (verdict == MonitorVerdict::Counters) {
-            rows.PrintAnswer(DecodeStatusCounters(data));
+            rows.PrintAnswer(counters);
         } else if (options.keepGoing) {
             rows.PrintGap(PollStatusOf(result));
         } else if (verdict == MonitorVerdict::Skip) {

@@ -14,6 +14,7 @@
 #include "about_dlg.h"
 #include "artwork.h"
 #include "color_static.h"
+#include "counter_view.h"
 #include "dialogs_main.h"
 #include "outcome_texts.h"
 #include "port_discovery.h"
@@ -34,16 +35,18 @@ const QColor kErrorText(255, 0, 0);
 } // namespace
 
 COrvalenDlg::COrvalenDlg(QWidget* parent, UpdateLaunch updateLaunch)
-    : CModalDialog(parent), updateLaunch_(std::move(updateLaunch))
+    : CModalDialog(parent), monitorTimer_(this), updateLaunch_(std::move(updateLaunch))
 {
     updateRunning = false;
     BuildControls(res::MainDialogTemplate());
     messageLine_ = Control<CColorStatic>(idc::MessageLine);
     setWindowIcon(AppIcon());
+    monitorTimer_.setObjectName(QStringLiteral("monitorTimer"));
     monitorTimer_.setTimerType(Qt::PreciseTimer);
     monitorTimer_.setInterval(kMonitorPeriodMs);
     connect(&monitorTimer_, &QTimer::timeout, this, &COrvalenDlg::OnMonitorTimer);
     WireControls();
+    AddCounterViewEntries();
     // PreTranslateMessage: Enter never presses a button here.
     DiscardEnterKey();
 }
@@ -78,6 +81,40 @@ void COrvalenDlg::WireControls()
 }
 
 
+void COrvalenDlg::AddCounterViewEntries()
+{
+    auto* button = static_cast<QAbstractButton*>(widgets::AddControl(*this, res::kCounterViewButton));
+    button->setObjectName(QStringLiteral("counterViewButton"));
+    // Last in the keyboard order, so the layout's own order is untouched.
+    if (QWidget* last = Control(idc::ImagePath))
+        QWidget::setTabOrder(last, button);
+    connect(button, &QAbstractButton::clicked, this, &COrvalenDlg::OnCounterView);
+
+    counterViewAction_ = new QAction(QtText(kTextCounterViewMenu), this);
+    counterViewAction_->setObjectName(QStringLiteral("counterViewAction"));
+    counterViewAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    counterViewAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(counterViewAction_);
+    connect(counterViewAction_, &QAction::triggered, this, &COrvalenDlg::OnCounterView);
+
+    contextMenu_ = new QMenu(this);
+    contextMenu_->setObjectName(QStringLiteral("windowMenu"));
+    contextMenu_->addAction(counterViewAction_);
+}
+
+void COrvalenDlg::OnCounterView()
+{
+    if (!counterView_) {
+        counterView_ = new CCounterView(this);
+        pollingObserver_ = counterView_;
+        if (monitoring_)
+            pollingObserver_->OnPollingStarted();
+    }
+    counterView_->show();
+    counterView_->raise();
+    counterView_->activateWindow();
+}
+
 bool COrvalenDlg::OnInitDialog()
 {
     AddAboutMenuEntry();
@@ -107,6 +144,8 @@ void COrvalenDlg::AddAboutMenuEntry()
     systemMenu_->setObjectName(QStringLiteral("systemMenu"));
     QAction* about = systemMenu_->addAction(entry);
     connect(about, &QAction::triggered, this, [this] { OnSysCommand(kAboutCommandId); });
+    // The context menu shows the about entry beside the program's own entries.
+    contextMenu_->insertAction(counterViewAction_, about);
 }
 
 void COrvalenDlg::InitPortList()
@@ -173,7 +212,7 @@ void COrvalenDlg::closeEvent(QCloseEvent* event)
         return;
     }
     if (monitoring_)
-        StopMonitoring();
+        StopMonitoring(PollingStop::WindowClosed);
     QDialog::closeEvent(event);
 }
 
@@ -196,18 +235,14 @@ void COrvalenDlg::FinishWindow()
 void COrvalenDlg::OnDestroy()
 {
     if (monitoring_)
-        StopMonitoring();
+        StopMonitoring(PollingStop::WindowClosed);
     port_.ClosePort();
     SaveSettings();
 }
 
 void COrvalenDlg::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (!systemMenu_) {
-        QDialog::contextMenuEvent(event);
-        return;
-    }
-    systemMenu_->exec(event->globalPos());
+    contextMenu_->exec(event->globalPos());
 }
 
 bool COrvalenDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
@@ -228,10 +263,12 @@ void COrvalenDlg::OnSysCommand(int commandId)
     about.exec();
 }
 
-void COrvalenDlg::StopMonitoring()
+void COrvalenDlg::StopMonitoring(PollingStop reason)
 {
     monitorTimer_.stop();
     monitoring_ = false;
+    if (pollingObserver_)
+        pollingObserver_->OnPollingStopped(reason);
 }
 
 bool COrvalenDlg::UpdateBusy() const

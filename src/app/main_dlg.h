@@ -8,16 +8,20 @@
 #include "identification.h"
 #include "message_box.h"
 #include "modal_dialog.h"
+#include "polling_observer.h"
 #include "repeater_config.h"
 #include "serial_port.h"
 #include "update_launch.h"
 
 class CColorStatic;
+class CCounterView;
 class CDownloadDlg;
+class QAction;
 class QLineEdit;
 class QMenu;
 struct StatusCounters;
 struct LineMessage;
+struct MonitorStepOutcome;
 
 inline constexpr int kMonitorPeriodMs = 200;
 inline constexpr int kAboutCommandId = 16; // system command; ids 16..31 open the about box
@@ -57,6 +61,9 @@ public:
     void OnResetCan();                   // 1055
     Q_INVOKABLE void OnUpdateResult(int result); // posted by the update worker
     void OnSysCommand(int commandId);
+    // The counter view: button counterViewButton, the context menu, Ctrl+K.
+    void OnCounterView();
+    CCounterView* CounterView() const { return counterView_; }
 
 protected:
     // Virtual operations of the dialog.
@@ -72,6 +79,7 @@ protected:
 private:
     void WireControls();
     void AddAboutMenuEntry();
+    void AddCounterViewEntries();
     void InitPortList();
     void InitMessageLine();
     void InitImagePath();
@@ -108,9 +116,11 @@ private:
     QLineEdit* CounterField(int index);
     void ShowCounters(const StatusCounters& counters);
     void ClearCounterFields();
+    void TellObserver(const MonitorStepOutcome& outcome);
 
-    // Stops the polling timer and clears monitoring_, nothing else (main_dlg.cpp).
-    void StopMonitoring();
+    // Stops the polling timer and clears monitoring_, and tells the counter
+    // view why; nothing else (main_dlg.cpp).
+    void StopMonitoring(PollingStop reason);
 
     // A firmware update owns the port (worker running or progress dialog up).
     bool UpdateBusy() const;
@@ -119,6 +129,12 @@ private:
 
     CColorStatic* messageLine_ = nullptr;
     QMenu* systemMenu_ = nullptr;
+    // The window's context menu: the about entry where the platform gives no
+    // system menu of ours, and the counter view.
+    QMenu* contextMenu_ = nullptr;
+    QAction* counterViewAction_ = nullptr;
+    CCounterView* counterView_ = nullptr; // made on first use, then kept so it follows every run
+    PollingObserver* pollingObserver_ = nullptr;
     bool destroyed_ = false;
     QTimer monitorTimer_;
 
@@ -126,6 +142,7 @@ private:
     CSerialPort port_;
     bool monitoring_ = false;
     uint16_t monitorErrorCount_ = 0;
+    PollingStop stopReason_ = PollingStop::DeviceLost; // why the last step returned stop
     UpdateLaunch updateLaunch_;
     CDownloadDlg* downloadDlg_ = nullptr;
     QString updateErrorText_;

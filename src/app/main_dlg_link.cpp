@@ -68,7 +68,7 @@ void COrvalenDlg::OnCloseLink()
     if (port_.IsOpen())
         port_.ClosePort();
     if (monitoring_)
-        StopMonitoring();
+        StopMonitoring(PollingStop::LinkClosed);
     ApplyLinkState(false);
     ShowMessage(QtText(kTextLinkReleased), false);
 }

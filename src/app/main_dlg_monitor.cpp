@@ -58,7 +58,7 @@ void COrvalenDlg::OnToggleMonitoring()
     if (!port_.IsOpen() || UpdateBusy())
         return;
     if (monitoring_) {
-        StopMonitoring();
+        StopMonitoring(PollingStop::User);
         ApplyLinkState(true);
         ShowMessage(QtText(kTextMonitorStopped), false);
         return;
@@ -69,19 +69,21 @@ void COrvalenDlg::OnToggleMonitoring()
     monitorErrorCount_ = 0;
     ApplyPollingState();
     ShowMessage(QtText(kTextMonitorStarted), false);
+    if (pollingObserver_)
+        pollingObserver_->OnPollingStarted();
 }
 
 void COrvalenDlg::OnMonitorTimer()
 {
     if (!monitoring_ || destroyed_) {
-        StopMonitoring();
+        StopMonitoring(PollingStop::WindowClosed);
         ApplyLinkState(port_.IsOpen());
         return;
     }
     if (MonitorTick() == TickResult::Continue)
         return;
     // The timer goes first, so no step can run under the modal box.
-    StopMonitoring();
+    StopMonitoring(stopReason_);
     MessageBox(QtText(kTextMonitorFailed), MessageIcon::Error);
     ApplyLinkState(port_.IsOpen());
 }
@@ -91,7 +93,24 @@ COrvalenDlg::TickResult COrvalenDlg::MonitorTick()
     const MonitorStepOutcome outcome = RunMonitorStep(port_, monitorErrorCount_);
     if (outcome.verdict == MonitorVerdict::Counters)
         ShowCounters(outcome.counters);
-    return outcome.verdict == MonitorVerdict::Stop ? TickResult::Stop : TickResult::Continue;
+    if (pollingObserver_)
+        TellObserver(outcome);
+    if (outcome.verdict != MonitorVerdict::Stop)
+        return TickResult::Continue;
+    stopReason_ = outcome.polled && outcome.status != PollStatus::NoAnswer ? PollingStop::BadAnswers
+                                                                          : PollingStop::DeviceLost;
+    return TickResult::Stop;
+}
+
+void COrvalenDlg::TellObserver(const MonitorStepOutcome& outcome)
+{
+    if (!outcome.polled)
+        return;
+    const PollTime at = PollTime::Now();
+    if (outcome.verdict == MonitorVerdict::Counters)
+        pollingObserver_->OnPollAnswered(at, outcome.counters);
+    else
+        pollingObserver_->OnPollFailed(at, outcome.status);
 }
 
 void COrvalenDlg::ClearCounterFields()

@@ -67,6 +67,11 @@ QSettings::Format ProfileFormat()
     return QSettings::NativeFormat;
 }
 
+QSettings UserProfile()
+{
+    return QSettings(ProfileFormat(), QSettings::UserScope, QtText(kAppName), QtText(kAppName));
+}
+
 } // namespace
 
 QString UserBpsKey(int entry)
@@ -120,16 +125,32 @@ void SaveProfile(QSettings& profile, const RepeaterConfig& config)
     profile.sync();
 }
 
+QString LoadCounterLogFolder()
+{
+    QSettings profile = UserProfile();
+    profile.beginGroup(QtText(kProfileGroup));
+    return ReadText(profile, kKeyCounterLogFolder);
+}
+
+void SaveCounterLogFolder(const QString& folder)
+{
+    QSettings profile = UserProfile();
+    profile.beginGroup(QtText(kProfileGroup));
+    profile.setValue(QtText(kKeyCounterLogFolder), folder);
+    profile.endGroup();
+    profile.sync();
+}
+
 void COrvalenDlg::LoadSettings()
 {
-    QSettings profile(ProfileFormat(), QSettings::UserScope, QtText(kAppName), QtText(kAppName));
+    QSettings profile = UserProfile();
     config_ = LoadProfile(profile);
 }
 
 void COrvalenDlg::SaveSettings()
 {
     CollectSettings(false);
-    QSettings profile(ProfileFormat(), QSettings::UserScope, QtText(kAppName), QtText(kAppName));
+    QSettings profile = UserProfile();
     SaveProfile(profile, config_);
 }
 

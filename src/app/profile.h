@@ -18,11 +18,17 @@ inline constexpr const char* kKeyUseDiffBps = "Use Diff BPS";
 inline constexpr const char* kKeyCan1BpsIndex = "CAN1 Bps Index";
 inline constexpr const char* kKeyImagePath = "FW Image Path";
 QString UserBpsKey(int entry); // "User BPS Setup1" .. "User BPS Setup6"
+// The program's own additions, beside the keys above.
+inline constexpr const char* kKeyCounterLogFolder = "Counter Log Folder"; // text: folder of the last counter log
 
 // Reads the section with the defaults for missing or unreadable values and
 // the clamps of the record.
 RepeaterConfig LoadProfile(QSettings& profile);
 void SaveProfile(QSettings& profile, const RepeaterConfig& config);
+
+// The folder the last counter log went to; empty when none was kept.
+QString LoadCounterLogFolder();
+void SaveCounterLogFolder(const QString& folder);
 
 // The trimmed path when it names an existing entry that is not a folder,
 // else empty.

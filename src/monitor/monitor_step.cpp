@@ -26,7 +26,9 @@ MonitorStepOutcome RunMonitorStep(CSerialPort& port, uint16_t& errorCount)
         return outcome;
     StatusData data{};
     const CommandResult result = ReadStatusCounters(port, data);
+    outcome.polled = true;
     outcome.verdict = JudgeMonitorAnswer(result, errorCount);
+    outcome.status = PollStatusOf(result);
     if (outcome.verdict == MonitorVerdict::Counters)
         outcome.counters = DecodeStatusCounters(data);
     return outcome;

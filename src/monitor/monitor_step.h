@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "poll_status.h"
 #include "status_commands.h"
 
 class CSerialPort;
@@ -21,7 +22,9 @@ MonitorVerdict JudgeMonitorAnswer(CommandResult result, uint16_t& errorCount);
 
 struct MonitorStepOutcome {
     MonitorVerdict verdict = MonitorVerdict::Stop;
-    StatusCounters counters; // set with MonitorVerdict::Counters
+    bool polled = false;                // false: the port was closed, nothing was sent
+    PollStatus status = PollStatus::Ok; // how the poll ended, when there was one
+    StatusCounters counters;            // set with MonitorVerdict::Counters
 };
 
 // One polling step on the port: ask, judge, decode. A closed port stops

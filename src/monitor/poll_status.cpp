@@ -1,6 +1,5 @@
 #include "poll_status.h"
 
-#include "protocol.h"
 
 const char* PollStatusName(PollStatus status)
 {

@@ -10,4 +10,5 @@ inline constexpr int kPollStatusCount = 4;
 // "ok", "no-answer", "bad-answer", "foreign-answer".
 const char* PollStatusName(PollStatus status);
 
+// The status of a status-read result; a short answer is a bad answer.
 PollStatus PollStatusOf(CommandResult result);

@@ -150,4 +150,17 @@ const DialogTemplate& MainDialogTemplate()
     return kDialog;
 }
 
+// The template holds each counter's label just before its field.
+const char* CounterLabelText(int index)
+{
+    const int id = idc::Can0CounterFirst + index;
+    const ControlTemplate* previous = nullptr;
+    for (const ControlTemplate& c : kControls) {
+        if (c.id == id)
+            return previous && previous->kind == K::Label ? previous->text : "";
+        previous = &c;
+    }
+    return "";
+}
+
 } // namespace res

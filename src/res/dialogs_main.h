@@ -1,5 +1,6 @@
 #pragma once
 #include "dialog_template.h"
+#include "texts_counter_view.h"
 
 namespace res {
 
@@ -34,5 +35,13 @@ inline constexpr int Exit = kIdCancel;
 } // namespace idc
 
 const DialogTemplate& MainDialogTemplate();
+
+// The label the main window shows beside counter `index` (0..23, answer order).
+const char* CounterLabelText(int index);
+
+// Controls the program adds to the main window, in free space: the button
+// that opens the counter view sits between the message line and the two
+// status groups, right-aligned with the message line.
+inline constexpr ControlTemplate kCounterViewButton{kNoId, ControlKind::PushButton, kTextCounterViewButton, 441, 38, 62, 13};
 
 } // namespace res

@@ -14,7 +14,9 @@
 
 #include "artwork.h"
 #include "color_static.h"
+#include "group_frame.h"
 #include "numeric_edit.h"
+#include "panel_cache_style.h"
 #include "segmented_progress_bar.h"
 #include "ui_text.h"
 
@@ -112,7 +114,7 @@ QWidget* MakeControl(const ControlTemplate& c)
     case ControlKind::CheckBox:
         return new QCheckBox(Text(c.text));
     case ControlKind::GroupBox:
-        return new QGroupBox(Text(c.text));
+        return new CGroupFrame(Text(c.text));
     case ControlKind::Label:
         return MakeLabel(new QLabel, c);
     case ControlKind::ColorStatic:
@@ -225,6 +227,11 @@ ControlMap BuildDialog(QDialog& dialog, const res::DialogTemplate& tmpl)
     for (const ControlTemplate& c : tmpl.controls) {
         QWidget* widget = MakeControl(c);
         widget->setParent(&dialog);
+        // The program rewrites read-only fields (the counters above all);
+        // their frames come from a cache. Set once the field has its parent,
+        // which would otherwise hand it the dialog's style.
+        if (c.kind == ControlKind::Edit && Has(c, style::ReadOnly) && Has(c, style::Border))
+            widget->setStyle(CPanelCacheStyle::Shared());
         if (c.id != res::kNoId) {
             widget->setObjectName(QString::number(c.id));
             controls.insert(c.id, widget);
@@ -242,6 +249,14 @@ ControlMap BuildDialog(QDialog& dialog, const res::DialogTemplate& tmpl)
     else
         dialog.resize(size);
     return controls;
+}
+
+QWidget* AddControl(QDialog& dialog, const res::ControlTemplate& control)
+{
+    QWidget* widget = MakeControl(control);
+    widget->setParent(&dialog);
+    Place(*widget, control, DialogUnits(dialog.font()));
+    return widget;
 }
 
 } // namespace widgets

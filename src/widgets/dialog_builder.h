@@ -36,6 +36,10 @@ using ControlMap = QHash<int, QWidget*>;
 // keyboard order. Returns the controls that have an id.
 ControlMap BuildDialog(QDialog& dialog, const res::DialogTemplate& tmpl);
 
+// One more control on a dialog made by BuildDialog, placed in the same
+// units; it gets no id and no place in the template's keyboard order.
+QWidget* AddControl(QDialog& dialog, const res::ControlTemplate& control);
+
 template <typename T = QWidget>
 T* FindControl(QWidget& dialog, int id)
 {

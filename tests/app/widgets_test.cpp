@@ -1,4 +1,7 @@
 #include <QCheckBox>
+#include <QImage>
+#include <algorithm>
+#include <functional>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -14,8 +17,10 @@
 #include "dialogs_main.h"
 #include "dialogs_progress.h"
 #include "dialogs_user_bps.h"
+#include "group_frame.h"
 #include "support/gui_test_support.h"
 #include "numeric_edit.h"
+#include "panel_cache_style.h"
 
 namespace {
 
@@ -164,6 +169,63 @@ TEST(DialogUnitsTest, AreAQuarterCharacterAcrossAndAnEighthDown)
     EXPECT_EQ(cell.height(), QFontMetrics(font).height());
     EXPECT_EQ(cell.topLeft(), QPoint(cell.width(), cell.height()));
     EXPECT_GT(cell.width(), 0);
+}
+
+// Largest difference of any colour channel between two pictures of one size.
+int LargestChannelDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+struct CachedLook {
+    const char* name;
+    std::function<QWidget*(QWidget* host, bool cached)> make;
+};
+
+// The frames the program draws once and copies look as the style draws them.
+TEST(CachedFrames, LookAsTheStyleDrawsThem)
+{
+    guitest::Application();
+    const QString title = QString::fromUtf8("CAN 0채널 통신 상태 정보");
+    const CachedLook cases[] = {
+        {"group frame",
+         [&](QWidget* host, bool cached) -> QWidget* {
+             return cached ? new CGroupFrame(title, host) : new QGroupBox(title, host);
+         }},
+        {"read-only field",
+         [](QWidget* host, bool cached) -> QWidget* {
+             auto* edit = new QLineEdit(QStringLiteral("4294967295"), host);
+             edit->setReadOnly(true);
+             if (cached)
+                 edit->setStyle(CPanelCacheStyle::Shared());
+             return edit;
+         }},
+    };
+    const QFont font = widgets::DialogFont(res::MainDialogTemplate());
+    for (const CachedLook& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage pictures[2];
+        for (bool cached : {false, true}) {
+            QWidget host;
+            host.setFont(font);
+            host.resize(260, 120);
+            c.make(&host, cached)->setGeometry(10, 10, 230, 100);
+            host.show();
+            QCoreApplication::processEvents();
+            pictures[cached] = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        }
+        ASSERT_EQ(pictures[0].size(), pictures[1].size());
+        EXPECT_LE(LargestChannelDifference(pictures[0], pictures[1]), 2);
+    }
 }
 
 } // namespace

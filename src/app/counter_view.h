@@ -1,0 +1,63 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+
+#include "counter_history.h"
+#include "counter_log.h"
+#include "polling_observer.h"
+
+class CounterPlot;
+class CounterTableModel;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+// The counter view: a window of its own beside the main window that follows
+// the main window's polling (it sends nothing itself): the 24 counters with
+// their deltas, rates, latched errors and wraps, a plot of the ticked ones,
+// and a CSV log of every poll. Hidden, it still keeps the history and the
+// log, and draws nothing.
+class CCounterView : public QWidget, public PollingObserver {
+    Q_OBJECT
+public:
+    explicit CCounterView(QWidget* parent);
+
+    void OnPollingStarted() override;
+    void OnPollAnswered(const PollTime& at, const StatusCounters& counters) override;
+    void OnPollFailed(const PollTime& at, PollStatus status) override;
+    void OnPollingStopped(PollingStop reason) override;
+
+    void OnResetDeltas();
+    void OnToggleLog();
+
+    const CounterHistory& History() const { return history_; }
+    bool Logging() const { return log_.Active(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* MakeControls();
+    void ShowPollingState(const QString& text);
+    void ShowLogState();
+    void Redraw();
+    void RedrawPlotAtMostOnceASecond();
+    void UpdatePlotSelection();
+
+    void StartLog();
+    void StopLog();
+    void WriteLog(const CounterRow& row);
+
+    CounterHistory history_;
+    CounterLog log_;
+    QString logPath_;
+    CounterHistory::Clock::time_point plottedAt_{};
+
+    CounterTableModel* model_ = nullptr;
+    QTableView* table_ = nullptr;
+    CounterPlot* plot_ = nullptr;
+    QLabel* pollingState_ = nullptr;
+    QLabel* logState_ = nullptr;
+    QPushButton* resetDeltas_ = nullptr;
+    QPushButton* logButton_ = nullptr;
+};

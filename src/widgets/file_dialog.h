@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// What the program asks when the user picks a file to write.
+struct SaveFileRequest {
+    QString title;
+    QString folder;   // where the dialog starts
+    QString fileName; // proposed name in that folder
+    QString filter;
+};
+
+// A hook, when set, answers instead of the real file dialog (an empty path is
+// a cancel), so that tests and automation never block on a modal window.
+using SaveFileHook = std::function<QString(QWidget* parent, const SaveFileRequest& request)>;
+
+void SetSaveFileHook(SaveFileHook hook); // an empty hook brings the real dialog back
+// The chosen path, or empty when the user cancelled.
+QString ChooseSaveFile(QWidget* parent, const SaveFileRequest& request);
