@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-libcli11-dev nlohmann-json3-dev xvfb xauth fonts-nanum"
+libcli11-dev nlohmann-json3-dev xvfb xauth fonts-nanum clang-14 libclang-rt-14-dev"
 
 missing=""
 for p in $PACKAGES; do

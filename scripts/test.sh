@@ -25,3 +25,7 @@ ctest --test-dir build-tsan -j 6 --output-on-failure --timeout 300 -L update
 # The Windows build of the device link and orvalenctl, run under Wine against
 # the virtual repeater.
 ./scripts/windows.sh
+
+# The libFuzzer targets (clang, ASan + UBSan) over their seed corpora, each
+# for a short bounded time; scripts/fuzz.sh SECONDS fuzzes longer.
+./scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
