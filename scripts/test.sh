@@ -35,3 +35,7 @@ ctest --test-dir build-tsan -j "$TEST_JOBS" --output-on-failure --timeout 300 -L
 # The Windows build of the device link and orvalenctl, run under Wine against
 # the virtual repeater.
 ./scripts/windows.sh
+
+# The libFuzzer targets (clang, ASan + UBSan) over their seed corpora, each
+# for a short bounded time; scripts/fuzz.sh SECONDS fuzzes longer.
+./scripts/fuzz.sh "${FUZZ_SECONDS:-20}"

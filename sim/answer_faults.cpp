@@ -80,8 +80,12 @@ void DamageAnswer(const FaultRule& rule, Reply& reply)
         ResealFrame(frame);
         return;
     case FaultKind::WrongSubCode:
-        // Byte 2 is the echoed sub-code of a flash step and the first data
-        // byte of any other answer; either way the host must not accept it.
+        // Only a flash step's answer echoes a sub-code. Byte 2 of any other
+        // answer is data, and changed under a fresh CRC it would be a sound
+        // answer with another version or other settings, which no host can
+        // tell from the real one; such answers go out as they are.
+        if (frame[kFunctionCodeOffset] != Command::kFlashFunctionCode)
+            return;
         frame[kSubCodeOffset] ^= kHeaderFlip;
         ResealFrame(frame);
         return;

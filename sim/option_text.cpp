@@ -1,6 +1,7 @@
 #include "option_text.h"
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
@@ -67,12 +68,15 @@ bool ParseTarget(const std::string& text, FaultRule& rule)
 
 std::optional<uint32_t> ParseNumber(const std::string& text, uint32_t limit, int base)
 {
-    if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ')
+    // strtoull skips any white space and takes a sign, and a NUL in the text
+    // would end its reading early: only digits from the first byte to the
+    // last make a number here.
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])))
         return std::nullopt;
     errno = 0;
     char* end = nullptr;
     const unsigned long long value = std::strtoull(text.c_str(), &end, base);
-    if (errno != 0 || *end != '\0' || value > limit)
+    if (errno != 0 || end != text.c_str() + text.size() || value > limit)
         return std::nullopt;
     return static_cast<uint32_t>(value);
 }

@@ -45,6 +45,20 @@ void PutCounters(uint8_t* out, const std::array<uint32_t, kCountersPerChannel>& 
 
 } // namespace
 
+RequestCut CutRequest(std::vector<uint8_t>& heard, std::vector<uint8_t>& frame)
+{
+    const int length = heard.empty() ? 0 : RepeaterModel::RequestLength(heard.data(), heard.size());
+    if (length < 0)
+        return RequestCut::Garbage;
+    if (length == 0 || heard.size() < static_cast<size_t>(length))
+        return RequestCut::NeedMore;
+    if (!FrameCrcMatches(heard.data(), static_cast<uint16_t>(length)))
+        return RequestCut::Garbage;
+    frame.assign(heard.begin(), heard.begin() + length);
+    heard.erase(heard.begin(), heard.begin() + length);
+    return RequestCut::Frame;
+}
+
 RepeaterModel::RepeaterModel(const DeviceConfig& config)
     : config_(config),
       running_(config.startIn),

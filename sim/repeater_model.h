@@ -73,6 +73,17 @@ struct Reply {
     uint32_t restartMs = 0;
 };
 
+// What the bytes heard so far hold at their front.
+enum class RequestCut {
+    NeedMore, // a request has begun but is not complete
+    Garbage,  // no request starts like this, or its CRC is wrong
+    Frame,    // one whole sound request, now moved out of the heard bytes
+};
+
+// Takes the first request off the front of `heard` into `frame`; on NeedMore
+// and Garbage `heard` stays as it was, and the host decides what to drop.
+RequestCut CutRequest(std::vector<uint8_t>& heard, std::vector<uint8_t>& frame);
+
 class RepeaterModel {
 public:
     explicit RepeaterModel(const DeviceConfig& config = DeviceConfig{});

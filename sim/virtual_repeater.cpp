@@ -196,17 +196,16 @@ void VirtualRepeater::TakeBytes(const uint8_t* bytes, size_t count)
 
 void VirtualRepeater::ServeFrames()
 {
+    std::vector<uint8_t> frame;
     while (!pending_.empty() && !stopping_ && !hungUp_ && !restartInto_) {
-        const int length = RepeaterModel::RequestLength(pending_.data(), pending_.size());
-        if (length == 0 || pending_.size() < static_cast<size_t>(std::max(length, 0)))
+        const RequestCut cut = CutRequest(pending_, frame);
+        if (cut == RequestCut::NeedMore)
             return;
-        if (length < 0 || !FrameCrcMatches(pending_.data(), static_cast<uint16_t>(length))) {
+        if (cut == RequestCut::Garbage) {
             pending_.clear();
             discarding_ = true;
             return;
         }
-        const std::vector<uint8_t> frame(pending_.begin(), pending_.begin() + length);
-        pending_.erase(pending_.begin(), pending_.begin() + length);
         Serve(frame);
         frameStartAt_ = Clock::now();
     }

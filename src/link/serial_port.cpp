@@ -1,18 +1,7 @@
 #include "serial_port.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
-
-namespace {
-
-uint32_t MillisecondClock()
-{
-    using namespace std::chrono;
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-} // namespace
 
 CSerialPort::~CSerialPort()
 {
@@ -24,7 +13,7 @@ uint32_t CSerialPort::ReadPortTimed(uint8_t* answer, uint32_t capacity, uint32_t
     uint8_t poll[kPollBufferSize];
     uint8_t collected[kPollBufferSize];
     uint32_t total = 0;
-    const uint32_t start = MillisecondClock();
+    const uint32_t start = ClockMs();
     for (;;) {
         PausePoll();
         if (IsOpen()) {
@@ -39,7 +28,7 @@ uint32_t CSerialPort::ReadPortTimed(uint8_t* answer, uint32_t capacity, uint32_t
         if (total >= expected)
             break;
         // Unsigned difference, so a wrapping clock does no harm.
-        if (MillisecondClock() - start > timeoutMs)
+        if (ClockMs() - start > timeoutMs)
             break;
     }
     std::memcpy(answer, collected, std::min(total, capacity));

@@ -60,6 +60,9 @@ private:
     // Waits at most about 1 ms for a byte to arrive; never returns at once on
     // a dead line, so a collection loop cannot spin.
     void PausePoll();
+    // The millisecond clock the collection loop measures its time-out on; the
+    // back end provides it (the wall clock, or a scripted line's own).
+    static uint32_t ClockMs();
 
     PortHandle handle_;
     PortOpenInfo lastOpen_;

@@ -1,6 +1,9 @@
 // The texts orvalen-sim reads: fault rules, versions and its settings file.
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <unistd.h>
 
 #include "option_text.h"
 #include "settings_file.h"
@@ -60,6 +63,25 @@ TEST(FaultRuleText, RefusesWhatItCannotRead)
                              "0x15/0x40/1:silence", "x:silence", "0x2B:late:1:2:3:4", "0x2B:late:-1",
                              "0x2B:late:ten", "0x2B:extra:1:0:4097", "0x03:noise:1:0:4294967295"})
         EXPECT_FALSE(sim::ParseFaultRule(text).has_value()) << text;
+}
+
+struct NumberCase {
+    std::string text;
+    std::optional<uint32_t> value; // with limit 255, C notation
+};
+
+TEST(NumberText, TakesDigitsFromFirstByteToLast)
+{
+    using namespace std::string_literals;
+    const NumberCase cases[] = {
+        {"21", 21},          {"0x15", 21},          {"0", 0},         {"255", 255},
+        {"256", {}},         {"", {}},              {" 5", {}},       {"\t5", {}},
+        {"\n5", {}},         {"\v5", {}},           {"+5", {}},       {"-0", {}},
+        {"\t-0", {}},        {"5 ", {}},             {"0x", {}},       {"5\0"s "7", {}},
+        {"\0"s, {}},         {"\0"s "garbage", {}}, {"0x1\0"s, {}},
+    };
+    for (const NumberCase& c : cases)
+        EXPECT_EQ(sim::ParseNumber(c.text, 0xFF), c.value) << testing::PrintToString(c.text);
 }
 
 TEST(VersionText, ReadsDecimalMajorAndMinor)

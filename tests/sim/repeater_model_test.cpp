@@ -147,6 +147,24 @@ TEST(FaultRules, WrongSubCodeChangesTheEcho)
     EXPECT_TRUE(FrameCrcMatches(reply.bytes.data(), 6));
 }
 
+// Byte 2 of any other answer is data: changed and resealed it would be a
+// sound answer with other settings, counters or version, which no host can
+// tell from the real one.
+TEST(FaultRules, WrongSubCodeLeavesAnswersWithoutOneAlone)
+{
+    for (const uint8_t functionCode : {0x2B, 0x03, 0x04, 0x17}) {
+        sim::RepeaterModel plain;
+        sim::RepeaterModel faulty;
+        faulty.AddFault({functionCode, -1, FaultKind::WrongSubCode, 0, 0, 0});
+        EXPECT_EQ(faulty.Handle(Request(functionCode)).bytes, plain.Handle(Request(functionCode)).bytes)
+            << int{functionCode};
+    }
+    sim::RepeaterModel plain;
+    sim::RepeaterModel faulty;
+    faulty.AddFault({0x10, -1, FaultKind::WrongSubCode, 0, 0, 0});
+    EXPECT_EQ(faulty.Handle(WriteSettingsRequest(0x80)).bytes, plain.Handle(WriteSettingsRequest(0x80)).bytes);
+}
+
 TEST(Restart, EnterBootLoaderAnnouncesTheRestartAndFinishingItSwitches)
 {
     sim::DeviceConfig config;

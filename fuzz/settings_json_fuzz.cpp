@@ -1,0 +1,43 @@
+// The settings file reader of orvalenctl: any text, parsed as the CLI parses
+// it, then taken by the same rules. Whatever it accepts must survive the way
+// to the device and back unchanged: written as JSON and read again, and
+// packed into the settings block and unpacked.
+#include <string>
+
+#include "fuzz_input.h"
+#include "settings_json.h"
+
+namespace {
+
+bool SameSettings(const RepeaterConfig& a, const RepeaterConfig& b)
+{
+    return a.userBps == b.userBps && a.txMailboxCount == b.txMailboxCount && a.txTimeoutMs == b.txTimeoutMs &&
+           a.rxBufferCount == b.rxBufferCount && (a.useDifferentBps != 0) == (b.useDifferentBps != 0) &&
+           a.can1BpsIndex == b.can1BpsIndex;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
+    if (object.is_discarded())
+        return 0;
+    RepeaterConfig config;
+    if (!orvalenctl::SettingsFromJson(object, config).empty())
+        return 0;
+
+    RepeaterConfig again;
+    const std::string problem = orvalenctl::SettingsFromJson(nlohmann::json::parse(orvalenctl::SettingsToJson(config).dump()), again);
+    FUZZ_CHECK(problem.empty());
+    FUZZ_CHECK(SameSettings(config, again));
+
+    // The CLI refuses a CAN1 index on an empty entry before sending.
+    if (MissingCan1UserBpsEntry(config) != 0)
+        return 0;
+    RepeaterConfig fromDevice;
+    ApplySettingsBlock(fromDevice, BuildSettingsBlock(config));
+    FUZZ_CHECK(SameSettings(config, fromDevice));
+    return 0;
+}

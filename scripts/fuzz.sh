@@ -1,0 +1,42 @@
+#!/bin/sh
+# Builds the libFuzzer targets (clang, ASan + UBSan) into build-fuzz and runs
+# each for SECONDS (default 60), one after another, starting from its seed
+# corpus in fuzz/corpus/<target>. New inputs go to build-fuzz/corpus/<target>,
+# so longer runs build on earlier ones; the tree's seeds stay as they are.
+# A failing input is kept as build-fuzz/crash-<target>-*; rerun it with
+#   build-fuzz/fuzz/<target> build-fuzz/crash-<target>-...
+# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
+set -eu
+cd "$(dirname "$0")/.."
+
+SECONDS_EACH="${1:-60}"
+[ $# -gt 0 ] && shift
+JOBS="${JOBS:-$(nproc)}"
+TARGETS="${*:-link_answers_fuzz update_sequence_fuzz settings_json_fuzz profile_numbers_fuzz image_loader_fuzz sim_options_fuzz sim_requests_fuzz}"
+
+if ! command -v clang++-14 >/dev/null 2>&1 || ! ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+    ./scripts/setup-debian.sh
+fi
+
+LAUNCHER=""
+command -v ccache >/dev/null 2>&1 && LAUNCHER="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+cmake -S . -B build-fuzz -DORVALEN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 $LAUNCHER >/dev/null
+cmake --build build-fuzz -j "$JOBS" --target $TARGETS
+
+status=0
+for target in $TARGETS; do
+    mkdir -p "build-fuzz/corpus/$target"
+    echo "== $target: $SECONDS_EACH s"
+    # -rss_limit_mb keeps a runaway allocation a finding rather than a stall.
+    if ! "build-fuzz/fuzz/$target" "build-fuzz/corpus/$target" "fuzz/corpus/$target" \
+        -max_total_time="$SECONDS_EACH" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="build-fuzz/crash-$target-" >"build-fuzz/$target.log" 2>&1; then
+        echo "$target FAILED; its log: build-fuzz/$target.log"
+        tail -n 30 "build-fuzz/$target.log"
+        status=1
+    else
+        grep -E "^stat::number_of_executed_units|^Done" "build-fuzz/$target.log" | tr '\n' ' '
+        echo
+    fi
+done
+exit $status

@@ -1,0 +1,121 @@
+// The scripted back end that the fuzzers drive the link through: the real
+// collection loop over a peer object, with time-outs on the line clock.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "frame.h"
+#include "identification.h"
+#include "scripted_line.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const Bytes kIdentityAnswer = MakeFrame(0x2B, {2, 5, kProductCodeRepeater, kFirmwareApplication});
+
+// A line that lays out its timetable when the request goes out.
+class TimetableLine : public ScriptedLine {
+public:
+    struct Entry {
+        uint32_t delayMs;
+        Bytes bytes;
+    };
+    std::vector<Entry> timetable;
+
+protected:
+    void Answer(std::span<const uint8_t>) override
+    {
+        for (const Entry& entry : timetable)
+            ScheduleIn(entry.delayMs, entry.bytes);
+    }
+};
+
+struct LineFixture : ::testing::Test {
+    TimetableLine line;
+    CSerialPort port;
+    void SetUp() override
+    {
+        AttachScriptedPeer("line", &line);
+        ASSERT_TRUE(port.OpenPort("line", kLinkBitRate));
+    }
+    void TearDown() override
+    {
+        port.ClosePort();
+        AttachScriptedPeer("line", nullptr);
+    }
+    CommandResult Identify(DeviceIdentity& id) { return ReadIdentification(port, id); }
+};
+
+struct ArrivalCase {
+    const char* name;
+    std::vector<TimetableLine::Entry> timetable;
+    CommandResult result;
+};
+
+const uint32_t kTimeout = Command::ReadIdentification.timeoutMs;
+
+const ArrivalCase kArrivals[] = {
+    {"at once", {{0, kIdentityAnswer}}, CommandResult::Ok},
+    {"in pieces", {{3, Bytes(kIdentityAnswer.begin(), kIdentityAnswer.begin() + 3)},
+                   {900, Bytes(kIdentityAnswer.begin() + 3, kIdentityAnswer.end())}}, CommandResult::Ok},
+    // The time-out is over once more than its milliseconds have passed.
+    {"in the last millisecond", {{kTimeout + 1, kIdentityAnswer}}, CommandResult::Ok},
+    {"one millisecond late", {{kTimeout + 2, kIdentityAnswer}}, CommandResult::NoAnswer},
+    {"half in time", {{10, Bytes(kIdentityAnswer.begin(), kIdentityAnswer.begin() + 4)},
+                      {kTimeout + 2, Bytes(kIdentityAnswer.begin() + 4, kIdentityAnswer.end())}},
+     CommandResult::BadAnswer},
+    {"never", {}, CommandResult::NoAnswer},
+};
+
+void PrintTo(const ArrivalCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptedArrival : public LineFixture, public ::testing::WithParamInterface<ArrivalCase> {};
+
+TEST_P(ScriptedArrival, JudgedOnWhatCameWithinTheTimeout)
+{
+    line.timetable = GetParam().timetable;
+    DeviceIdentity id;
+    EXPECT_EQ(Identify(id), GetParam().result);
+    ASSERT_EQ(line.Writes().size(), 1u);
+    EXPECT_EQ(line.Writes().front(), MakeFrame(0x2B, {}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, ScriptedArrival, ::testing::ValuesIn(kArrivals));
+
+TEST_F(LineFixture, ATimeoutCostsLineTimeOnly)
+{
+    const uint32_t before = ScriptedClockMs();
+    DeviceIdentity id;
+    EXPECT_EQ(Identify(id), CommandResult::NoAnswer);
+    EXPECT_EQ(ScriptedClockMs() - before, kTimeout + 1);
+}
+
+TEST_F(LineFixture, StaleBytesArePurgedAndBytesOnTheirWayAreNot)
+{
+    line.ScheduleIn(0, Bytes{0x01, 0x2B, 0x00});
+    line.ScheduleIn(5, Bytes(kIdentityAnswer.begin(), kIdentityAnswer.begin() + 2));
+    line.timetable = {{6, Bytes(kIdentityAnswer.begin() + 2, kIdentityAnswer.end())}};
+    DeviceIdentity id;
+    EXPECT_EQ(Identify(id), CommandResult::Ok);
+    EXPECT_EQ(line.PurgeCount(), 1u);
+    EXPECT_EQ(id.versionMinor, 5);
+}
+
+TEST(ScriptedLineOpen, UnknownNameAndRefusedOpenFailWithTheirReason)
+{
+    ScriptedLine line;
+    CSerialPort port;
+    EXPECT_FALSE(port.OpenPort("nobody-attached", kLinkBitRate));
+    EXPECT_EQ(port.LastOpenError(), PortOpenError::NotFound);
+    AttachScriptedPeer("busy", &line);
+    line.RefuseOpen(PortOpenError::Busy);
+    EXPECT_FALSE(port.OpenPort("busy", kLinkBitRate));
+    EXPECT_EQ(port.LastOpenError(), PortOpenError::Busy);
+    line.RefuseOpen(PortOpenError::None);
+    EXPECT_TRUE(port.OpenPort("busy", kLinkBitRate));
+    port.ClosePort();
+    AttachScriptedPeer("busy", nullptr);
+}
+
+} // namespace
