@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "exit_codes.h"
+#include "status_reply.h"
 
 namespace orvalenctl {
 
@@ -81,22 +82,28 @@ int ReportExchangeFailure(const CliContext& context, const CommandSpec& command,
 int ConcludeStatusExchange(const CliContext& context, const CommandSpec& command, CommandResult result, uint8_t status,
                            std::string_view what, std::string_view doneText)
 {
+    const StatusReply reply = JudgeStatusReply(result, status);
     if (context.json) {
         nlohmann::ordered_json object{{"result", ResultCode(result)}};
         if (result == CommandResult::Ok)
             object["status"] = status;
         context.out << object.dump() << '\n';
     }
-    if (result != CommandResult::Ok)
-        return ReportExchangeFailure(context, command, result, what);
-    if (status != 0) {
+    switch (reply) {
+    case StatusReply::Done:
+        if (!context.json)
+            context.out << doneText << '\n';
+        return kExitOk;
+    case StatusReply::Refused:
         context.err << "The repeater refused " << what << " (status byte " << unsigned{status}
                     << "). Check the repeater and try again.\n";
         return kExitRefused;
+    case StatusReply::NoAnswer:
+    case StatusReply::BadAnswer:
+    case StatusReply::BadHeader:
+        break;
     }
-    if (!context.json)
-        context.out << doneText << '\n';
-    return kExitOk;
+    return ReportExchangeFailure(context, command, result, what);
 }
 
 } // namespace orvalenctl

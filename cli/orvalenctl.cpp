@@ -19,6 +19,7 @@ constexpr VerbRegistration kVerbs[] = {
     RegisterStatusCommand,
     RegisterResetCanCommand,
     RegisterFlashCommand,
+    RegisterBitTimingCommand,
 };
 
 constexpr const char* kExitStatusHelp =

@@ -7,7 +7,8 @@
 #include "device_port.h"
 #include "exit_codes.h"
 #include "interrupt_watch.h"
-#include "status_output.h"
+#include "monitor_step.h"
+#include "status_rows.h"
 #include "verbs.h"
 
 namespace orvalenctl {
@@ -20,10 +21,9 @@ struct StatusOptions {
     bool watch = false;
     unsigned intervalMs = 200;
     bool csv = false;
+    bool keepGoing = false;
+    bool delta = false;
 };
-
-// Bad answers in a row that end a watch; a single one is only reported.
-constexpr int kBadAnswersToStop = 2;
 
 CommandResult ReadCounters(CSerialPort& port, StatusCounters& counters)
 {
@@ -34,21 +34,6 @@ CommandResult ReadCounters(CSerialPort& port, StatusCounters& counters)
     return result;
 }
 
-void PrintReading(const CliContext& context, const StatusOptions& options, const StatusCounters& counters)
-{
-    const auto now = std::chrono::system_clock::now();
-    if (options.csv) {
-        PrintStatusCsvLine(context.out, now, counters);
-    } else if (context.json) {
-        PrintStatusJson(context.out, counters);
-    } else {
-        if (options.watch)
-            context.out << IsoTimestamp(now) << '\n';
-        PrintStatusTable(context.out, counters);
-    }
-    context.out.flush();
-}
-
 // The slot after `now` on the grid start + k * interval, so a slow answer
 // skips slots instead of letting the readings drift or bunch up.
 Clock::time_point NextSlot(Clock::time_point start, Clock::duration interval, Clock::time_point now)
@@ -57,25 +42,40 @@ Clock::time_point NextSlot(Clock::time_point start, Clock::duration interval, Cl
     return start + slots * interval;
 }
 
-int Watch(const CliContext& context, const StatusOptions& options, CSerialPort& port)
+StatusRowOptions RowOptions(const CliContext& context, const StatusOptions& options)
+{
+    StatusRowOptions rows;
+    rows.format = options.csv ? StatusFormat::Csv : context.json ? StatusFormat::Json : StatusFormat::Table;
+    rows.watch = options.watch;
+    rows.columns.status = options.keepGoing;
+    rows.columns.trend = options.delta;
+    return rows;
+}
+
+// Stops as the desktop program's polling does: at the first missing answer or
+// the second bad one in a row; a lone bad answer is only reported. With
+// --keep-going every failed reading is a gap row and the watch goes on.
+int Watch(const CliContext& context, const StatusOptions& options, CSerialPort& port, StatusRows& rows)
 {
     InterruptWatch interrupts;
     const Clock::duration interval = std::chrono::milliseconds(options.intervalMs);
     const Clock::time_point start = Clock::now();
-    int badInRow = 0;
+    uint16_t badInRow = 0;
     while (!interrupts.Requested()) {
-        StatusCounters counters;
-        const CommandResult result = ReadCounters(port, counters);
+        StatusData data{};
+        const CommandResult result = ReadStatusCounters(port, data);
         // A failure while Ctrl+C is pending may be the interruption's doing.
         if (result != CommandResult::Ok && interrupts.Requested())
             break;
-        if (result == CommandResult::Ok) {
-            badInRow = 0;
-            PrintReading(context, options, counters);
-        } else if (result == CommandResult::NoAnswer || ++badInRow >= kBadAnswersToStop) {
-            return ReportExchangeFailure(context, Command::ReadStatusCounters, result, "the status read");
-        } else {
+        const MonitorVerdict verdict = JudgeMonitorAnswer(result, badInRow);
+        if (verdict == MonitorVerdict::Counters) {
+            rows.PrintAnswer(DecodeStatusCounters(data));
+        } else if (options.keepGoing) {
+            rows.PrintGap(PollStatusOf(result));
+        } else if (verdict == MonitorVerdict::Skip) {
             context.err << "One damaged status answer skipped.\n";
+        } else {
+            return ReportExchangeFailure(context, Command::ReadStatusCounters, result, "the status read");
         }
         if (!interrupts.SleepUntil(NextSlot(start, interval, Clock::now())))
             break;
@@ -92,16 +92,16 @@ int RunStatus(CliContext& context, const StatusOptions& options)
     DevicePort device;
     if (const int opened = device.Open(context); opened != kExitOk)
         return opened;
-    if (options.csv)
-        PrintStatusCsvHeader(context.out);
+    StatusRows rows(context.out, RowOptions(context, options));
+    rows.PrintHeader();
     if (options.watch)
-        return Watch(context, options, device.Port());
+        return Watch(context, options, device.Port(), rows);
 
     StatusCounters counters;
     const CommandResult result = ReadCounters(device.Port(), counters);
     if (result != CommandResult::Ok)
         return ReportExchangeFailure(context, Command::ReadStatusCounters, result, "the status read");
-    PrintReading(context, options, counters);
+    rows.PrintAnswer(counters);
     return kExitOk;
 }
 
@@ -115,6 +115,14 @@ void RegisterStatusCommand(CLI::App& app, VerbRun& chosen)
                                                                    "or the second damaged answer in a row");
     verb->add_option("--interval", options->intervalMs, "milliseconds between readings in --watch (default 200)")
         ->check(CLI::Range(1u, 3600000u))
+        ->needs(watch);
+    verb->add_flag("--keep-going", options->keepGoing,
+                   "in --watch, a failed reading writes a line with its status (no-answer, bad-answer, "
+                   "foreign-answer) and the watch goes on until Ctrl+C")
+        ->needs(watch);
+    verb->add_flag("--delta", options->delta,
+                   "in --watch, add per counter what it counted since the watch began and its rate per second "
+                   "over the last second")
         ->needs(watch);
     verb->add_flag("--csv", options->csv, "print a CSV header, then one line per reading with an ISO-8601 time");
     verb->callback([&chosen, options] {

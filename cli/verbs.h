@@ -9,5 +9,6 @@ void RegisterSettingsCommands(CLI::App& app, VerbRun& chosen);
 void RegisterStatusCommand(CLI::App& app, VerbRun& chosen);
 void RegisterResetCanCommand(CLI::App& app, VerbRun& chosen);
 void RegisterFlashCommand(CLI::App& app, VerbRun& chosen);
+void RegisterBitTimingCommand(CLI::App& app, VerbRun& chosen);
 
 } // namespace orvalenctl

@@ -10,15 +10,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTimerEvent>
 
 #include "about_dlg.h"
 #include "artwork.h"
 #include "color_static.h"
 #include "dialogs_main.h"
+#include "outcome_texts.h"
 #include "port_discovery.h"
 #include "system_menu.h"
 #include "texts_app.h"
+#include "ui_text.h"
 #include "update_sequence.h"
 
 namespace idc = res::idc;
@@ -35,9 +36,12 @@ COrvalenDlg::COrvalenDlg(QWidget* parent, UpdateLaunch updateLaunch)
     : CModalDialog(parent), updateLaunch_(std::move(updateLaunch))
 {
     updateRunning = false;
-    controls_ = widgets::BuildDialog(*this, res::MainDialogTemplate());
+    BuildControls(res::MainDialogTemplate());
     messageLine_ = Control<CColorStatic>(idc::MessageLine);
     setWindowIcon(AppIcon());
+    monitorTimer_.setTimerType(Qt::PreciseTimer);
+    monitorTimer_.setInterval(kMonitorPeriodMs);
+    connect(&monitorTimer_, &QTimer::timeout, this, &COrvalenDlg::OnMonitorTimer);
     WireControls();
     // PreTranslateMessage: Enter never presses a button here.
     DiscardEnterKey();
@@ -86,14 +90,14 @@ bool COrvalenDlg::OnInitDialog()
     InitMessageLine();
     InitImagePath();
     EnableLinkControls(false);
-    ShowMessage(QString::fromUtf8(kTextChoosePort), false);
+    ShowMessage(QtText(kTextChoosePort), false);
     Control(idc::PortList)->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
 void COrvalenDlg::AddAboutMenuEntry()
 {
-    const QString entry = QString::fromUtf8(kTextAboutMenu);
+    const QString entry = QtText(kTextAboutMenu);
     if (entry.isEmpty() || AppendSystemMenuEntry(*this, entry, kAboutCommandId))
         return;
     // Where the platform gives the window no system menu of ours, the entry
@@ -109,10 +113,10 @@ void COrvalenDlg::InitPortList()
     auto* list = Control<QComboBox>(idc::PortList);
     const int count = std::min<int>(g_portCount, static_cast<int>(g_portNames.size()));
     for (int i = 0; i < count; ++i)
-        list->addItem(QString::fromStdString(g_portNames[i]));
+        list->addItem(QtText(g_portNames[i]));
     int selected = 0;
     if (!config_.portName.empty())
-        selected = std::max(0, list->findText(QString::fromStdString(config_.portName), Qt::MatchStartsWith));
+        selected = std::max(0, list->findText(QtText(config_.portName), Qt::MatchStartsWith));
     list->setCurrentIndex(list->count() > 0 ? selected : -1);
 }
 
@@ -129,7 +133,7 @@ void COrvalenDlg::InitImagePath()
     auto* path = Control<QLineEdit>(idc::ImagePath);
     path->setReadOnly(true);
     if (!config_.imagePath.empty())
-        path->setText(QString::fromStdString(config_.imagePath));
+        path->setText(QtText(config_.imagePath));
 }
 
 void COrvalenDlg::ShowMessage(const QString& text, bool error)
@@ -137,6 +141,11 @@ void COrvalenDlg::ShowMessage(const QString& text, bool error)
     messageLine_->SetText(QString());
     messageLine_->SetTextColor(error ? kErrorText : kInformationText);
     messageLine_->SetText(text);
+}
+
+void COrvalenDlg::ShowLine(const LineMessage& line)
+{
+    ShowMessage(QtText(line.text), line.error);
 }
 
 void COrvalenDlg::MessageBox(const QString& text, MessageIcon icon)
@@ -216,42 +225,9 @@ void COrvalenDlg::OnSysCommand(int commandId)
     about.exec();
 }
 
-void COrvalenDlg::StartTimer(int timerId, int periodMs)
-{
-    KillTimer(timerId);
-    timers_.insert(startTimer(periodMs, Qt::PreciseTimer), timerId);
-}
-
-void COrvalenDlg::KillTimer(int timerId)
-{
-    for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-        if (it.value() == timerId) {
-            killTimer(it.key());
-            timers_.erase(it);
-            return;
-        }
-    }
-}
-
-void COrvalenDlg::timerEvent(QTimerEvent* event)
-{
-    const auto it = timers_.constFind(event->timerId());
-    if (it == timers_.constEnd()) {
-        QDialog::timerEvent(event);
-        return;
-    }
-    OnTimer(it.value());
-}
-
-void COrvalenDlg::OnTimer(int timerId)
-{
-    if (timerId == kMonitorTimerId)
-        OnMonitorTimer();
-}
-
 void COrvalenDlg::StopMonitoring()
 {
-    KillTimer(kMonitorTimerId);
+    monitorTimer_.stop();
     monitoring_ = false;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
-#include <QHash>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 
-#include "dialog_builder.h"
 #include "identification.h"
 #include "message_box.h"
 #include "modal_dialog.h"
@@ -13,15 +12,17 @@
 
 class CColorStatic;
 class CDownloadDlg;
+class QLineEdit;
 class QMenu;
+struct StatusCounters;
+struct LineMessage;
 
-inline constexpr int kMonitorTimerId = 300;
 inline constexpr int kMonitorPeriodMs = 200;
 inline constexpr int kAboutCommandId = 16; // system command; ids 16..31 open the about box
 
 // The main window (dialog 102), run modally for the whole life of the program.
 // Handler bodies live in files by area: main_dlg.cpp (start-up, keys, close,
-// timer dispatch, wiring), main_dlg_link.cpp, main_dlg_panel.cpp,
+// wiring), main_dlg_link.cpp, main_dlg_panel.cpp,
 // main_dlg_monitor.cpp, main_dlg_update.cpp; the profile in profile.cpp.
 class COrvalenDlg : public CModalDialog {
     Q_OBJECT
@@ -29,13 +30,6 @@ public:
     // `updateLaunch` is how a firmware update is run; tests shorten its pause.
     explicit COrvalenDlg(QWidget* parent = nullptr, UpdateLaunch updateLaunch = {});
     ~COrvalenDlg() override;
-
-    // A control by its numeric id; nullptr when there is none of that type.
-    template <typename T = QWidget>
-    T* Control(int id) const
-    {
-        return qobject_cast<T*>(controls_.value(id));
-    }
 
     // The status channel: replaces the message line's text, black or red.
     void ShowMessage(const QString& text, bool error);
@@ -61,7 +55,6 @@ public:
     void OnResetCan();                   // 1055
     Q_INVOKABLE void OnUpdateResult(int result); // posted by the update worker
     void OnSysCommand(int commandId);
-    void OnTimer(int timerId);
 
 protected:
     // Virtual operations of the dialog.
@@ -71,7 +64,6 @@ protected:
     void done(int result) override;
 
     void closeEvent(QCloseEvent* event) override; // OnClose
-    void timerEvent(QTimerEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -83,6 +75,8 @@ private:
     void InitImagePath();
     void FinishWindow();
     void OnDestroy();
+    // ShowMessage with a line from one of the outcome tables.
+    void ShowLine(const LineMessage& line);
 
     // Settings record and profile (profile.cpp).
     void LoadSettings();
@@ -93,6 +87,8 @@ private:
     void EnableLinkControls(bool openLink);
     // EnableLinkControls plus the idle caption of 1054, as every caller needs.
     void ApplyLinkState(bool openLink);
+    // Asks the device who it is and shows the answer in field 1050.
+    IdentityOutcome IdentifyDevice();
     // Field 1050 for an identification outcome.
     void ShowDeviceStatus(IdentityOutcome outcome, const DeviceIdentity& identity);
 
@@ -102,27 +98,25 @@ private:
 
     // Status monitoring (main_dlg_monitor.cpp).
     enum class TickResult { Continue, Stop };
-    void OnMonitorTimer(); // timer 300
+    void OnMonitorTimer();
     TickResult MonitorTick();
+    void ApplyPollingState();
+    QLineEdit* CounterField(int index);
+    void ShowCounters(const StatusCounters& counters);
     void ClearCounterFields();
 
-    // Kills timer 300 and clears monitoring_, nothing else (main_dlg.cpp).
+    // Stops the polling timer and clears monitoring_, nothing else (main_dlg.cpp).
     void StopMonitoring();
-
-    // Window timers by the program's own ids.
-    void StartTimer(int timerId, int periodMs);
-    void KillTimer(int timerId);
 
     // A firmware update owns the port (worker running or progress dialog up).
     bool UpdateBusy() const;
     // Guard shared by the device commands: port open, no update, no polling.
     bool DeviceCommandAllowed() const;
 
-    widgets::ControlMap controls_;
     CColorStatic* messageLine_ = nullptr;
     QMenu* systemMenu_ = nullptr;
     bool destroyed_ = false;
-    QHash<int, int> timers_; // Qt's timer id -> the program's timer id
+    QTimer monitorTimer_;
 
     RepeaterConfig config_;
     CSerialPort port_;

@@ -4,8 +4,9 @@
 #include "dialogs_main.h"
 #include "frame.h"
 #include "main_dlg.h"
+#include "outcome_texts.h"
 #include "texts_app.h"
-#include "version_read.h"
+#include "ui_text.h"
 
 namespace idc = res::idc;
 
@@ -27,26 +28,22 @@ void COrvalenDlg::OnOpenLink()
     if (port_.IsOpen())
         port_.ClosePort();
     if (!port_.OpenPort(config_.portName, kLinkBitRate)) {
-        MessageBox(QString::fromUtf8(kTextOpenPortFailed), MessageIcon::Error);
+        MessageBox(QtText(kTextOpenPortFailed), MessageIcon::Error);
         ApplyLinkState(false);
         return;
     }
     ApplyLinkState(true);
 
-    DeviceIdentity identity;
-    const CommandResult result = ReadIdentification(port_, identity);
-    const IdentityOutcome outcome = ClassifyIdentity(result, identity);
-    ShowDeviceStatus(outcome, identity);
-    switch (outcome) {
+    switch (IdentifyDevice()) {
     case IdentityOutcome::Application:
     case IdentityOutcome::Boot:
-        ShowMessage(QString::fromUtf8(kTextLinkEstablished), false);
+        ShowMessage(QtText(kTextLinkEstablished), false);
         return;
     case IdentityOutcome::OtherProduct:
-        MessageBox(QString::fromUtf8(kTextNotOurProductBox), MessageIcon::Error);
+        MessageBox(QtText(kTextNotOurProductBox), MessageIcon::Error);
         break;
     case IdentityOutcome::NoAnswer:
-        MessageBox(QString::fromUtf8(kTextNoAnswerBox), MessageIcon::Error);
+        MessageBox(QtText(kTextNoAnswerBox), MessageIcon::Error);
         break;
     }
     port_.ClosePort();
@@ -62,7 +59,7 @@ void COrvalenDlg::OnCloseLink()
     if (monitoring_)
         StopMonitoring();
     ApplyLinkState(false);
-    ShowMessage(QString::fromUtf8(kTextLinkReleased), false);
+    ShowMessage(QtText(kTextLinkReleased), false);
 }
 
 void COrvalenDlg::EnableLinkControls(bool openLink)
@@ -75,10 +72,19 @@ void COrvalenDlg::EnableLinkControls(bool openLink)
 void COrvalenDlg::ApplyLinkState(bool openLink)
 {
     EnableLinkControls(openLink);
-    Control<QAbstractButton>(idc::Monitor)->setText(QString::fromUtf8(kTextMonitorStart));
+    Control<QAbstractButton>(idc::Monitor)->setText(QtText(kTextMonitorStart));
+}
+
+IdentityOutcome COrvalenDlg::IdentifyDevice()
+{
+    DeviceIdentity identity;
+    const CommandResult result = ReadIdentification(port_, identity);
+    const IdentityOutcome outcome = ClassifyIdentity(result, identity);
+    ShowDeviceStatus(outcome, identity);
+    return outcome;
 }
 
 void COrvalenDlg::ShowDeviceStatus(IdentityOutcome outcome, const DeviceIdentity& identity)
 {
-    Control<QLabel>(idc::DeviceStatus)->setText(QString::fromStdString(IdentityFieldText(outcome, identity)));
+    Control<QLabel>(idc::DeviceStatus)->setText(DeviceStatusText(outcome, identity));
 }

@@ -2,15 +2,15 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "can_reset.h"
 #include "counter_text.h"
 #include "dialogs_main.h"
 #include "main_dlg.h"
 #include "monitor_step.h"
+#include "outcome_texts.h"
 #include "status_commands.h"
-#include "texts_app.h"
+#include "status_reply.h"
 #include "texts_monitor.h"
-#include "version_read.h"
+#include "ui_text.h"
 
 namespace idc = res::idc;
 
@@ -24,34 +24,34 @@ constexpr int kLockedWhilePolling[] = {
 // CAN1's fields follow CAN0's, so answer order is field order.
 static_assert(idc::Can1CounterFirst == idc::Can0CounterFirst + kCountersPerChannel);
 
-QLineEdit* CounterField(const COrvalenDlg& dlg, int index)
+} // namespace
+
+QLineEdit* COrvalenDlg::CounterField(int index)
 {
-    return dlg.Control<QLineEdit>(idc::Can0CounterFirst + index);
+    return Control<QLineEdit>(idc::Can0CounterFirst + index);
 }
 
-void ApplyPollingState(const COrvalenDlg& dlg)
+void COrvalenDlg::ApplyPollingState()
 {
-    dlg.Control(idc::Open)->setEnabled(false);
-    dlg.Control(idc::Close)->setEnabled(true);
-    dlg.Control(idc::Monitor)->setEnabled(true);
+    Control(idc::Open)->setEnabled(false);
+    Control(idc::Close)->setEnabled(true);
+    Control(idc::Monitor)->setEnabled(true);
     for (int id : kLockedWhilePolling)
-        dlg.Control(id)->setEnabled(false);
-    dlg.Control<QAbstractButton>(idc::Monitor)->setText(QString::fromUtf8(kTextMonitorStopCaption));
+        Control(id)->setEnabled(false);
+    Control<QAbstractButton>(idc::Monitor)->setText(QtText(kTextMonitorStopCaption));
 }
 
 // Most counters stand still between steps; leaving their fields alone spares
 // a repaint five times a second.
-void ShowCounters(const COrvalenDlg& dlg, const StatusCounters& counters)
+void COrvalenDlg::ShowCounters(const StatusCounters& counters)
 {
     for (int index = 0; index < kCounterFieldCount; ++index) {
-        const QString text = QString::fromStdString(FormatCounter(CounterAt(counters, index)));
-        QLineEdit* field = CounterField(dlg, index);
+        const QString text = QtText(FormatCounter(CounterAt(counters, index)));
+        QLineEdit* field = CounterField(index);
         if (field->text() != text)
             field->setText(text);
     }
 }
-
-} // namespace
 
 void COrvalenDlg::OnToggleMonitoring()
 {
@@ -60,15 +60,15 @@ void COrvalenDlg::OnToggleMonitoring()
     if (monitoring_) {
         StopMonitoring();
         ApplyLinkState(true);
-        ShowMessage(QString::fromUtf8(kTextMonitorStopped), false);
+        ShowMessage(QtText(kTextMonitorStopped), false);
         return;
     }
     ClearCounterFields();
-    StartTimer(kMonitorTimerId, kMonitorPeriodMs);
+    monitorTimer_.start();
     monitoring_ = true;
     monitorErrorCount_ = 0;
-    ApplyPollingState(*this);
-    ShowMessage(QString::fromUtf8(kTextMonitorStarted), false);
+    ApplyPollingState();
+    ShowMessage(QtText(kTextMonitorStarted), false);
 }
 
 void COrvalenDlg::OnMonitorTimer()
@@ -82,33 +82,29 @@ void COrvalenDlg::OnMonitorTimer()
         return;
     // The timer goes first, so no step can run under the modal box.
     StopMonitoring();
-    MessageBox(QString::fromUtf8(kTextMonitorFailed), MessageIcon::Error);
+    MessageBox(QtText(kTextMonitorFailed), MessageIcon::Error);
     ApplyLinkState(port_.IsOpen());
 }
 
 COrvalenDlg::TickResult COrvalenDlg::MonitorTick()
 {
     const MonitorStepOutcome outcome = RunMonitorStep(port_, monitorErrorCount_);
-    if (outcome.hasCounters)
-        ShowCounters(*this, outcome.counters);
-    return outcome.verdict == MonitorVerdict::Continue ? TickResult::Continue : TickResult::Stop;
+    if (outcome.verdict == MonitorVerdict::Counters)
+        ShowCounters(outcome.counters);
+    return outcome.verdict == MonitorVerdict::Stop ? TickResult::Stop : TickResult::Continue;
 }
 
 void COrvalenDlg::ClearCounterFields()
 {
     for (int index = 0; index < kCounterFieldCount; ++index)
-        CounterField(*this, index)->clear();
+        CounterField(index)->clear();
 }
 
 void COrvalenDlg::OnReadVersion()
 {
     if (!DeviceCommandAllowed())
         return;
-    DeviceIdentity identity;
-    const CommandResult result = ReadIdentification(port_, identity);
-    const VersionReadReport report = JudgeVersionRead(result, identity);
-    Control<QLabel>(idc::DeviceStatus)->setText(QString::fromStdString(report.fieldText));
-    ShowMessage(QString::fromUtf8(report.line.message), report.line.error);
+    ShowLine(RowOf(kVersionReadLines, IdentifyDevice()).line);
 }
 
 void COrvalenDlg::OnResetCan()
@@ -117,6 +113,5 @@ void COrvalenDlg::OnResetCan()
         return;
     uint8_t status = 0xFF;
     const CommandResult result = ::ResetCan(port_, status);
-    const CommandReport report = JudgeCanReset(result, status);
-    ShowMessage(QString::fromUtf8(report.message), report.error);
+    ShowLine(RowOf(kCanResetLines, JudgeStatusReply(result, status)).line);
 }

@@ -6,40 +6,29 @@
 #include "dialogs_main.h"
 #include "main_dlg.h"
 #include "numeric_edit.h"
+#include "outcome_texts.h"
 #include "protocol.h"
 #include "settings_commands.h"
+#include "status_reply.h"
 #include "texts_config.h"
+#include "ui_text.h"
 
 namespace idc = res::idc;
 
 namespace {
 
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 // The summary of an entry; a word that holds no usable setting shows empty.
 QString UserBpsSummaryText(UserBpsSetup word)
 {
-    return UserBpsOrEmpty(word) != 0 ? QString::fromStdString(FormatBpsSetup(word)) : QString();
+    return UserBpsOrEmpty(word) != 0 ? QtText(FormatBpsSetup(word)) : QString();
 }
-
-struct LineMessage {
-    const char* text;
-    bool error;
-};
 
 // Defaults and write share one exchange and one set of texts.
 LineMessage SendSettingsBlock(CSerialPort& port, const SettingsBlock& block)
 {
     uint8_t status = 0xFF;
     const CommandResult result = WriteSettings(port, block, status);
-    if (result == CommandResult::Ok && status == 0)
-        return {kTextSettingsWriteDone, false};
-    if (result == CommandResult::NoAnswer)
-        return {kTextDeviceNoAnswer, true};
-    return {kTextSettingsWriteFailed, true};
+    return RowOf(kSettingsWriteLines, JudgeStatusReply(result, status)).line;
 }
 
 } // namespace
@@ -48,10 +37,10 @@ void COrvalenDlg::InitConfigPanel()
 {
     auto* mailboxes = Control<QComboBox>(idc::TxMailboxList);
     for (const char* item : kTextTxMailboxList)
-        mailboxes->addItem(Text(item));
+        mailboxes->addItem(QtText(item));
     auto* can1 = Control<QComboBox>(idc::Can1BpsList);
     for (const char* item : kTextCan1BpsList)
-        can1->addItem(Text(item));
+        can1->addItem(QtText(item));
 
     auto* timeout = Control<CNumericEdit>(idc::TxTimeout);
     timeout->SetMaxDigits(4);
@@ -100,14 +89,14 @@ void COrvalenDlg::OnReadSettings()
     SettingsBlock block{};
     const CommandResult result = ReadSettings(port_, block);
     if (result == CommandResult::NoAnswer) {
-        ShowMessage(Text(kTextDeviceNoAnswer), true);
+        ShowMessage(QtText(kTextDeviceNoAnswer), true);
         return;
     }
     if (result != CommandResult::Ok) {
-        ShowMessage(Text(kTextSettingsReadFailed), true);
+        ShowMessage(QtText(kTextSettingsReadFailed), true);
         return;
     }
-    ShowMessage(Text(kTextSettingsReadDone), false);
+    ShowMessage(QtText(kTextSettingsReadDone), false);
     ApplySettingsBlock(config_, block);
     ShowSettings();
 }
@@ -122,8 +111,7 @@ void COrvalenDlg::OnSetDefaults()
     const SettingsBlock defaults = DefaultsSettingsBlock();
     ApplySettingsBlock(config_, defaults);
     ShowSettings();
-    const LineMessage outcome = SendSettingsBlock(port_, defaults);
-    ShowMessage(Text(outcome.text), outcome.error);
+    ShowLine(SendSettingsBlock(port_, defaults));
 }
 
 void COrvalenDlg::OnWriteSettings()
@@ -136,6 +124,5 @@ void COrvalenDlg::OnWriteSettings()
         MessageBox(QString::asprintf(kTextCan1UserBpsMissingFormat, entry), MessageIcon::Error);
         return;
     }
-    const LineMessage outcome = SendSettingsBlock(port_, block);
-    ShowMessage(Text(outcome.text), outcome.error);
+    ShowLine(SendSettingsBlock(port_, block));
 }

@@ -7,7 +7,9 @@
 #include "dialogs_main.h"
 #include "download_dlg.h"
 #include "image_file.h"
+#include "outcome_texts.h"
 #include "texts_update.h"
+#include "ui_text.h"
 #include "update_sequence.h"
 
 namespace idc = res::idc;
@@ -17,18 +19,18 @@ void COrvalenDlg::OnBrowseImage()
     if (UpdateBusy())
         return;
     QFileDialog dialog(this);
-    dialog.setNameFilter(QString::fromUtf8(kTextBrowseFilter));
+    dialog.setNameFilter(QtText(kTextBrowseFilter));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (!config_.imagePath.empty()) {
         const std::string folder = FolderOfPath(config_.imagePath);
         if (!folder.empty())
-            dialog.setDirectory(QString::fromStdString(folder));
+            dialog.setDirectory(QtText(folder));
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString chosen = dialog.selectedFiles().constFirst();
-    config_.imagePath = chosen.toStdString();
+    config_.imagePath = StdText(chosen);
     Control<QLineEdit>(idc::ImagePath)->setText(chosen);
 }
 
@@ -39,17 +41,17 @@ void COrvalenDlg::OnFirmwareUpdate()
     ShowMessage(QString(), false);
     CollectSettings(true);
     if (config_.imagePath.empty()) {
-        ShowMessage(QString::fromUtf8(kTextChooseImage), true);
+        ShowMessage(QtText(kTextChooseImage), true);
         return;
     }
     ClearImageBuffer();
     const ImageLoadResult loaded = LoadFirmwareImage(config_.imagePath);
     if (loaded.code != ImageOk) {
-        ShowMessage(QString::fromUtf8(ImageLoadMessage(loaded.code)), true);
+        ShowLine(RowOf(kImageLoadLines, loaded.code).line);
         return;
     }
     g_imageLength = loaded.paddedLength;
-    ShowMessage(QString::fromUtf8(kTextUpdateInProgress), false);
+    ShowMessage(QtText(kTextUpdateInProgress), false);
     updateErrorText_.clear();
 
     // The worker's outcome crosses to this thread as one queued call; a window
@@ -58,7 +60,7 @@ void COrvalenDlg::OnFirmwareUpdate()
         QMetaObject::invokeMethod(
             this,
             [this, outcome] {
-                updateErrorText_ = QString::fromStdString(outcome.updateErrorText);
+                updateErrorText_ = QtText(outcome.updateErrorText);
                 if (outcome.result == kUpdateSucceeded) {
                     const DeviceIdentity running{outcome.versionMajor, outcome.versionMinor, kProductCodeRepeater,
                                                  kFirmwareApplication};
@@ -80,9 +82,9 @@ void COrvalenDlg::OnUpdateResult(int result)
     updateRunning = false;
     downloadDlg_ = nullptr;
     if ((result & 0xFFFF) == kUpdateSucceeded)
-        ShowMessage(QString::fromUtf8(kUpdateTextsKorean.succeeded), false);
+        ShowMessage(QtText(kUpdateTextsKorean.succeeded), false);
     else if (updateErrorText_.isEmpty())
-        ShowMessage(QString::fromUtf8(kTextUpdateFailedUnknown), true);
+        ShowMessage(QtText(kTextUpdateFailedUnknown), true);
     else
-        ShowMessage(QString::asprintf(kTextUpdateFailedFormat, updateErrorText_.toUtf8().constData()), true);
+        ShowMessage(QString::asprintf(kTextUpdateFailedFormat, StdText(updateErrorText_).c_str()), true);
 }

@@ -7,6 +7,7 @@
 #include "port_discovery.h"
 #include "single_instance.h"
 #include "texts_app.h"
+#include "ui_text.h"
 
 COrvalenApp::COrvalenApp() = default;
 COrvalenApp::~COrvalenApp() = default;
@@ -16,8 +17,8 @@ bool COrvalenApp::InitInstance()
     instanceLock_ = std::make_unique<CInstanceLock>();
     if (instanceLock_->AnotherCopyRuns())
         return false;
-    QCoreApplication::setOrganizationName(QString::fromUtf8(kAppName));
-    QCoreApplication::setApplicationName(QString::fromUtf8(kAppName));
+    QCoreApplication::setOrganizationName(QtText(kAppName));
+    QCoreApplication::setApplicationName(QtText(kAppName));
     BuildPortNameList();
     ClearImageBuffer();
 

@@ -10,6 +10,7 @@
 #include "main_dlg.h"
 #include "numeric_edit.h"
 #include "texts_app.h"
+#include "ui_text.h"
 
 namespace idc = res::idc;
 
@@ -29,9 +30,9 @@ uint32_t ParseNumber(const QString& text, uint32_t fallback)
     return ok ? static_cast<uint32_t>(signedValue) : fallback;
 }
 
-uint32_t ReadNumber(const QSettings& profile, const char* key, uint32_t fallback)
+uint32_t ReadNumber(const QSettings& profile, const QString& key, uint32_t fallback)
 {
-    const QVariant value = profile.value(QString::fromUtf8(key));
+    const QVariant value = profile.value(key);
     switch (value.typeId()) {
     case QMetaType::Int:
         return static_cast<uint32_t>(value.toInt());
@@ -44,14 +45,14 @@ uint32_t ReadNumber(const QSettings& profile, const char* key, uint32_t fallback
     }
 }
 
-uint32_t ReadNumber(const QSettings& profile, const QString& key, uint32_t fallback)
+uint32_t ReadNumber(const QSettings& profile, const char* key, uint32_t fallback)
 {
-    return ReadNumber(profile, key.toUtf8().constData(), fallback);
+    return ReadNumber(profile, QtText(key), fallback);
 }
 
 QString ReadText(const QSettings& profile, const char* key)
 {
-    const QVariant value = profile.value(QString::fromUtf8(key));
+    const QVariant value = profile.value(QtText(key));
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
@@ -78,15 +79,15 @@ std::string ExistingFileOrEmpty(const QString& path)
     if (trimmed.isEmpty())
         return {};
     const QFileInfo entry(trimmed);
-    return entry.exists() && !entry.isDir() ? trimmed.toStdString() : std::string();
+    return entry.exists() && !entry.isDir() ? StdText(trimmed) : std::string();
 }
 
 RepeaterConfig LoadProfile(QSettings& profile)
 {
     RepeaterConfig config;
     ProfileNumbers numbers;
-    profile.beginGroup(QString::fromUtf8(kProfileGroup));
-    config.portName = ReadText(profile, kKeySerialPort).toStdString();
+    profile.beginGroup(QtText(kProfileGroup));
+    config.portName = StdText(ReadText(profile, kKeySerialPort));
     numbers.txMailboxCount = ReadNumber(profile, kKeyTxMailboxCount, numbers.txMailboxCount);
     numbers.txTimeoutMs = ReadNumber(profile, kKeyTxTimeout, numbers.txTimeoutMs);
     numbers.rxBufferCount = ReadNumber(profile, kKeyRxBufferCount, numbers.rxBufferCount);
@@ -104,14 +105,14 @@ RepeaterConfig LoadProfile(QSettings& profile)
 
 void SaveProfile(QSettings& profile, const RepeaterConfig& config)
 {
-    profile.beginGroup(QString::fromUtf8(kProfileGroup));
-    profile.setValue(QString::fromUtf8(kKeySerialPort), QString::fromStdString(config.portName));
-    WriteNumber(profile, QString::fromUtf8(kKeyTxMailboxCount), config.txMailboxCount);
-    WriteNumber(profile, QString::fromUtf8(kKeyTxTimeout), config.txTimeoutMs);
-    WriteNumber(profile, QString::fromUtf8(kKeyRxBufferCount), config.rxBufferCount);
-    WriteNumber(profile, QString::fromUtf8(kKeyUseDiffBps), static_cast<uint32_t>(config.useDifferentBps));
-    WriteNumber(profile, QString::fromUtf8(kKeyCan1BpsIndex), static_cast<uint32_t>(config.can1BpsIndex));
-    profile.setValue(QString::fromUtf8(kKeyImagePath), QString::fromStdString(config.imagePath));
+    profile.beginGroup(QtText(kProfileGroup));
+    profile.setValue(QtText(kKeySerialPort), QtText(config.portName));
+    WriteNumber(profile, QtText(kKeyTxMailboxCount), config.txMailboxCount);
+    WriteNumber(profile, QtText(kKeyTxTimeout), config.txTimeoutMs);
+    WriteNumber(profile, QtText(kKeyRxBufferCount), config.rxBufferCount);
+    WriteNumber(profile, QtText(kKeyUseDiffBps), static_cast<uint32_t>(config.useDifferentBps));
+    WriteNumber(profile, QtText(kKeyCan1BpsIndex), static_cast<uint32_t>(config.can1BpsIndex));
+    profile.setValue(QtText(kKeyImagePath), QtText(config.imagePath));
     for (int entry = 1; entry <= kUserBpsCount; ++entry)
         WriteNumber(profile, UserBpsKey(entry), UserBpsOrEmpty(config.userBps[entry - 1]));
     profile.endGroup();
@@ -120,21 +121,21 @@ void SaveProfile(QSettings& profile, const RepeaterConfig& config)
 
 void COrvalenDlg::LoadSettings()
 {
-    QSettings profile(ProfileFormat(), QSettings::UserScope, QString::fromUtf8(kAppName), QString::fromUtf8(kAppName));
+    QSettings profile(ProfileFormat(), QSettings::UserScope, QtText(kAppName), QtText(kAppName));
     config_ = LoadProfile(profile);
 }
 
 void COrvalenDlg::SaveSettings()
 {
     CollectSettings(false);
-    QSettings profile(ProfileFormat(), QSettings::UserScope, QString::fromUtf8(kAppName), QString::fromUtf8(kAppName));
+    QSettings profile(ProfileFormat(), QSettings::UserScope, QtText(kAppName), QtText(kAppName));
     SaveProfile(profile, config_);
 }
 
 void COrvalenDlg::CollectSettings(bool writeBack)
 {
     const auto* ports = Control<QComboBox>(idc::PortList);
-    config_.portName = ports->currentIndex() >= 0 ? ports->currentText().toStdString() : std::string();
+    config_.portName = ports->currentIndex() >= 0 ? StdText(ports->currentText()) : std::string();
     config_.txMailboxCount = TxMailboxCountFromListPosition(Control<QComboBox>(idc::TxMailboxList)->currentIndex());
 
     const auto collect = [writeBack](CNumericEdit* edit, CollectedNumber (*rule)(double), uint16_t& field) {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "texts_app.h"
+#include "ui_text.h"
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -11,7 +12,7 @@
 
 QString InstanceLockPath()
 {
-    const QString name = QString::fromUtf8(kAppName);
+    const QString name = QtText(kAppName);
 #ifdef Q_OS_UNIX
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir())

@@ -5,10 +5,14 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
+#include "bit_timing_assistant_dlg.h"
 #include "dialogs_user_bps.h"
 #include "message_box.h"
+#include "texts_bit_timing.h"
 #include "texts_config.h"
+#include "ui_text.h"
 
 namespace idc = res::idc;
 
@@ -26,15 +30,44 @@ constexpr FieldList kFieldLists[] = {
     {idc::BpsTs2List, 7, BpsTs2},
 };
 
+// The assistant button, in dialog units: right of the three lists, between
+// the range notes above and the Cancel button below, its edges in line with
+// the notes (x 213) and with Cancel (right edge 317).
+constexpr int kAssistantX = 213;
+constexpr int kAssistantY = 162;
+constexpr int kAssistantWidth = 104;
+constexpr int kAssistantHeight = 14;
 
 } // namespace
 
 CBPSDlg::CBPSDlg(QWidget* parent) : CModalDialog(parent)
 {
-    controls_ = widgets::BuildDialog(*this, res::UserBpsDialogTemplate());
+    BuildControls(res::UserBpsDialogTemplate());
     connect(Control<QAbstractButton>(res::kIdOk), &QAbstractButton::clicked, this, &CBPSDlg::accept);
     connect(Control<QAbstractButton>(res::kIdCancel), &QAbstractButton::clicked, this, &CBPSDlg::reject);
+    AddBitTimingAssistantButton();
     DiscardEnterKey();
+}
+
+void CBPSDlg::AddBitTimingAssistantButton()
+{
+    auto* button = new QPushButton(QString::fromUtf8(kTextBitTimingAssistantButton), this);
+    button->setObjectName(QStringLiteral("bitTimingAssistant"));
+    button->setAutoDefault(false);
+    const widgets::DialogUnits units(font());
+    button->setGeometry(units.ToPixels(kAssistantX, kAssistantY, kAssistantWidth, kAssistantHeight));
+    // Reached by Tab right after the last list it fills.
+    QWidget::setTabOrder(Control(idc::BpsTs2List), button);
+    connect(button, &QPushButton::clicked, this, &CBPSDlg::OnBitTimingAssistant);
+}
+
+void CBPSDlg::OnBitTimingAssistant()
+{
+    CBitTimingAssistantDlg assistant(this);
+    if (assistant.exec() != QDialog::Accepted)
+        return;
+    // Each list's change shows the texts as a choice by hand would.
+    SelectWord(assistant.Chosen());
 }
 
 bool CBPSDlg::OnInitDialog()
@@ -58,8 +91,13 @@ void CBPSDlg::FillLists()
 
 void CBPSDlg::SelectFromValue()
 {
+    SelectWord(value);
+}
+
+void CBPSDlg::SelectWord(UserBpsSetup word)
+{
     for (const FieldList& list : kFieldLists) {
-        const unsigned field = list.field(value);
+        const unsigned field = list.field(word);
         Control<QComboBox>(list.id)->setCurrentIndex(field == 0 ? 0 : static_cast<int>(field) - 1);
     }
 }
@@ -74,15 +112,15 @@ UserBpsSetup CBPSDlg::ChosenWord() const
 void CBPSDlg::OnSelChange()
 {
     const UserBpsSetup word = ChosenWord();
-    Control<QLineEdit>(idc::BpsRate)->setText(QString::fromStdString(FormatCanBps(word)));
-    Control<QLineEdit>(idc::BpsSamplingPoint)->setText(QString::fromStdString(FormatSamplingPoint(word)));
+    Control<QLineEdit>(idc::BpsRate)->setText(QtText(FormatCanBps(word)));
+    Control<QLineEdit>(idc::BpsSamplingPoint)->setText(QtText(FormatSamplingPoint(word)));
 }
 
 void CBPSDlg::accept()
 {
     const UserBpsSetup word = ChosenWord();
     if (!IsValidBpsSetup(word)) {
-        ShowMessageBox(this, QString::fromUtf8(kTextBpsDlgInvalidSetting), MessageIcon::Error);
+        ShowMessageBox(this, QtText(kTextBpsDlgInvalidSetting), MessageIcon::Error);
         return;
     }
     value = word;

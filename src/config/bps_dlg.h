@@ -1,7 +1,6 @@
 #pragma once
 
 #include "bps_setup.h"
-#include "dialog_builder.h"
 #include "modal_dialog.h"
 
 class QEvent;
@@ -21,12 +20,6 @@ public:
     // the set flag clear.
     UserBpsSetup value = 0;
 
-    template <typename T = QWidget>
-    T* Control(int id) const
-    {
-        return qobject_cast<T*>(controls_.value(id));
-    }
-
 protected:
     bool OnInitDialog() override;
     void accept() override; // OnOK: refuses a word outside the supported range
@@ -34,8 +27,9 @@ protected:
 private:
     void FillLists();
     void SelectFromValue();
+    void SelectWord(UserBpsSetup word);
+    void AddBitTimingAssistantButton();
+    void OnBitTimingAssistant();
     void OnSelChange();
     UserBpsSetup ChosenWord() const;
-
-    widgets::ControlMap controls_;
 };

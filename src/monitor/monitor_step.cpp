@@ -6,7 +6,7 @@ MonitorVerdict JudgeMonitorAnswer(CommandResult result, uint16_t& errorCount)
 {
     if (result == CommandResult::Ok) {
         errorCount = 0;
-        return MonitorVerdict::Continue;
+        return MonitorVerdict::Counters;
     }
     // A silent device will stay silent; waiting out another 5000 ms would
     // only freeze the window again.
@@ -14,7 +14,7 @@ MonitorVerdict JudgeMonitorAnswer(CommandResult result, uint16_t& errorCount)
         return MonitorVerdict::Stop;
     ++errorCount;
     if (errorCount < kMonitorFailuresToStop)
-        return MonitorVerdict::Continue;
+        return MonitorVerdict::Skip;
     errorCount = 0;
     return MonitorVerdict::Stop;
 }
@@ -27,8 +27,7 @@ MonitorStepOutcome RunMonitorStep(CSerialPort& port, uint16_t& errorCount)
     StatusData data{};
     const CommandResult result = ReadStatusCounters(port, data);
     outcome.verdict = JudgeMonitorAnswer(result, errorCount);
-    outcome.hasCounters = result == CommandResult::Ok;
-    if (outcome.hasCounters)
+    if (outcome.verdict == MonitorVerdict::Counters)
         outcome.counters = DecodeStatusCounters(data);
     return outcome;
 }

@@ -5,7 +5,12 @@
 
 class CSerialPort;
 
-enum class MonitorVerdict { Continue, Stop };
+// What one status answer means for a polling run.
+enum class MonitorVerdict {
+    Counters, // a sound answer: show it and go on
+    Skip,     // a lone bad answer: nothing to show, go on
+    Stop,     // silence, or the last of kMonitorFailuresToStop bad answers in a row
+};
 
 // Failed steps in a row that end a polling run; a lone failure is skipped.
 inline constexpr uint16_t kMonitorFailuresToStop = 2;
@@ -16,8 +21,7 @@ MonitorVerdict JudgeMonitorAnswer(CommandResult result, uint16_t& errorCount);
 
 struct MonitorStepOutcome {
     MonitorVerdict verdict = MonitorVerdict::Stop;
-    bool hasCounters = false; // a good answer arrived; show `counters`
-    StatusCounters counters;
+    StatusCounters counters; // set with MonitorVerdict::Counters
 };
 
 // One polling step on the port: ask, judge, decode. A closed port stops

@@ -11,6 +11,7 @@
 #include "dialog_builder.h"
 #include "dialogs_progress.h"
 #include "texts_update.h"
+#include "ui_text.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ CDownloadDlg::~CDownloadDlg()
 
 bool CDownloadDlg::OnInitDialog()
 {
-    setWindowTitle(QString::fromUtf8(kTextDownloadTitle));
+    setWindowTitle(QtText(kTextDownloadTitle));
     textLine_->SetBackgroundColor(kTextLineBackground);
     textLine_->SetTextFont(StatusLineFont());
     textLine_->SetText(QString());
@@ -65,7 +66,7 @@ void CDownloadDlg::StartWorker()
     } catch (const std::system_error&) {
         // Ends as a failed update would, so the user sees why nothing happened
         // and the main window is free again.
-        ShowFinalText(QString::fromUtf8(kUpdateTextsKorean.workerNotStarted));
+        ShowFinalText(QtText(kUpdateTextsKorean.workerNotStarted));
         updateRunning = false;
         UpdateOutcome outcome;
         outcome.updateErrorText = kUpdateTextsKorean.workerNotStarted;
@@ -94,7 +95,7 @@ void CDownloadDlg::ResetProgress(uint32_t upper)
 
 void CDownloadDlg::SetProgressText(const char* text)
 {
-    OnUiThread([this, text] { textLine_->SetText(QString::fromUtf8(text)); });
+    OnUiThread([this, text] { textLine_->SetText(QtText(text)); });
 }
 
 void CDownloadDlg::ReportFlashProgress(uint32_t position)
@@ -109,7 +110,7 @@ void CDownloadDlg::ReportFlashProgress(uint32_t position)
 
 void CDownloadDlg::FinishProgress(const char* text)
 {
-    OnUiThread([this, text] { ShowFinalText(QString::fromUtf8(text)); });
+    OnUiThread([this, text] { ShowFinalText(QtText(text)); });
 }
 
 void CDownloadDlg::ShowFinalText(const QString& text)

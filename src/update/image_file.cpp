@@ -5,7 +5,6 @@
 
 #include "flash_commands.h"
 #include "image_reader.h"
-#include "texts_update.h"
 
 std::array<uint8_t, kImageBufferSize> g_imageBuffer = [] {
     std::array<uint8_t, kImageBufferSize> erased{};
@@ -87,27 +86,6 @@ ImageLoadResult LoadFirmwareImage(const std::string& path)
         return {ImageBadFormat, 0};
     // The bytes added by rounding are the 0xFF the buffer was cleared to.
     return {ImageOk, static_cast<uint32_t>((length + 3) & ~uint64_t{3})};
-}
-
-const char* ImageLoadMessage(ImageLoadCode code)
-{
-    switch (code) {
-    case ImageOk:
-        return nullptr;
-    case ImageOpenFailed:
-        return kTextImageOpenFailed;
-    case ImageEmpty:
-        return kTextImageEmpty;
-    case ImageTooLarge:
-        return kTextImageTooLarge;
-    case ImageTooSmall:
-        return kTextImageTooSmall;
-    case ImageReadShort:
-        return kTextImageReadShort;
-    case ImageBadFormat:
-        return kTextImageBadFormat;
-    }
-    return kTextImageOpenFailed;
 }
 
 std::string FolderOfPath(const std::string& path)

@@ -32,9 +32,6 @@ void ClearImageBuffer();
 // g_imageLength alone: the caller sets it from the padded length on success.
 ImageLoadResult LoadFirmwareImage(const std::string& path);
 
-// The message-line text of a failed load; nullptr for ImageOk.
-const char* ImageLoadMessage(ImageLoadCode code);
-
 // The folder a file dialog should open in for `path`, or empty to leave the
 // choice to the dialog.
 std::string FolderOfPath(const std::string& path);

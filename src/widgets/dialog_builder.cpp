@@ -16,6 +16,7 @@
 #include "artwork.h"
 #include "color_static.h"
 #include "numeric_edit.h"
+#include "ui_text.h"
 
 namespace widgets {
 namespace {
@@ -36,7 +37,7 @@ int MulDiv(int value, int numerator, int denominator)
 
 QString Text(const char* utf8)
 {
-    return utf8 ? QString::fromUtf8(utf8) : QString();
+    return utf8 ? QtText(utf8) : QString();
 }
 
 bool Has(const ControlTemplate& c, uint32_t flag)
@@ -202,7 +203,7 @@ QRect DialogUnits::ToPixels(int x, int y, int width, int height) const
 
 QFont DialogFont(const res::DialogTemplate& tmpl)
 {
-    const QString face = QString::fromUtf8(tmpl.fontFace);
+    const QString face = QtText(tmpl.fontFace);
     QFont font;
     if (QFontDatabase::hasFamily(face))
         font.setFamilies({face, QStringLiteral("NanumGothic")});
@@ -218,7 +219,7 @@ ControlMap BuildDialog(QDialog& dialog, const res::DialogTemplate& tmpl)
     const QFont font = DialogFont(tmpl);
     dialog.setFont(font);
     dialog.setWindowFlags(WindowFlagsOf(tmpl.frame));
-    dialog.setWindowTitle(QString::fromUtf8(tmpl.title));
+    dialog.setWindowTitle(QtText(tmpl.title));
     const DialogUnits units(font);
 
     ControlMap controls;

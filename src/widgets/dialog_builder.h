@@ -37,7 +37,7 @@ using ControlMap = QHash<int, QWidget*>;
 ControlMap BuildDialog(QDialog& dialog, const res::DialogTemplate& tmpl);
 
 template <typename T = QWidget>
-T* FindControl(const QWidget& dialog, int id)
+T* FindControl(QWidget& dialog, int id)
 {
     return dialog.findChild<T*>(QString::number(id));
 }

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "texts_app.h"
+#include "ui_text.h"
 
 namespace {
 
@@ -26,6 +27,6 @@ void ShowMessageBox(QWidget* parent, const QString& text, MessageIcon icon)
         return;
     }
     const QMessageBox::Icon boxIcon = icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information;
-    QMessageBox box(boxIcon, QString::fromUtf8(kAppName), text, QMessageBox::Ok, parent);
+    QMessageBox box(boxIcon, QtText(kAppName), text, QMessageBox::Ok, parent);
     box.exec();
 }

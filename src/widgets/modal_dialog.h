@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "dialog_builder.h"
+
 class QShowEvent;
 
 // A dialog made for one modal run, initialised when it is first shown, as
@@ -11,7 +13,24 @@ public:
     explicit CModalDialog(QWidget* parent = nullptr) : QDialog(parent) {}
     ~CModalDialog() override;
 
+    // A control by its numeric id; nullptr when there is none of that type.
+    // Only a dialog that may be changed hands out a changeable control.
+    template <typename T = QWidget>
+    T* Control(int id)
+    {
+        return qobject_cast<T*>(controls_.value(id));
+    }
+    template <typename T = QWidget>
+    const T* Control(int id) const
+    {
+        return qobject_cast<const T*>(controls_.value(id));
+    }
+
 protected:
+    // Makes the template's controls as children of this dialog, found
+    // afterwards by Control().
+    void BuildControls(const res::DialogTemplate& tmpl) { controls_ = widgets::BuildDialog(*this, tmpl); }
+
     // Runs once, on the first show, when the controls exist and are visible.
     virtual bool OnInitDialog() = 0;
     bool Initialised() const { return initialised_; }
@@ -24,6 +43,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    widgets::ControlMap controls_;
     bool initialised_ = false;
     bool discardEnter_ = false;
 };

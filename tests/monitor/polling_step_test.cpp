@@ -10,8 +10,9 @@
 
 namespace {
 
-constexpr MonitorVerdict C = MonitorVerdict::Continue;
-constexpr MonitorVerdict S = MonitorVerdict::Stop;
+constexpr MonitorVerdict Show = MonitorVerdict::Counters;
+constexpr MonitorVerdict Skip = MonitorVerdict::Skip;
+constexpr MonitorVerdict Stop = MonitorVerdict::Stop;
 
 using Answer = CommandResult;
 constexpr Answer kGood = CommandResult::Ok;
@@ -28,14 +29,14 @@ struct StepSequence {
 TEST(PollingRule, StopsOnSilenceAtOnceAndOnTwoFailuresInARow)
 {
     const StepSequence cases[] = {
-        {"good answers go on", {kGood, kGood, kGood}, {C, C, C}},
-        {"bad good bad never stops", {kCorrupt, kGood, kForeign, kGood, kCorrupt}, {C, C, C, C, C}},
-        {"bad bad stops", {kCorrupt, kCorrupt}, {C, S}},
-        {"corrupt then foreign stops", {kCorrupt, kForeign}, {C, S}},
-        {"silence stops at once", {kSilent}, {S}},
-        {"silence after a good answer", {kGood, kSilent}, {C, S}},
-        {"silence after one failure", {kCorrupt, kSilent}, {C, S}},
-        {"count starts afresh after a stop", {kCorrupt, kCorrupt, kCorrupt, kGood}, {C, S, C, C}},
+        {"good answers go on", {kGood, kGood, kGood}, {Show, Show, Show}},
+        {"bad good bad never stops", {kCorrupt, kGood, kForeign, kGood, kCorrupt}, {Skip, Show, Skip, Show, Skip}},
+        {"bad bad stops", {kCorrupt, kCorrupt}, {Skip, Stop}},
+        {"corrupt then foreign stops", {kCorrupt, kForeign}, {Skip, Stop}},
+        {"silence stops at once", {kSilent}, {Stop}},
+        {"silence after a good answer", {kGood, kSilent}, {Show, Stop}},
+        {"silence after one failure", {kCorrupt, kSilent}, {Skip, Stop}},
+        {"count starts afresh after a stop", {kCorrupt, kCorrupt, kCorrupt, kGood}, {Skip, Stop, Skip, Show}},
     };
     for (const auto& c : cases) {
         uint16_t errorCount = 0;
@@ -49,7 +50,7 @@ TEST(PollingRule, StopsOnSilenceAtOnceAndOnTwoFailuresInARow)
 TEST(PollingRule, GoodAnswerClearsTheFailureCount)
 {
     uint16_t errorCount = 1;
-    EXPECT_EQ(JudgeMonitorAnswer(CommandResult::Ok, errorCount), C);
+    EXPECT_EQ(JudgeMonitorAnswer(CommandResult::Ok, errorCount), Show);
     EXPECT_EQ(errorCount, 0);
 }
 
@@ -78,8 +79,7 @@ TEST_F(PollingStep, GoodAnswerBringsTheDevicesCountersDecoded)
 
     const MonitorStepOutcome outcome = RunMonitorStep(port_, errorCount_);
 
-    EXPECT_EQ(outcome.verdict, C);
-    ASSERT_TRUE(outcome.hasCounters);
+    ASSERT_EQ(outcome.verdict, Show);
     const StatusCounters shown = device_.WithModel([](sim::RepeaterModel& m) { return m.Counters(); });
     EXPECT_EQ(outcome.counters.can0, shown.can0);
     EXPECT_EQ(outcome.counters.can1, shown.can1);
@@ -91,13 +91,11 @@ TEST_F(PollingStep, OneBadFrameIsSkippedWithoutCountersAndTheNextGoodOneResets)
     device_.InjectFault({0x04, -1, sim::FaultKind::BadCrc, 0, 1, 0});
 
     const MonitorStepOutcome bad = RunMonitorStep(port_, errorCount_);
-    EXPECT_EQ(bad.verdict, C);
-    EXPECT_FALSE(bad.hasCounters);
+    EXPECT_EQ(bad.verdict, Skip);
     EXPECT_EQ(errorCount_, 1);
 
     const MonitorStepOutcome good = RunMonitorStep(port_, errorCount_);
-    EXPECT_EQ(good.verdict, C);
-    EXPECT_TRUE(good.hasCounters);
+    EXPECT_EQ(good.verdict, Show);
     EXPECT_EQ(errorCount_, 0);
 }
 
@@ -105,8 +103,8 @@ TEST_F(PollingStep, TwoForeignAnswersInARowStop)
 {
     device_.InjectFault({0x04, -1, sim::FaultKind::WrongFunction, 0, 2, 0});
 
-    EXPECT_EQ(RunMonitorStep(port_, errorCount_).verdict, C);
-    EXPECT_EQ(RunMonitorStep(port_, errorCount_).verdict, S);
+    EXPECT_EQ(RunMonitorStep(port_, errorCount_).verdict, Skip);
+    EXPECT_EQ(RunMonitorStep(port_, errorCount_).verdict, Stop);
 }
 
 TEST_F(PollingStep, ClosedPortStopsWithoutSendingAnything)
@@ -115,8 +113,7 @@ TEST_F(PollingStep, ClosedPortStopsWithoutSendingAnything)
 
     const MonitorStepOutcome outcome = RunMonitorStep(port_, errorCount_);
 
-    EXPECT_EQ(outcome.verdict, S);
-    EXPECT_FALSE(outcome.hasCounters);
+    EXPECT_EQ(outcome.verdict, Stop);
     EXPECT_TRUE(device_.ReceivedFrames().empty());
 }
 

@@ -118,21 +118,6 @@ TEST(LoadFirmwareImageEntries, AFileWithoutReadPermissionCannotBeOpened)
     EXPECT_EQ(LoadFirmwareImage(path).code, ImageOpenFailed);
 }
 
-TEST(LoadFirmwareImageMessages, EachFailureHasItsOwnText)
-{
-    EXPECT_EQ(ImageLoadMessage(ImageOk), nullptr);
-    EXPECT_STREQ(ImageLoadMessage(ImageOpenFailed), "[ERROR]: 지정한 Firmware S/W File을 읽는데 실패했습니다");
-    EXPECT_STREQ(ImageLoadMessage(ImageEmpty), "[ERROR]: 지정한 Firmware S/W File에 유효한 데이터가 없습니다");
-    EXPECT_STREQ(ImageLoadMessage(ImageTooLarge),
-                 "[ERROR]: 지정한 Firmware S/W File 용량이 App S/W 최대 크기을 초과 합니다");
-    EXPECT_STREQ(ImageLoadMessage(ImageTooSmall),
-                 "[ERROR]: 지정한 Firmware S/W File 용량이 App S/W 최소 크기 미만 입니다");
-    EXPECT_STREQ(ImageLoadMessage(ImageReadShort),
-                 "[ERROR]: 지정한 Firmware S/W File에서 이미지 데이터를 복사하는데 실패했습니다");
-    EXPECT_STREQ(ImageLoadMessage(ImageBadFormat),
-                 "[ERROR]: 지정한 Firmware S/W File은 지원하는 파일 포맷이 아닙니다");
-}
-
 TEST(ClearImageBufferTest, ErasesTheBufferAndForgetsTheLength)
 {
     g_imageBuffer.fill(0x00);

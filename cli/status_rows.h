@@ -1,0 +1,41 @@
+#pragma once
+#include <iosfwd>
+#include <optional>
+
+#include "counter_history.h"
+#include "counter_row.h"
+#include "poll_status.h"
+#include "status_commands.h"
+
+namespace orvalenctl {
+
+enum class StatusFormat { Table, Csv, Json };
+
+struct StatusRowOptions {
+    StatusFormat format = StatusFormat::Table;
+    bool watch = false;     // a time on every reading
+    CounterColumns columns; // status with --keep-going, delta and rate with --delta
+};
+
+// What `status` prints: the one reading, or in a watch one line (or table)
+// per poll. Keeps the counter history the delta and rate columns come from.
+class StatusRows {
+public:
+    StatusRows(std::ostream& out, const StatusRowOptions& options);
+
+    void PrintHeader(); // the CSV header; nothing in the other formats
+    // A good answer, received just now.
+    void PrintAnswer(const StatusCounters& counters);
+    // A failed poll, just now: the gap row that keeps a log's holes visible.
+    void PrintGap(PollStatus status);
+
+private:
+    void PrintRow(const CounterRow& row);
+    void PrintTable(const CounterRow& row);
+
+    std::ostream& out_;
+    StatusRowOptions options_;
+    std::optional<CounterHistory> history_;
+};
+
+} // namespace orvalenctl

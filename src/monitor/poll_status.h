@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+
+#include "protocol.h"
+
+// How one status poll ended, as the counter log and orvalenctl name it.
+enum class PollStatus { Ok, NoAnswer, BadAnswer, ForeignAnswer };
+inline constexpr int kPollStatusCount = 4;
+
+// "ok", "no-answer", "bad-answer", "foreign-answer".
+const char* PollStatusName(PollStatus status);
+
+// The status of a status-read result.
+PollStatus PollStatusOf(CommandResult result);

@@ -1,0 +1,292 @@
+// `status --watch` with --keep-going and --delta against the virtual repeater,
+// whose counters step by a known amount per answer: can0.txComplete +7,
+// can0.rxComplete +5, can1.txComplete +5, can1.rxComplete +7.
+#include "cli_test_support.h"
+
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <functional>
+#include <thread>
+
+#include "counter_text.h"
+#include "status_commands.h"
+
+namespace {
+
+using clitest::CliOnDevice;
+using clitest::CliRun;
+using Json = nlohmann::ordered_json;
+
+constexpr uint8_t kStatus = 0x04;
+constexpr size_t kAfterCounters = 25; // the time and the 24 counters
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::istringstream in(line + ",");
+    for (std::string field; std::getline(in, field, ',');)
+        fields.push_back(field);
+    return fields;
+}
+
+// One poll as a CSV row or a JSON line shows it: its status and, for a good
+// answer, can0.txComplete with its delta and rate.
+struct Poll {
+    std::string status = "ok";
+    std::optional<uint64_t> value;
+    std::optional<uint64_t> delta;
+    std::optional<double> rate;
+    std::optional<double> errorRate; // can1.crcError
+};
+
+std::optional<uint64_t> Number(const std::string& field)
+{
+    return field.empty() ? std::nullopt : std::optional<uint64_t>(std::stoull(field));
+}
+
+std::optional<double> Decimal(const std::string& field)
+{
+    return field.empty() ? std::nullopt : std::optional<double>(std::stod(field));
+}
+
+// Rows of a CSV watch with the status column and the delta and rate columns
+// as given.
+std::vector<Poll> CsvPolls(const std::string& out, bool status, bool trend)
+{
+    const size_t deltaAt = kAfterCounters + (status ? 1 : 0);
+    const size_t rateAt = deltaAt + kCounterFieldCount;
+    const size_t width = trend ? rateAt + kCounterFieldCount : deltaAt;
+    std::vector<Poll> polls;
+    const auto lines = Lines(out);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const auto fields = Fields(lines[i]);
+        EXPECT_EQ(fields.size(), width) << lines[i];
+        if (fields.size() != width)
+            continue;
+        Poll poll;
+        if (status)
+            poll.status = fields[kAfterCounters];
+        poll.value = Number(fields[1]);
+        if (trend) {
+            poll.delta = Number(fields[deltaAt]);
+            poll.rate = Decimal(fields[rateAt]);
+            poll.errorRate = Decimal(fields.back());
+        }
+        polls.push_back(poll);
+    }
+    return polls;
+}
+
+std::optional<double> JsonRate(const Json& line, const char* channel, const char* counter)
+{
+    if (!line.contains("rate") || line["rate"][channel][counter].is_null())
+        return std::nullopt;
+    return line["rate"][channel][counter].get<double>();
+}
+
+std::vector<Poll> JsonPolls(const std::string& out)
+{
+    std::vector<Poll> polls;
+    for (const std::string& text : Lines(out)) {
+        const Json line = Json::parse(text);
+        Poll poll;
+        poll.status = line.value("status", poll.status);
+        if (line.contains("can0"))
+            poll.value = line["can0"]["txComplete"].get<uint64_t>();
+        if (line.contains("delta"))
+            poll.delta = line["delta"]["can0"]["txComplete"].get<uint64_t>();
+        poll.rate = JsonRate(line, "can0", "txComplete");
+        poll.errorRate = JsonRate(line, "can1", "crcError");
+        polls.push_back(poll);
+    }
+    return polls;
+}
+
+class StatusWatchCli : public CliOnDevice {
+protected:
+    // Runs `status --watch --interval 20 extra...`; `during` runs once the
+    // device has seen `midway` requests, Ctrl+C follows at `frames`.
+    CliRun Watch(std::vector<std::string> extra, bool json, size_t frames, size_t midway = 0,
+                 std::function<void()> during = {})
+    {
+        std::vector<std::string> args{"status", "--watch", "--interval", "20"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        CliRun run;
+        std::thread cli([&] { run = Run(args, json); });
+        if (during) {
+            EXPECT_TRUE(device.WaitForFrames(midway, 15000));
+            during();
+        }
+        EXPECT_TRUE(device.WaitForFrames(frames, 15000));
+        ::kill(::getpid(), SIGINT);
+        cli.join();
+        return run;
+    }
+
+    void SetTxComplete(uint32_t value)
+    {
+        device.WithModel([&](sim::RepeaterModel& m) {
+            StatusCounters counters = m.Counters();
+            counters.can0[0] = value;
+            m.SetCounters(counters);
+        });
+    }
+};
+
+struct GapCase {
+    const char* name;
+    sim::FaultKind kind;
+    const char* status;
+    bool json;
+};
+
+// Two failures in a row would end a watch without --keep-going.
+TEST_F(StatusWatchCli, KeepGoingWritesAGapRowForEachFailedPollAndGoesOn)
+{
+    const GapCase cases[] = {
+        {"damaged, CSV", sim::FaultKind::BadCrc, "bad-answer", false},
+        {"damaged, JSON", sim::FaultKind::BadCrc, "bad-answer", true},
+        {"other address, CSV", sim::FaultKind::WrongAddress, "foreign-answer", false},
+        {"other command, JSON", sim::FaultKind::WrongFunction, "foreign-answer", true},
+    };
+    for (const GapCase& c : cases) {
+        device.ClearFaults();
+        device.ClearReceivedFrames();
+        Fault(kStatus, c.kind, 1, 2);
+        std::vector<std::string> options{"--keep-going"};
+        if (!c.json)
+            options.push_back("--csv");
+        const CliRun run = Watch(options, c.json, 5);
+        EXPECT_EQ(run.exit, 0) << c.name << run.err;
+        EXPECT_EQ(run.err, "") << c.name;
+        if (!c.json) {
+            ASSERT_FALSE(run.out.empty()) << c.name;
+            EXPECT_EQ(Fields(Lines(run.out)[0]).back(), "status") << c.name;
+        }
+        const auto polls = c.json ? JsonPolls(run.out) : CsvPolls(run.out, true, false);
+        ASSERT_GE(polls.size(), 4u) << c.name << run.out;
+        const char* expected[] = {"ok", c.status, c.status, "ok"};
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(polls[i].status, expected[i]) << c.name << " poll " << i;
+            EXPECT_EQ(polls[i].value.has_value(), i == 0 || i == 3) << c.name << " poll " << i;
+        }
+    }
+}
+
+// Waits out the 5000 ms answer time-out twice: once for the gap row, once
+// for the exchange under way when Ctrl+C comes, which ends the watch without
+// a row of its own.
+TEST_F(StatusWatchCli, KeepGoingOutlastsASilentRepeaterAndEndsWithCtrlC)
+{
+    Fault(kStatus, sim::FaultKind::Silence, 1, 0);
+    const CliRun run = Watch({"--keep-going", "--csv"}, false, 3);
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto polls = CsvPolls(run.out, true, false);
+    ASSERT_EQ(polls.size(), 2u) << run.out;
+    EXPECT_EQ(polls[0].status, "ok");
+    EXPECT_EQ(polls[1].status, "no-answer");
+    EXPECT_FALSE(polls[1].value.has_value());
+}
+
+struct DeltaCase {
+    const char* name;
+    bool json;
+    bool keepGoing;
+};
+
+// The counter starts 16 below 2^32, so it wraps after the second answer, and
+// the repeater clears its counters midway (a CAN reset): the delta still
+// grows by exactly 7 per answer.
+TEST_F(StatusWatchCli, DeltaCountsWhatTheRepeaterCountedThroughAWrapAndAClear)
+{
+    const DeltaCase cases[] = {
+        {"CSV", false, false},
+        {"JSON", true, false},
+        {"CSV with gap rows", false, true},
+    };
+    for (const DeltaCase& c : cases) {
+        device.ClearReceivedFrames();
+        SetTxComplete(0xFFFFFFF0u);
+        std::vector<std::string> options{"--delta"};
+        if (!c.json)
+            options.push_back("--csv");
+        if (c.keepGoing)
+            options.push_back("--keep-going");
+        const CliRun run =
+            Watch(options, c.json, 8, 4, [&] { device.WithModel([](sim::RepeaterModel& m) { m.SetCounters({}); }); });
+        EXPECT_EQ(run.exit, 0) << c.name << run.err;
+        const auto polls = c.json ? JsonPolls(run.out) : CsvPolls(run.out, c.keepGoing, true);
+        ASSERT_GE(polls.size(), 7u) << c.name << run.out;
+        EXPECT_EQ(polls[0].value, 0xFFFFFFF7u) << c.name;
+        EXPECT_EQ(polls[2].value, 5u) << c.name;
+        for (size_t i = 0; i < polls.size(); ++i) {
+            EXPECT_EQ(polls[i].delta, 7 * i) << c.name << " poll " << i;
+            // No rate before the second answer; after that a rate of something
+            // counted, and none of an error counter that counted nothing.
+            EXPECT_EQ(polls[i].rate.has_value(), i > 0) << c.name << " poll " << i;
+            if (i > 0) {
+                EXPECT_GT(*polls[i].rate, 0.0) << c.name << " poll " << i;
+                EXPECT_EQ(polls[i].errorRate, 0.0) << c.name << " poll " << i;
+            }
+        }
+    }
+}
+
+TEST_F(StatusWatchCli, DeltaTableShowsDeltaAndRatePerChannel)
+{
+    const CliRun run = Watch({"--delta"}, false, 3);
+    EXPECT_EQ(run.exit, 0) << run.err;
+    const auto lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 2 * 14u);
+    EXPECT_EQ(lines[1].find("counter"), 0u);
+    EXPECT_NE(lines[1].find("delta"), std::string::npos);
+    EXPECT_NE(lines[1].find("per s"), std::string::npos);
+    // txComplete on the second reading: CAN0 counted 7, CAN1 5.
+    std::istringstream second(lines[14 + 2]);
+    std::string name, rate0, rate1;
+    uint64_t value0 = 0, delta0 = 0, value1 = 0, delta1 = 0;
+    second >> name >> value0 >> delta0 >> rate0 >> value1 >> delta1 >> rate1;
+    EXPECT_EQ(name, "txComplete");
+    EXPECT_EQ(delta0, 7u);
+    EXPECT_EQ(delta1, 5u);
+    EXPECT_NE(rate0, "-");
+}
+
+TEST_F(StatusWatchCli, NewOptionsNeedWatch)
+{
+    for (const char* option : {"--keep-going", "--delta"}) {
+        const CliRun run = Run({"status", option});
+        EXPECT_EQ(run.exit, 2) << option;
+        EXPECT_TRUE(device.ReceivedFrames().empty()) << option;
+    }
+}
+
+// Without the new options a watch line is the plain reading with its time.
+TEST_F(StatusWatchCli, JsonWatchLinesCarryTheTime)
+{
+    const CliRun run = Watch({}, true, 2);
+    EXPECT_EQ(run.exit, 0) << run.err;
+    const auto lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 1u);
+    for (const std::string& text : lines) {
+        const Json line = Json::parse(text);
+        std::vector<std::string> keys;
+        for (const auto& item : line.items())
+            keys.push_back(item.key());
+        EXPECT_EQ(keys, (std::vector<std::string>{"time", "can0", "can1"}));
+        EXPECT_EQ(line["time"].get<std::string>().size(), std::string("2026-12-16T06:30:00.123Z").size());
+    }
+}
+
+} // namespace
