@@ -31,6 +31,7 @@ const RuleCase kRules[] = {
     {"0x2B:late:1:2:3500", 0x2B, -1, FaultKind::LateAnswer, 1, 2, 3500},
     {"0x03:noise", 0x03, -1, FaultKind::NoiseBefore, 1, 0, 0},
     {"0x15/0xF0:hangup", 0x15, 0xF0, FaultKind::HangUp, 1, 0, 0},
+    {"0x03:altered:1:0:5", 0x03, -1, FaultKind::AlteredData, 1, 0, 5},
 };
 
 void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.text; }
