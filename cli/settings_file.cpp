@@ -1,0 +1,32 @@
+#include "settings_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "settings_json.h"
+
+namespace orvalenctl {
+
+std::string LoadSettingsFile(const std::string& path, RepeaterConfig& config)
+{
+    std::ifstream file(path);
+    if (!file)
+        return "Cannot read the settings file " + path + ": " + std::strerror(errno) + ".";
+    std::stringstream text;
+    text << file.rdbuf();
+    const nlohmann::json object = nlohmann::json::parse(text.str(), nullptr, false);
+    if (object.is_discarded())
+        return "The settings file " + path + " is not valid JSON. Start from the output of 'orvalenctl --json settings read'.";
+    if (std::string problem = SettingsFromJson(object, config); !problem.empty())
+        return "The settings file " + path + " cannot be used: " + problem + ".";
+    if (const int entry = MissingCan1UserBpsEntry(config); entry != 0)
+        return "CAN1 is set to run on User BPS " + std::to_string(entry) + ", but that entry is empty. Fill userBps[" +
+               std::to_string(entry - 1) + "] or choose another can1BpsIndex.";
+    return {};
+}
+
+} // namespace orvalenctl
