@@ -2,6 +2,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -11,11 +12,15 @@ namespace orvalenctl {
 
 // What every verb gets: the global options and where to write.
 struct CliContext {
-    std::string portPath;
+    std::string portPath; // the one --port; empty when none or several were given
     bool json = false;
     std::ostream& out; // results
     std::ostream& err; // messages for the person at the terminal
     std::istream& in;  // input a verb reads when given "-"
+    // Every --port in the order given; only flash and provision take more than one.
+    std::vector<std::string> portPaths;
+    // `err` is a terminal, so lines may be redrawn in place.
+    bool errIsTerminal = false;
 };
 
 using VerbRun = std::function<int(CliContext&)>;

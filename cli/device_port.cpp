@@ -76,6 +76,10 @@ DevicePort::~DevicePort()
 
 int DevicePort::Open(const CliContext& context)
 {
+    if (context.portPaths.size() > 1) {
+        context.err << "This command works on one port; give --port once. Only flash and provision take several.\n";
+        return kExitUsage;
+    }
     if (context.portPath.empty()) {
         context.err << "No serial port given. Add --port PATH (see 'orvalenctl ports').\n";
         return kExitUsage;

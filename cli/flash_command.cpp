@@ -11,6 +11,8 @@
 #include "device_port.h"
 #include "exit_codes.h"
 #include "image_file.h"
+#include "image_problem.h"
+#include "provision_run.h"
 #include "update_progress.h"
 #include "update_sequence.h"
 #include "verbs.h"
@@ -18,29 +20,6 @@
 namespace orvalenctl {
 
 namespace {
-
-std::string ImageLoadProblem(ImageLoadCode code, const std::string& path)
-{
-    switch (code) {
-    case ImageOk:
-        break;
-    case ImageOpenFailed:
-        return "Cannot open " + path + " for reading. It must be an existing, readable regular file.";
-    case ImageEmpty:
-        return path + " is empty.";
-    case ImageTooLarge:
-        return path + " is larger than the application area: at most 239616 bytes fit.";
-    case ImageTooSmall:
-        return path + " is too small for an application image: it must be larger than 16384 bytes.";
-    case ImageReadShort:
-        return path + " could not be read to its end. Check the file and try again.";
-    case ImageBadFormat:
-        return path +
-               " is not a raw application binary: its first word is no stack pointer in RAM. Convert Intel HEX or "
-               "S-record files to .bin first.";
-    }
-    return {};
-}
 
 // Step texts on their own lines, the flash progress as one line redrawn in
 // place: bar, percentage, bytes and time since the update began.
@@ -131,6 +110,18 @@ void PrintResult(const CliContext& context, const UpdateOutcome& outcome)
                     << '.' << unsigned{outcome.versionMinor} << '\n';
 }
 
+// The provisioning engine with nothing but the image: every port at once,
+// a live line each, the summary table at the end.
+int FlashSeveral(const CliContext& context, const std::string& imagePath, std::span<const uint8_t> image)
+{
+    std::vector<std::string> ports;
+    if (const int resolved = ResolvePorts(context, ports); resolved != kExitOk)
+        return resolved;
+    ProvisionPlan plan;
+    plan.image = image;
+    return RunOnPorts(context, ports, plan, RunInputs{imagePath, {}}, nullptr);
+}
+
 int RunFlash(CliContext& context, const std::string& imagePath)
 {
     ClearImageBuffer();
@@ -140,6 +131,9 @@ int RunFlash(CliContext& context, const std::string& imagePath)
         return kExitUsage;
     }
     g_imageLength = loaded.paddedLength;
+    const std::span<const uint8_t> image(g_imageBuffer.data(), g_imageLength);
+    if (context.portPaths.size() > 1 || context.portPath == "auto")
+        return FlashSeveral(context, imagePath, image);
 
     DevicePort device;
     if (const int opened = device.Open(context); opened != kExitOk)
@@ -150,7 +144,6 @@ int RunFlash(CliContext& context, const std::string& imagePath)
     ConsoleProgress progress(context.err);
     UpdateOutcome outcome;
     updateRunning = true;
-    const std::span<const uint8_t> image(g_imageBuffer.data(), g_imageLength);
     UpdateThreadProc(device.Port(), image, progress, options,
                      [&outcome](const UpdateOutcome& result) { outcome = result; });
 
@@ -165,7 +158,8 @@ int RunFlash(CliContext& context, const std::string& imagePath)
 
 void RegisterFlashCommand(CLI::App& app, VerbRun& chosen)
 {
-    CLI::App* verb = app.add_subcommand("flash", "replace the repeater's application firmware with a raw .bin image");
+    CLI::App* verb = app.add_subcommand("flash", "replace the repeater's application firmware with a raw .bin image; "
+                                                 "with several --port (or --port auto) on every repeater at once");
     auto imagePath = std::make_shared<std::string>();
     verb->add_option("IMAGE", *imagePath, "raw binary application image for flash address 0x08004000")->required();
     verb->callback([&chosen, imagePath] {

@@ -13,6 +13,11 @@ bool InterruptWatch::Requested() const
     return detail::g_interrupted.load();
 }
 
+const std::atomic<bool>& InterruptWatch::Flag() const
+{
+    return detail::g_interrupted;
+}
+
 bool InterruptWatch::SleepUntil(std::chrono::steady_clock::time_point deadline)
 {
     using namespace std::chrono;

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 
 namespace orvalenctl {
@@ -14,6 +15,9 @@ public:
     InterruptWatch& operator=(const InterruptWatch&) = delete;
 
     bool Requested() const;
+    // The flag behind Requested(), for loops on other threads and for the
+    // update sequence's stop request.
+    const std::atomic<bool>& Flag() const;
     // Pauses until `deadline`; false when an interrupt came before it.
     bool SleepUntil(std::chrono::steady_clock::time_point deadline);
 };

@@ -20,22 +20,25 @@ constexpr VerbRegistration kVerbs[] = {
     RegisterStatusCommand,
     RegisterResetCanCommand,
     RegisterFlashCommand,
+    RegisterProvisionCommand,
     RegisterBitTimingCommand,
 };
 
 constexpr const char* kExitStatusHelp =
     "Exit status: 0 success; 1 the port could not be opened; 2 bad usage, argument or input file (nothing sent);\n"
     "3 no answer; 4 damaged or incomplete answer; 5 answer from another address or command;\n"
-    "6 the repeater refused, or the device is not this repeater.";
+    "6 the repeater refused, or the device is not this repeater; 130 stopped by Ctrl+C.\n"
+    "With several ports (flash, provision): 0 when every port succeeded, else the highest status among them.";
 
 } // namespace
 
-int RunOrvalenctl(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+int RunOrvalenctl(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool errIsTerminal)
 {
-    return RunOrvalenctl(argc, argv, std::cin, out, err);
+    return RunOrvalenctl(argc, argv, std::cin, out, err, errIsTerminal);
 }
 
-int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err)
+int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
+                  bool errIsTerminal)
 {
     CLI::App app{"Configure and monitor the Orvalen CAN repeater over its serial line.", "orvalenctl"};
     app.footer(kExitStatusHelp);
@@ -44,8 +47,12 @@ int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostr
     app.require_subcommand(0, 1);
     app.fallthrough();
 
-    CliContext context{{}, false, out, err, in};
-    app.add_option("--port", context.portPath, "serial port of the repeater, e.g. /dev/ttyUSB0");
+    CliContext context{{}, false, out, err, in, {}, errIsTerminal};
+    // One value per --port, so "--port P identify" never takes the verb for a port.
+    app.add_option("--port", context.portPaths,
+                   "serial port of the repeater, e.g. /dev/ttyUSB0; flash and provision take it more than once, "
+                   "provision also 'auto'")
+        ->allow_extra_args(false);
     app.add_flag("--json", context.json, "print results as JSON");
 
     VerbRun chosen;
@@ -61,6 +68,8 @@ int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostr
         err << "No command given. Run with --help for the list of commands.\n";
         return kExitUsage;
     }
+    if (context.portPaths.size() == 1)
+        context.portPath = context.portPaths.front();
     return chosen(context);
 }
 

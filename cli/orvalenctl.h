@@ -5,8 +5,11 @@ namespace orvalenctl {
 
 // The whole command-line tool: parses `argv`, runs the chosen verb, writes
 // results to `out` and messages to `err`, and returns the exit status.
-int RunOrvalenctl(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+// `errIsTerminal` lets progress be redrawn in place on `err`.
+int RunOrvalenctl(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                  bool errIsTerminal = false);
 // The same, with `in` in place of standard input.
-int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err);
+int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
+                  bool errIsTerminal = false);
 
 } // namespace orvalenctl

@@ -4,10 +4,10 @@
 #include <memory>
 #include <ostream>
 
-#include "bounded_input.h"
 #include "device_port.h"
 #include "exit_codes.h"
 #include "settings_commands.h"
+#include "settings_file_reader.h"
 #include "settings_json.h"
 #include "texts_config.h"
 #include "verbs.h"
@@ -64,24 +64,6 @@ int SendSettingsBlock(CliContext& context, const SettingsBlock& block, std::stri
     uint8_t status = 0;
     const CommandResult result = WriteSettings(device.Port(), block, status);
     return ConcludeStatusExchange(context, Command::WriteSettings, result, status, what, doneText);
-}
-
-// Reads and checks the settings file before anything is sent; an empty text
-// means `config` is ready to send.
-std::string LoadSettingsFile(const std::string& path, std::istream& in, RepeaterConfig& config)
-{
-    std::string text;
-    if (std::string problem = ReadBoundedInput(path, in, kSettingsFileCap, "the settings file", text); !problem.empty())
-        return problem + ".";
-    const nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
-    if (object.is_discarded())
-        return "The settings file " + path + " is not valid JSON. Start from the output of 'orvalenctl --json settings read'.";
-    if (std::string problem = SettingsFromJson(object, config); !problem.empty())
-        return "The settings file " + path + " cannot be used: " + problem + ".";
-    if (const int entry = MissingCan1UserBpsEntry(config); entry != 0)
-        return "CAN1 is set to run on User BPS " + std::to_string(entry) + ", but that entry is empty. Fill userBps[" +
-               std::to_string(entry - 1) + "] or choose another can1BpsIndex.";
-    return {};
 }
 
 int RunSettingsWrite(CliContext& context, const std::string& path)

@@ -9,6 +9,7 @@ void RegisterSettingsCommands(CLI::App& app, VerbRun& chosen);
 void RegisterStatusCommand(CLI::App& app, VerbRun& chosen);
 void RegisterResetCanCommand(CLI::App& app, VerbRun& chosen);
 void RegisterFlashCommand(CLI::App& app, VerbRun& chosen);
+void RegisterProvisionCommand(CLI::App& app, VerbRun& chosen);
 void RegisterBitTimingCommand(CLI::App& app, VerbRun& chosen);
 
 } // namespace orvalenctl

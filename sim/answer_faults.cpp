@@ -101,6 +101,13 @@ void DamageAnswer(const FaultRule& rule, Reply& reply)
     case FaultKind::NoiseBefore:
         frame.insert(frame.begin(), ParamOr(rule.param, 3), kNoiseByte);
         return;
+    case FaultKind::AlteredData: {
+        // Resealed, so only a host that compares the content can notice.
+        const size_t last = frame.size() - kFrameCrcSize - 1;
+        frame[std::min<size_t>(kFrameHeaderSize + rule.param, last)] ^= 0xFF;
+        ResealFrame(frame);
+        return;
+    }
     }
 }
 

@@ -59,7 +59,8 @@ void DefineOptions(CLI::App& app, Options& o)
                        sim::FaultKindNames() +
                        "; count 0 = every matching request; param: late = delay ms, refuse = status byte, "
                        "short = bytes cut, extra/noise = byte count (at most " +
-                       std::to_string(sim::kMaxFaultByteCount) + "); FN and SUB in C notation, e.g. 0x15/0x40:bad-crc:1:3")
+                       std::to_string(sim::kMaxFaultByteCount) + "), altered = data byte inverted (0 = first); "
+                       "FN and SUB in C notation, e.g. 0x15/0x40:bad-crc:1:3")
         ->type_name("RULE");
     app.add_flag("--no-publish", o.noPublish, "Do not publish the port for the desktop program's port list");
     app.add_option("--name", o.name, "Name added to the published link (<pid>-<name>)")->type_name("NAME");

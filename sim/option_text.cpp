@@ -11,7 +11,7 @@
 namespace sim {
 namespace {
 
-constexpr std::array<std::pair<const char*, FaultKind>, 11> kKindNames{{
+constexpr std::array<std::pair<const char*, FaultKind>, 12> kKindNames{{
     {"silence", FaultKind::Silence},
     {"short", FaultKind::ShortAnswer},
     {"bad-crc", FaultKind::BadCrc},
@@ -23,6 +23,7 @@ constexpr std::array<std::pair<const char*, FaultKind>, 11> kKindNames{{
     {"late", FaultKind::LateAnswer},
     {"noise", FaultKind::NoiseBefore},
     {"hangup", FaultKind::HangUp},
+    {"altered", FaultKind::AlteredData},
 }};
 
 std::vector<std::string> Split(const std::string& text, char separator)

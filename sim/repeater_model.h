@@ -29,6 +29,7 @@ enum class FaultKind {
     LateAnswer,
     NoiseBefore,
     HangUp,
+    AlteredData, // a sound answer whose data no longer say what the device holds
 };
 
 struct FaultRule {
@@ -38,7 +39,9 @@ struct FaultRule {
     uint32_t skip = 0;  // let this many matching requests pass normally first
     uint32_t count = 1; // occurrences; 0 = every matching request from then on
     // LateAnswer: delay ms; RefusalStatus: status byte (0 -> 1);
-    // ShortAnswer: bytes cut (0 -> 1); ExtraBytes/NoiseBefore: byte count (0 -> 3)
+    // ShortAnswer: bytes cut (0 -> 1); ExtraBytes/NoiseBefore: byte count (0 -> 3);
+    // AlteredData: which data byte is inverted, counted from the first after
+    // the header (past the last -> the last)
     uint32_t param = 0;
 };
 

@@ -17,6 +17,16 @@ std::vector<std::string> PortNamesFromNumbers(const std::vector<uint32_t>& numbe
 // /sys/class/tty and the ports published by orvalen-sim.
 std::vector<std::string> ListSystemSerialPorts();
 
+// What the system tells of the adapter behind a port, for records of which
+// unit was on which port: for a USB adapter its maker and product names and
+// its serial number; empty texts where nothing is known (a pseudo-terminal, a
+// built-in port, Windows). On Linux it is read from sysfs under `sysfsRoot`.
+struct PortDescription {
+    std::string description;
+    std::string serialNumber;
+};
+PortDescription DescribeSerialPort(const std::string& portPath, const std::string& sysfsRoot = "/sys");
+
 // Folder where orvalen-sim publishes the ports it serves (one link per port).
 std::string SimulatorPublishFolder();
 

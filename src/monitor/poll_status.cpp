@@ -1,6 +1,5 @@
 #include "poll_status.h"
 
-
 const char* PollStatusName(PollStatus status)
 {
     switch (status) {

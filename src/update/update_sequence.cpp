@@ -21,7 +21,8 @@ public:
     UpdateSequence(CSerialPort& port, std::span<const uint8_t> image, IUpdateProgress& progress,
                    UpdateOutcome& outcome, const UpdateOptions& options)
         : port_(port), image_(image), imageLength_(static_cast<uint32_t>(image.size())), progress_(progress),
-          outcome_(outcome), texts_(*options.texts), pause_(options.restartPause)
+          outcome_(outcome), texts_(*options.texts), pause_(options.restartPause),
+          stopRequested_(options.stopRequested)
     {
     }
 
@@ -29,6 +30,11 @@ public:
 
 private:
     int Fail(const char* text);
+    // True when the caller asked to stop: the outcome says so, and the
+    // sequence returns kUpdateFailed without another exchange.
+    bool Stopping();
+    // Keeps how the latest exchange ended, for the outcome of a failure.
+    CommandResult Noted(CommandResult result);
     // True when this repeater answered with a running firmware, whose kind
     // and version are then in `identity`.
     bool Identify(DeviceIdentity& identity);
@@ -49,24 +55,44 @@ private:
     UpdateOutcome& outcome_;
     const UpdateTexts& texts_;
     std::chrono::milliseconds pause_;
+    const std::atomic<bool>* stopRequested_;
+    CommandResult lastExchange_ = CommandResult::Ok;
 };
 
 int UpdateSequence::Fail(const char* text)
 {
     outcome_.updateErrorText = text;
+    outcome_.failedExchange = lastExchange_;
     progress_.FinishProgress(text);
     return kUpdateFailed;
+}
+
+bool UpdateSequence::Stopping()
+{
+    if (stopRequested_ == nullptr || !stopRequested_->load())
+        return false;
+    outcome_.stopped = true;
+    return true;
+}
+
+CommandResult UpdateSequence::Noted(CommandResult result)
+{
+    lastExchange_ = result;
+    return result;
 }
 
 bool UpdateSequence::Identify(DeviceIdentity& identity)
 {
     identity = DeviceIdentity{};
-    return ReadIdentification(port_, identity) == CommandResult::Ok && identity.productCode == kProductCodeRepeater;
+    return Noted(ReadIdentification(port_, identity)) == CommandResult::Ok &&
+           identity.productCode == kProductCodeRepeater;
 }
 
 int UpdateSequence::CheckFirmware(const char* text, const char* failText, uint8_t firmwareKind,
                                   DeviceIdentity& identity)
 {
+    if (Stopping())
+        return kUpdateFailed;
     progress_.SetProgressText(text);
     if (!Identify(identity) || identity.firmwareKind != firmwareKind)
         return Fail(failText);
@@ -76,9 +102,11 @@ int UpdateSequence::CheckFirmware(const char* text, const char* failText, uint8_
 template <typename Send>
 int UpdateSequence::FlashStep(const char* text, const char* failText, const CommandSpec& command, Send send)
 {
+    if (Stopping())
+        return kUpdateFailed;
     progress_.SetProgressText(text);
     FlashReply reply;
-    const CommandResult result = send(reply);
+    const CommandResult result = Noted(send(reply));
     if (!FlashStepAccepted(result, reply, command))
         return Fail(failText);
     return kUpdateSucceeded;
@@ -87,6 +115,8 @@ int UpdateSequence::FlashStep(const char* text, const char* failText, const Comm
 int UpdateSequence::Run()
 {
     progress_.ResetProgress(100);
+    if (Stopping())
+        return kUpdateFailed;
     progress_.SetProgressText(texts_.checkRunning);
     DeviceIdentity identity;
     const bool running = Identify(identity) && (identity.firmwareKind == kFirmwareApplication ||
@@ -153,8 +183,11 @@ int UpdateSequence::WriteFlashImage()
         uint16_t blockCrc = 0;
         if (SendFlashBlock(offset, length, blockCrc) != kUpdateSucceeded)
             return kUpdateFailed;
+        if (Stopping())
+            return kUpdateFailed;
         FlashReply reply;
-        const CommandResult result = WriteFlashBlock(port_, kFlashApplicationStart + offset, length, blockCrc, reply);
+        const CommandResult result =
+            Noted(WriteFlashBlock(port_, kFlashApplicationStart + offset, length, blockCrc, reply));
         if (!FlashStepAccepted(result, reply, Command::WriteFlashBlock))
             return Fail(texts_.flashingFailed);
         progress_.ReportFlashProgress(std::min<uint32_t>(offset + kFlashBlockSize, imageLength_));
@@ -172,9 +205,12 @@ int UpdateSequence::SendFlashBlock(uint32_t offset, uint16_t length, uint16_t& b
     uint8_t index = 0;
     for (uint16_t sent = 0; sent < length; sent += kFlashPacketSize, ++index) {
         const auto packetLength = static_cast<uint8_t>(std::min<uint16_t>(kFlashPacketSize, length - sent));
+        if (Stopping())
+            return kUpdateFailed;
         FlashReply reply;
-        const CommandResult result = SendFlashPacket(port_, index, packetLength, block + sent, reply);
+        const CommandResult result = Noted(SendFlashPacket(port_, index, packetLength, block + sent, reply));
         if (!FlashStepAccepted(result, reply, Command::SendFlashPacket)) {
+            outcome_.failedExchange = result;
             progress_.FinishProgress(texts_.flashingFailed);
             return kUpdateFailed;
         }
@@ -186,8 +222,17 @@ int UpdateSequence::SendFlashBlock(uint32_t offset, uint16_t length, uint16_t& b
 void UpdateSequence::WaitWithMessages()
 {
     // The worker has no messages of its own to serve, so the wait is a plain
-    // pause.
-    std::this_thread::sleep_for(pause_);
+    // pause; a stop request cuts it short.
+    const auto until = std::chrono::steady_clock::now() + pause_;
+    constexpr std::chrono::milliseconds kStopLook{20};
+    while (stopRequested_ != nullptr && !stopRequested_->load()) {
+        const auto left = until - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero())
+            return;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, kStopLook));
+    }
+    if (stopRequested_ == nullptr)
+        std::this_thread::sleep_for(pause_);
 }
 
 } // namespace

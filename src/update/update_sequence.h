@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "protocol.h"
 #include "texts_update.h"
 #include "update_progress.h"
 
@@ -26,6 +27,10 @@ inline constexpr std::chrono::milliseconds kDeviceRestartPause{2000};
 struct UpdateOptions {
     const UpdateTexts* texts = &kUpdateTextsKorean;
     std::chrono::milliseconds restartPause = kDeviceRestartPause;
+    // When set and true, the sequence sends nothing more and fails as
+    // stopped; the one exchange under way is finished first. The desktop
+    // update is never stopped, orvalenctl stops on Ctrl+C.
+    const std::atomic<bool>* stopRequested = nullptr;
 };
 
 struct UpdateOutcome {
@@ -35,6 +40,11 @@ struct UpdateOutcome {
     // The version the new application reports, valid after success.
     uint8_t versionMajor = 0;
     uint8_t versionMinor = 0;
+    // After a failure: how the failing step's exchange ended. Ok means the
+    // device answered soundly but said no or runs the wrong firmware.
+    CommandResult failedExchange = CommandResult::Ok;
+    // Failed because stopRequested was seen; no step failed, nothing is shown.
+    bool stopped = false;
 };
 
 // The whole update of `image`, which is written from the application's first

@@ -177,6 +177,31 @@ TEST_F(FaultOccurrences, DamagedAnswerStillMeansTheDeviceActed)
     EXPECT_TRUE(Runs(sim::Firmware::Boot));
 }
 
+// A settings read that arrives sound but says something other than what the
+// device holds: only comparing the content shows it.
+TEST_F(FaultOccurrences, AlteredDataInvertsOneDataByteOfASoundAnswer)
+{
+    SettingsBlock held = DefaultsSettingsBlock();
+    held[5] = 0x5A;
+    device.WithModel([&](sim::RepeaterModel& m) { m.SetSettings(held); });
+    struct Case {
+        uint32_t param;
+        size_t inverted;
+    };
+    const Case cases[] = {{0, 0}, {5, 5}, {27, 27}, {28, 27}, {1000, 27}};
+    for (const Case& c : cases) {
+        device.InjectFault({0x03, -1, FaultKind::AlteredData, 0, 1, c.param});
+        SettingsBlock read{};
+        ASSERT_EQ(ReadSettings(port, read), CommandResult::Ok) << c.param;
+        SettingsBlock expected = held;
+        expected[c.inverted] ^= 0xFF;
+        EXPECT_EQ(read, expected) << c.param;
+        EXPECT_EQ(device.WithModel([](sim::RepeaterModel& m) { return m.Settings(); }), held) << c.param;
+        ASSERT_EQ(ReadSettings(port, read), CommandResult::Ok);
+        EXPECT_EQ(read, held) << "one occurrence only, " << c.param;
+    }
+}
+
 TEST_F(FaultOccurrences, HungUpLineCannotBeOpenedAgain)
 {
     device.InjectFault({0x2B, -1, FaultKind::HangUp, 0, 1, 0});

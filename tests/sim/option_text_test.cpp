@@ -36,6 +36,7 @@ const RuleCase kRules[] = {
     {"0x2B:extra:1:0:4096", 0x2B, -1, FaultKind::ExtraBytes, 1, 0, 4096},
     {"0x03:noise:1:0:4096", 0x03, -1, FaultKind::NoiseBefore, 1, 0, 4096},
     {"0x2B:late:1:0:100000", 0x2B, -1, FaultKind::LateAnswer, 1, 0, 100000},
+    {"0x03:altered:1:0:5", 0x03, -1, FaultKind::AlteredData, 1, 0, 5},
 };
 
 void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.text; }

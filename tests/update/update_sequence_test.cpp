@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <optional>
 
@@ -183,6 +184,7 @@ struct StepFailure {
     const char* finalText;
     bool textStored; // packet failures leave updateErrorText empty
     std::string lastRequest;
+    CommandResult exchange; // how the failing step's exchange ended
 };
 
 void PrintTo(const StepFailure& c, std::ostream* out)
@@ -203,29 +205,30 @@ std::vector<StepFailure> StepFailures()
     const auto& t = kUpdateTextsKorean;
     return {
         {"OtherProduct", DeviceWith([](sim::DeviceConfig& d) { d.productCode = 0xC2; }), {}, t.checkRunningFailed,
-         true, "2B"},
+         true, "2B", CommandResult::Ok},
         {"UnknownFirmwareKind", DeviceWith([](sim::DeviceConfig& d) { d.firmwareKindOverride = 0x77; }), {},
-         t.checkRunningFailed, true, "2B"},
+         t.checkRunningFailed, true, "2B", CommandResult::Ok},
         {"CorruptIdentification", QuickDevice(), sim::FaultRule{0x2B, -1, FaultKind::BadCrc}, t.checkRunningFailed,
-         true, "2B"},
+         true, "2B", CommandResult::BadAnswer},
         {"BootCallRefused", QuickDevice(), sim::FaultRule{0x15, 0x10, FaultKind::RefusalStatus},
-         t.callBootFailed, true, "15/10"},
+         t.callBootFailed, true, "15/10", CommandResult::Ok},
         {"BootNeverStarts", DeviceWith([](sim::DeviceConfig& d) { d.firmwareKindOverride = 0xA1; }), {},
-         t.checkBootFailed, true, "2B"},
+         t.checkBootFailed, true, "2B", CommandResult::Ok},
         {"PreparationAnsweredWithAnotherSubCode", QuickDevice(),
-         sim::FaultRule{0x15, 0x20, FaultKind::WrongSubCode}, t.prepareFailed, true, "15/20"},
+         sim::FaultRule{0x15, 0x20, FaultKind::WrongSubCode}, t.prepareFailed, true, "15/20",
+         CommandResult::BadHeader},
         {"EraseRefused", QuickDevice(), sim::FaultRule{0x15, 0x30, FaultKind::RefusalStatus}, t.eraseFailed, true,
-         "15/30"},
+         "15/30", CommandResult::Ok},
         {"PacketRefused", QuickDevice(), sim::FaultRule{0x15, 0x40, FaultKind::RefusalStatus, 40},
-         t.flashingFailed, false, "15/40*9"},
+         t.flashingFailed, false, "15/40*9", CommandResult::Ok},
         {"PacketAnswerCorrupt", QuickDevice(), sim::FaultRule{0x15, 0x40, FaultKind::BadCrc}, t.flashingFailed,
-         false, "15/40"},
+         false, "15/40", CommandResult::BadAnswer},
         {"BlockWriteRefused", QuickDevice(), sim::FaultRule{0x15, 0x50, FaultKind::RefusalStatus, 3},
-         t.flashingFailed, true, "15/50"},
+         t.flashingFailed, true, "15/50", CommandResult::Ok},
         {"FinishAnsweredFromElsewhere", QuickDevice(), sim::FaultRule{0x15, 0xF0, FaultKind::WrongAddress},
-         t.finishFailed, true, "15/F0"},
+         t.finishFailed, true, "15/F0", CommandResult::BadHeader},
         {"NewApplicationGarbled", QuickDevice(), sim::FaultRule{0x2B, -1, FaultKind::WrongFunction, 2},
-         t.checkAppFailed, true, "2B"},
+         t.checkAppFailed, true, "2B", CommandResult::BadHeader},
     };
 }
 
@@ -247,6 +250,8 @@ TEST_P(StepFailureTest, EndsTheUpdateWithTheStepsText)
     EXPECT_EQ(progress.Texts(ProgressEvent::Finish), std::vector<std::string>{c.finalText});
     EXPECT_EQ(progress.Events().back().kind, ProgressEvent::Finish) << "nothing is shown after the final text";
     EXPECT_EQ(outcome.updateErrorText, c.textStored ? c.finalText : "");
+    EXPECT_EQ(outcome.failedExchange, c.exchange);
+    EXPECT_FALSE(outcome.stopped);
     const auto requests = DescribeFrames(link.device.ReceivedFrames());
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back(), c.lastRequest) << "nothing is sent after the failing step";
@@ -296,7 +301,62 @@ TEST(UpdateTimeoutTest, APacketWithoutAnswerFailsTheUpdateUnnamed)
     EXPECT_GE(elapsed, std::chrono::milliseconds(3000));
     EXPECT_LT(elapsed, std::chrono::milliseconds(6000));
     EXPECT_EQ(outcome.updateErrorText, "");
+    EXPECT_EQ(outcome.failedExchange, CommandResult::NoAnswer);
     EXPECT_EQ(progress.Texts(ProgressEvent::Finish), std::vector<std::string>{kUpdateTextsKorean.flashingFailed});
+}
+
+// A view that asks the sequence to stop once the flash has reached `after` bytes.
+class StoppingProgress : public RecordingProgress {
+public:
+    StoppingProgress(std::atomic<bool>& stop, uint32_t after) : stop_(stop), after_(after) {}
+    void ReportFlashProgress(uint32_t position) override
+    {
+        RecordingProgress::ReportFlashProgress(position);
+        if (position >= after_)
+            stop_ = true;
+    }
+
+private:
+    std::atomic<bool>& stop_;
+    uint32_t after_;
+};
+
+// A stop ends the update after the exchange under way, without a final text:
+// nothing failed, and the device stays where it was (here in its boot
+// firmware, ready for the update to be run again).
+TEST(UpdateStopTest, EndsAfterTheExchangeUnderWay)
+{
+    RepeaterOnPort link(QuickDevice(sim::Firmware::Boot));
+    ASSERT_TRUE(link.Ready());
+    const std::vector<uint8_t> image = LoadedImage(MakeImage(16385));
+    std::atomic<bool> stop{false};
+    StoppingProgress progress(stop, 2048);
+    UpdateOptions options = QuickOptions();
+    options.stopRequested = &stop;
+    UpdateOutcome outcome;
+
+    EXPECT_EQ(RunUpdateSequence(link.port, image, progress, outcome, options), kUpdateFailed);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.updateErrorText, "");
+    EXPECT_TRUE(progress.Texts(ProgressEvent::Finish).empty());
+    EXPECT_EQ(DescribeFrames(link.device.ReceivedFrames()),
+              (std::vector<std::string>{"2B", "15/20", "15/30", "15/40*32", "15/50", "15/40*32", "15/50"}));
+}
+
+TEST(UpdateStopTest, ARequestMadeBeforehandSendsNothing)
+{
+    RepeaterOnPort link(QuickDevice());
+    ASSERT_TRUE(link.Ready());
+    std::atomic<bool> stop{true};
+    RecordingProgress progress;
+    UpdateOptions options = QuickOptions();
+    options.stopRequested = &stop;
+    UpdateOutcome outcome;
+
+    EXPECT_EQ(RunUpdateSequence(link.port, LoadedImage(MakeImage(16385)), progress, outcome, options),
+              kUpdateFailed);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_TRUE(link.device.ReceivedFrames().empty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -85,7 +86,55 @@ void AddPublishedPorts(std::vector<std::string>& ports)
     }
 }
 
+std::string FirstLineOf(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+        line.pop_back();
+    return line;
+}
+
+// A USB device's folder holds idVendor; the tty sits a few folders below it
+// (interface, then for usb-serial drivers the port).
+constexpr int kUsbDeviceLevels = 4;
+
+fs::path UsbDeviceFolder(const fs::path& ttyDevice)
+{
+    std::error_code ec;
+    fs::path folder = fs::canonical(ttyDevice, ec);
+    if (ec)
+        return {};
+    for (int level = 0; level <= kUsbDeviceLevels && folder.has_relative_path(); ++level) {
+        if (fs::exists(folder / "idVendor", ec))
+            return folder;
+        folder = folder.parent_path();
+    }
+    return {};
+}
+
 } // namespace
+
+PortDescription DescribeSerialPort(const std::string& portPath, const std::string& sysfsRoot)
+{
+    // A published simulator link or a /dev/serial/by-id name leads to the
+    // device node whose name sysfs knows.
+    std::error_code ec;
+    const fs::path node = fs::canonical(portPath, ec);
+    const fs::path name = (ec ? fs::path(portPath) : node).filename();
+    const fs::path usb = UsbDeviceFolder(fs::path(sysfsRoot) / "class" / "tty" / name / "device");
+    if (usb.empty())
+        return {};
+    PortDescription description;
+    const std::string maker = FirstLineOf(usb / "manufacturer");
+    const std::string product = FirstLineOf(usb / "product");
+    description.description = maker.empty() || product.empty() ? maker + product : maker + " " + product;
+    if (description.description.empty())
+        description.description = "USB " + FirstLineOf(usb / "idVendor") + ":" + FirstLineOf(usb / "idProduct");
+    description.serialNumber = FirstLineOf(usb / "serial");
+    return description;
+}
 
 std::string SimulatorPublishFolder()
 {

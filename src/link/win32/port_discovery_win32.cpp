@@ -55,3 +55,8 @@ std::vector<std::string> ListSystemSerialPorts()
         return {};
     return PortNamesFromNumbers(std::vector<uint32_t>(numbers, numbers + count));
 }
+
+PortDescription DescribeSerialPort(const std::string&, const std::string&)
+{
+    return {};
+}

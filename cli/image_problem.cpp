@@ -1,0 +1,28 @@
+#include "image_problem.h"
+
+namespace orvalenctl {
+
+std::string ImageLoadProblem(ImageLoadCode code, const std::string& path)
+{
+    switch (code) {
+    case ImageOk:
+        break;
+    case ImageOpenFailed:
+        return "Cannot open " + path + " for reading. It must be an existing, readable regular file.";
+    case ImageEmpty:
+        return path + " is empty.";
+    case ImageTooLarge:
+        return path + " is larger than the application area: at most 239616 bytes fit.";
+    case ImageTooSmall:
+        return path + " is too small for an application image: it must be larger than 16384 bytes.";
+    case ImageReadShort:
+        return path + " could not be read to its end. Check the file and try again.";
+    case ImageBadFormat:
+        return path +
+               " is not a raw application binary: its first word is no stack pointer in RAM. Convert Intel HEX or "
+               "S-record files to .bin first.";
+    }
+    return {};
+}
+
+} // namespace orvalenctl

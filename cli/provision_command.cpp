@@ -1,0 +1,110 @@
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+
+#include "exit_codes.h"
+#include "image_file.h"
+#include "image_problem.h"
+#include "provision_run.h"
+#include "settings_file_reader.h"
+#include "verbs.h"
+
+namespace orvalenctl {
+
+namespace {
+
+struct ProvisionOptions {
+    std::string imagePath;
+    std::string settingsPath;
+    std::string reportPath;
+    std::string expectedVersion;
+};
+
+// "MAJOR.MINOR", each decimal 0..255.
+std::optional<FirmwareVersion> ParseFirmwareVersion(const std::string& text)
+{
+    unsigned major = 0, minor = 0;
+    char dot = 0;
+    int used = 0;
+    if (std::sscanf(text.c_str(), "%3u%c%3u%n", &major, &dot, &minor, &used) != 3 || dot != '.' ||
+        static_cast<size_t>(used) != text.size() || major > 255 || minor > 255 || text.find_first_of("+- ") != std::string::npos)
+        return std::nullopt;
+    return FirmwareVersion{static_cast<uint8_t>(major), static_cast<uint8_t>(minor)};
+}
+
+// Everything read and checked before the first port is touched; a problem is
+// told here and ends the run with kExitUsage.
+int PreparePlan(const CliContext& context, const ProvisionOptions& options, ProvisionPlan& plan)
+{
+    if (!options.imagePath.empty()) {
+        ClearImageBuffer();
+        const ImageLoadResult loaded = LoadFirmwareImage(options.imagePath);
+        if (loaded.code != ImageOk) {
+            context.err << ImageLoadProblem(loaded.code, options.imagePath) << " Nothing was sent.\n";
+            return kExitUsage;
+        }
+        g_imageLength = loaded.paddedLength;
+        plan.image = std::span<const uint8_t>(g_imageBuffer.data(), g_imageLength);
+    }
+    if (!options.settingsPath.empty()) {
+        RepeaterConfig config;
+        if (std::string problem = LoadSettingsFile(options.settingsPath, context.in, config); !problem.empty()) {
+            context.err << problem << " Nothing was sent.\n";
+            return kExitUsage;
+        }
+        plan.settings = BuildSettingsBlock(config);
+    }
+    if (!options.expectedVersion.empty()) {
+        plan.expectedVersion = ParseFirmwareVersion(options.expectedVersion);
+        if (!plan.expectedVersion) {
+            context.err << "--expect-version wants MAJOR.MINOR, each 0..255, e.g. 2.5. Nothing was sent.\n";
+            return kExitUsage;
+        }
+    }
+    return kExitOk;
+}
+
+int RunProvision(CliContext& context, const ProvisionOptions& options)
+{
+    ProvisionPlan plan;
+    if (const int prepared = PreparePlan(context, options, plan); prepared != kExitOk)
+        return prepared;
+    const RunInputs inputs{options.imagePath, options.settingsPath};
+    ProvisionReport report;
+    if (!options.reportPath.empty()) {
+        if (std::string problem = report.Open(options.reportPath, inputs); !problem.empty()) {
+            context.err << problem << " Nothing was sent.\n";
+            return kExitUsage;
+        }
+    }
+    std::vector<std::string> ports;
+    if (const int resolved = ResolvePorts(context, ports); resolved != kExitOk)
+        return resolved;
+    return RunOnPorts(context, ports, plan, inputs, options.reportPath.empty() ? nullptr : &report);
+}
+
+} // namespace
+
+void RegisterProvisionCommand(CLI::App& app, VerbRun& chosen)
+{
+    auto options = std::make_shared<ProvisionOptions>();
+    CLI::App* verb = app.add_subcommand(
+        "provision", "on every --port at once: identify, flash --image, write --settings, then check that the "
+                     "application runs and the settings read back as written");
+    verb->add_option("--image", options->imagePath, "raw application image to flash first, as for 'flash'");
+    verb->add_option("--settings", options->settingsPath, "settings file to write, as for 'settings write'");
+    verb->add_option("--report", options->reportPath,
+                     "append one record per port to FILE as it finishes: CSV, or JSON lines when FILE ends in .jsonl");
+    verb->add_option("--expect-version", options->expectedVersion,
+                     "MAJOR.MINOR the application must report at the end (the image does not carry its version)");
+    verb->callback([&chosen, options] {
+        chosen = [options](CliContext& context) { return RunProvision(context, *options); };
+    });
+}
+
+} // namespace orvalenctl

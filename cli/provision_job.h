@@ -1,0 +1,48 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "port_record.h"
+#include "settings_commands.h"
+
+namespace orvalenctl {
+
+// Where one port's job shows how far it is; called from that port's thread.
+class IPortActivity {
+public:
+    virtual ~IPortActivity() = default;
+    // A new step begins; its percentage is not known yet.
+    virtual void Step(const std::string& text) = 0;
+    // How far the current step is, 0..100.
+    virtual void Percent(int percent) = 0;
+};
+
+struct FirmwareVersion {
+    uint8_t major = 0;
+    uint8_t minor = 0;
+};
+
+// What every port gets. Nothing in it changes while the jobs run.
+struct ProvisionPlan {
+    std::span<const uint8_t> image; // empty: no flash
+    std::optional<SettingsBlock> settings;
+    // The version the application must report at the end; the image itself
+    // carries none.
+    std::optional<FirmwareVersion> expectedVersion;
+};
+
+// One port from start to end on the calling thread: open, identify, flash
+// the image (the whole update sequence), write the settings, then check that
+// the application runs (in the expected version) and that the settings read
+// back as written. The first failure ends the job. Once `stop` is set no
+// further exchange starts; the record then says the port was stopped.
+PortRecord ProvisionPort(const std::string& path, const ProvisionPlan& plan, IPortActivity& activity,
+                         const std::atomic<bool>& stop);
+
+// "app 2.5", "boot 1.3".
+std::string VersionText(bool application, uint8_t major, uint8_t minor);
+
+} // namespace orvalenctl

@@ -1,0 +1,118 @@
+#include "provision_run.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <ostream>
+#include <set>
+#include <thread>
+
+#include "interrupt_watch.h"
+#include "port_discovery.h"
+#include "progress_board.h"
+#include "provision_summary.h"
+#include "repeater_probe.h"
+#include "terminal.h"
+
+namespace orvalenctl {
+
+namespace {
+
+constexpr const char* kAutoPort = "auto";
+// How often the live lines are drawn again.
+constexpr std::chrono::milliseconds kRedrawInterval{200};
+
+int FindAutoPorts(const CliContext& context, std::vector<std::string>& ports)
+{
+    const std::vector<std::string> candidates = ListSystemSerialPorts();
+    context.err << "Looking for repeaters on " << candidates.size() << " listed ports ..." << std::endl;
+    ports = FindRepeaters(candidates);
+    if (ports.empty()) {
+        context.err << "No repeater answered on any listed port. Check power and cables, or name the ports with "
+                       "--port PATH (see 'orvalenctl ports').\n";
+        return kExitNoAnswer;
+    }
+    context.err << "Found " << ports.size() << ":";
+    for (const std::string& port : ports)
+        context.err << ' ' << port;
+    context.err << std::endl;
+    return kExitOk;
+}
+
+} // namespace
+
+int ResolvePorts(const CliContext& context, std::vector<std::string>& ports)
+{
+    const std::vector<std::string>& given = context.portPaths;
+    if (given.empty()) {
+        context.err << "No serial port given. Add --port PATH once per repeater, or --port auto.\n";
+        return kExitUsage;
+    }
+    if (std::find(given.begin(), given.end(), kAutoPort) != given.end()) {
+        if (given.size() > 1) {
+            context.err << "--port auto finds every repeater by itself; give it alone.\n";
+            return kExitUsage;
+        }
+        return FindAutoPorts(context, ports);
+    }
+    std::set<std::string> seen;
+    for (const std::string& port : given) {
+        if (!seen.insert(port).second) {
+            context.err << "Port " << port << " is given twice; each repeater needs its own port.\n";
+            return kExitUsage;
+        }
+    }
+    ports = given;
+    return kExitOk;
+}
+
+int RunOnPorts(const CliContext& context, const std::vector<std::string>& ports, const ProvisionPlan& plan,
+               const RunInputs& inputs, ProvisionReport* report)
+{
+    InterruptWatch interrupts;
+    ProgressBoard board(context.err, context.errIsTerminal, ports,
+                        context.errIsTerminal ? TerminalColumns() : 80);
+    std::vector<PortRecord> records(ports.size());
+    std::mutex mutex; // guards `finished` and context.out
+    std::condition_variable oneFinished;
+    size_t finished = 0;
+
+    std::vector<std::thread> jobs;
+    for (size_t index = 0; index < ports.size(); ++index) {
+        jobs.emplace_back([&, index] {
+            PortRecord record = ProvisionPort(ports[index], plan, board.Row(index), interrupts.Flag());
+            board.Finish(index, record);
+            if (report != nullptr)
+                report->Append(record);
+            std::lock_guard lock(mutex);
+            if (context.json)
+                context.out << RecordJson(record, inputs).dump() << std::endl;
+            records[index] = std::move(record);
+            ++finished;
+            oneFinished.notify_one();
+        });
+    }
+
+    bool stopAnnounced = false;
+    std::unique_lock lock(mutex);
+    while (finished < ports.size()) {
+        oneFinished.wait_for(lock, kRedrawInterval);
+        lock.unlock();
+        if (interrupts.Requested() && !stopAnnounced) {
+            board.Note("Ctrl+C: every port stops after its current exchange.");
+            stopAnnounced = true;
+        }
+        board.Redraw();
+        lock.lock();
+    }
+    lock.unlock();
+    for (std::thread& job : jobs)
+        job.join();
+    board.Redraw();
+
+    if (!context.json)
+        PrintSummary(context.out, records);
+    return WorstExitStatus(records);
+}
+
+} // namespace orvalenctl
