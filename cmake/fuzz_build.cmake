@@ -21,6 +21,7 @@ set(ORVALEN_WITH_GUI OFF)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json REQUIRED)
 
+add_subdirectory(src/version)
 add_subdirectory(src/link)
 add_subdirectory(src/res)
 add_subdirectory(src/config)

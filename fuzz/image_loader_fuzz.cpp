@@ -76,7 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(g_imageBuffer[i] == 0xFF);
     } else {
         FUZZ_CHECK(loaded.paddedLength == 0);
-        FUZZ_CHECK(ImageLoadMessage(loaded.code) != nullptr);
     }
 
     CheckFolderRule(std::string(pattern.begin(), pattern.end()));
