@@ -1,4 +1,5 @@
 #include "dialogs_progress.h"
+#include "translatable.h"
 
 namespace res {
 namespace {
