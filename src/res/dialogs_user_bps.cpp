@@ -35,7 +35,7 @@ constexpr ControlTemplate kControls[] = {
 };
 
 constexpr DialogTemplate kDialog{
-    kDialogUserBps, "User CAN BPS 설정", "MS Shell Dlg", 8, 336, 233, frame::TitleBar | frame::FixedSize,
+    kDialogUserBps, QT_TRANSLATE_NOOP("Orvalen", "User CAN BPS 설정"), "MS Shell Dlg", 8, 336, 233, frame::TitleBar | frame::FixedSize,
     kControls,      {},
 };
 

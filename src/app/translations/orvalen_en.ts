@@ -553,11 +553,11 @@
     </message>
     <message>
         <source>초당 (최근 1초)</source>
-        <translation>Per s (last 1 s)</translation>
+        <translation>/s (last 1 s)</translation>
     </message>
     <message>
         <source>초당 (최근 1분)</source>
-        <translation>Per s (last 1 min)</translation>
+        <translation>/s (last 1 min)</translation>
     </message>
     <message>
         <source>상태</source>
@@ -617,7 +617,7 @@
     </message>
     <message>
         <source>초당</source>
-        <translation>Per s</translation>
+        <translation>Rate (1/s)</translation>
     </message>
     <message>
         <source>CSV 기록 시작...</source>
@@ -848,6 +848,14 @@ To make it permanent, a udev rule: %s</translation>
     <message>
         <source>표시 언어는 프로그램을 다시 시작하면 바뀝니다</source>
         <translation>The display language changes when the program is started again</translation>
+    </message>
+    <message>
+        <source>진행 상태</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>User CAN BPS 설정</source>
+        <translation>User CAN BPS setup</translation>
     </message>
 </context>
 </TS>
