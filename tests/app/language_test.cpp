@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "about_dlg.h"
+#include "bit_timing_assistant_dlg.h"
 #include "bps_dlg.h"
 #include "counter_view.h"
 #include "dialog_builder.h"
@@ -34,6 +35,7 @@
 #include "outcome_texts.h"
 #include "profile.h"
 #include "support/gui_test_support.h"
+#include "texts_bit_timing.h"
 #include "texts_port.h"
 #include "ui_text.h"
 
@@ -85,11 +87,17 @@ std::vector<const char*> TableTexts()
           kTextPortCauseBusy, kTextPortCausePermission, kTextPortCauseLoop, kTextPortCauseTooLong,
           kTextPortCauseOther, kTextLatencyTimerSlow, kTextLatencyTimerHowTo, kTextChooseImage,
           kTextUpdateInProgress, kTextUpdateFailedUnknown, kTextUpdateFailedFormat, kTextDownloadTitle,
-          kTextLanguageNextStart})
+          kTextLanguageNextStart, kTextBitTimingAssistantButton, kTextBitTimingTitle, kTextBitTimingRateLabel,
+          kTextBitTimingRateHint, kTextBitTimingPointLabel, kTextBitTimingPointHint, kTextBitTimingUse,
+          kTextBitTimingCancel, kTextBitTimingShownFormat, kTextBitTimingEnterRate, kTextBitTimingRateNotANumber,
+          kTextBitTimingRateTooFine, kTextBitTimingRateOutOfRange, kTextBitTimingPointNotANumber,
+          kTextBitTimingPointTooFine, kTextBitTimingPointOutOfRange})
         add(text);
     for (const char* text : kTextCounterColumns)
         add(text);
     for (const char* text : kTextPollingStopReasons)
+        add(text);
+    for (const char* text : kTextBitTimingColumns)
         add(text);
     for (const auto& row : kSettingsWriteLines)
         add(row.line.text);
@@ -111,15 +119,18 @@ std::vector<const char*> TableTexts()
     return texts;
 }
 
-// The placeholders of a format (%s, %d, %1, ...) in order; a translation
-// must keep them, or the filled-in text breaks.
+// The placeholders of a format: printf's (%s, %d, ...) in order, Qt's
+// numbered ones (%1, ...) in any order; a translation must keep them, or the
+// filled-in text breaks.
 QStringList Placeholders(const QString& text)
 {
     static const QRegularExpression placeholder(QStringLiteral("%(l?[sdu]|\\d|%)"));
     QStringList found;
+    QStringList numbered;
     for (const QRegularExpressionMatch& match : placeholder.globalMatch(text))
-        found << match.captured();
-    return found;
+        (match.captured(1).front().isDigit() ? numbered : found) << match.captured();
+    numbered.sort();
+    return found + numbered;
 }
 
 class LanguageTest : public guitest::MainWindowTest {
@@ -407,6 +418,8 @@ TEST_P(FitTest, ModalDialogs)
     CAboutDlg(&Window()).exec();
     guitest::OnNextModal(check);
     CBPSDlg(&Window()).exec();
+    guitest::OnNextModal(check);
+    CBitTimingAssistantDlg(&Window()).exec();
     ExpectFits(overflows);
 }
 

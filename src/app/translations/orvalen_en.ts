@@ -340,38 +340,6 @@
         <translation>Start bus monitoring</translation>
     </message>
     <message>
-        <source>&amp;Find timing...</source>
-        <translation>&amp;Find timing...</translation>
-    </message>
-    <message>
-        <source>Bit-timing assistant</source>
-        <translation>Bit-timing assistant</translation>
-    </message>
-    <message>
-        <source>&amp;Bit rate:</source>
-        <translation>&amp;Bit rate:</translation>
-    </message>
-    <message>
-        <source>e.g. 83.333k, 500000, 1M</source>
-        <translation>e.g. 83.333k, 500000, 1M</translation>
-    </message>
-    <message>
-        <source>&amp;Sampling point (%):</source>
-        <translation>&amp;Sampling point (%):</translation>
-    </message>
-    <message>
-        <source>75 (middle of the advised 70-80 %)</source>
-        <translation>75 (middle of the advised 70-80 %)</translation>
-    </message>
-    <message>
-        <source>&amp;Use</source>
-        <translation>&amp;Use</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>BRP</source>
         <translation>BRP</translation>
     </message>
@@ -382,50 +350,6 @@
     <message>
         <source>TS2</source>
         <translation>TS2</translation>
-    </message>
-    <message>
-        <source>Bit rate (bit/s)</source>
-        <translation>Bit rate (bit/s)</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <source>Sampling point</source>
-        <translation>Sampling point</translation>
-    </message>
-    <message>
-        <source>The best %1 of %2 valid combinations at %3 MHz. Pick one and press Use.</source>
-        <translation>The best %1 of %2 valid combinations at %3 MHz. Pick one and press Use.</translation>
-    </message>
-    <message>
-        <source>Type the bit rate to search for.</source>
-        <translation>Type the bit rate to search for.</translation>
-    </message>
-    <message>
-        <source>The bit rate is not a number (e.g. 83.333k, 500000, 1M).</source>
-        <translation>The bit rate is not a number (e.g. 83.333k, 500000, 1M).</translation>
-    </message>
-    <message>
-        <source>The bit rate is finer than 0.001 bit/s.</source>
-        <translation>The bit rate is finer than 0.001 bit/s.</translation>
-    </message>
-    <message>
-        <source>The bit rate must lie between 10k and 1M.</source>
-        <translation>The bit rate must lie between 10k and 1M.</translation>
-    </message>
-    <message>
-        <source>The sampling point is not a number (e.g. 75 or 87.5).</source>
-        <translation>The sampling point is not a number (e.g. 75 or 87.5).</translation>
-    </message>
-    <message>
-        <source>The sampling point is finer than 0.001 %.</source>
-        <translation>The sampling point is finer than 0.001 %.</translation>
-    </message>
-    <message>
-        <source>The sampling point must lie between 50 % and 100 %.</source>
-        <translation>The sampling point must lie between 50 % and 100 %.</translation>
     </message>
     <message>
         <source>연결된 단말기로부터 응답이 없습니다</source>
@@ -856,6 +780,78 @@ To make it permanent, a udev rule: %s</translation>
     <message>
         <source>User CAN BPS 설정</source>
         <translation>User CAN BPS setup</translation>
+    </message>
+    <message>
+        <source>타이밍 찾기(&amp;F)...</source>
+        <translation>&amp;Find timing...</translation>
+    </message>
+    <message>
+        <source>비트 타이밍 도우미</source>
+        <translation>Bit-timing assistant</translation>
+    </message>
+    <message>
+        <source>CAN BPS(&amp;B):</source>
+        <translation>CAN BPS(&amp;B):</translation>
+    </message>
+    <message>
+        <source>예: 83.333k, 500000, 1M</source>
+        <translation>e.g. 83.333k, 500000, 1M</translation>
+    </message>
+    <message>
+        <source>Sampling Point (%)(&amp;S):</source>
+        <translation>Sampling Point (%)(&amp;S):</translation>
+    </message>
+    <message>
+        <source>75 (권장 범위 70~80 %의 가운데)</source>
+        <translation>75 (middle of the advised 70-80 %)</translation>
+    </message>
+    <message>
+        <source>사용(&amp;U)</source>
+        <translation>&amp;Use</translation>
+    </message>
+    <message>
+        <source>BPS (bit/s)</source>
+        <translation>BPS (bit/s)</translation>
+    </message>
+    <message>
+        <source>오차</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Sampling Point</source>
+        <translation>Sampling Point</translation>
+    </message>
+    <message>
+        <source>%3 MHz 클럭에서 가능한 조합 %2개 중 가장 가까운 %1개입니다. 하나를 골라 사용을 누르십시오.</source>
+        <translation>The best %1 of %2 valid combinations at %3 MHz. Pick one and press Use.</translation>
+    </message>
+    <message>
+        <source>찾을 CAN BPS를 입력하십시오.</source>
+        <translation>Type the bit rate to search for.</translation>
+    </message>
+    <message>
+        <source>CAN BPS가 숫자가 아닙니다 (예: 83.333k, 500000, 1M).</source>
+        <translation>The bit rate is not a number (e.g. 83.333k, 500000, 1M).</translation>
+    </message>
+    <message>
+        <source>CAN BPS는 0.001 bit/s 단위까지만 지정할 수 있습니다.</source>
+        <translation>The bit rate is finer than 0.001 bit/s.</translation>
+    </message>
+    <message>
+        <source>CAN BPS는 10k에서 1M 사이여야 합니다.</source>
+        <translation>The bit rate must lie between 10k and 1M.</translation>
+    </message>
+    <message>
+        <source>Sampling Point가 숫자가 아닙니다 (예: 75 또는 87.5).</source>
+        <translation>The sampling point is not a number (e.g. 75 or 87.5).</translation>
+    </message>
+    <message>
+        <source>Sampling Point는 0.001 % 단위까지만 지정할 수 있습니다.</source>
+        <translation>The sampling point is finer than 0.001 %.</translation>
+    </message>
+    <message>
+        <source>Sampling Point는 50 %에서 100 % 사이여야 합니다.</source>
+        <translation>The sampling point must lie between 50 % and 100 %.</translation>
     </message>
 </context>
 </TS>
