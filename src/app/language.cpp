@@ -28,7 +28,7 @@ struct Catalogues {
 Catalogues CataloguesOf(Language language)
 {
     return language == Language::English ? Catalogues{":/i18n/orvalen_en.qm", nullptr}
-                                          : Catalogues{nullptr, ":/i18n/qtbase_ko.qm"};
+                                         : Catalogues{nullptr, ":/i18n/qtbase_ko.qm"};
 }
 
 QTranslator& ProgramTranslator()

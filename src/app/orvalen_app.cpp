@@ -26,7 +26,9 @@ void StartLanguage(std::optional<Language> asked)
     InstallLanguage(asked.value_or(ProfileLanguage()));
 }
 
-COrvalenApp::COrvalenApp(std::optional<Language> language) : language_(language) {}
+COrvalenApp::COrvalenApp(std::optional<Language> language) : language_(language)
+{
+}
 COrvalenApp::~COrvalenApp() = default;
 
 bool COrvalenApp::InitInstance()

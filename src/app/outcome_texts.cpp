@@ -5,5 +5,5 @@
 QString DeviceStatusText(IdentityOutcome outcome, const DeviceIdentity& identity)
 {
     return QtFormat(RowOf(kDeviceStatusFormats, outcome).text, unsigned{identity.versionMajor},
-                             unsigned{identity.versionMinor});
+                    unsigned{identity.versionMinor});
 }

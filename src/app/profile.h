@@ -20,7 +20,7 @@ inline constexpr const char* kKeyImagePath = "FW Image Path";
 QString UserBpsKey(int entry); // "User BPS Setup1" .. "User BPS Setup6"
 // The program's own additions, beside the keys above.
 inline constexpr const char* kKeyCounterLogFolder = "Counter Log Folder"; // text: folder of the last counter log
-inline constexpr const char* kKeyLanguage = "Language"; // text: "ko" or "en", the window's language
+inline constexpr const char* kKeyLanguage = "Language";                   // text: "ko" or "en", the window's language
 
 // Reads the section with the defaults for missing or unreadable values and
 // the clamps of the record.

@@ -12,7 +12,9 @@ inline constexpr const char* kTextCounterViewTitle = QT_TRANSLATE_NOOP("Orvalen"
 
 // Columns of the counter table, left to right.
 inline constexpr const char* kTextCounterColumns[] = {
-    QT_TRANSLATE_NOOP("Orvalen", "카운터"), QT_TRANSLATE_NOOP("Orvalen", "현재값"), QT_TRANSLATE_NOOP("Orvalen", "Δ (변화량)"), QT_TRANSLATE_NOOP("Orvalen", "초당 (최근 1초)"), QT_TRANSLATE_NOOP("Orvalen", "초당 (최근 1분)"), QT_TRANSLATE_NOOP("Orvalen", "상태"),
+    QT_TRANSLATE_NOOP("Orvalen", "카운터"),          QT_TRANSLATE_NOOP("Orvalen", "현재값"),
+    QT_TRANSLATE_NOOP("Orvalen", "Δ (변화량)"),      QT_TRANSLATE_NOOP("Orvalen", "초당 (최근 1초)"),
+    QT_TRANSLATE_NOOP("Orvalen", "초당 (최근 1분)"), QT_TRANSLATE_NOOP("Orvalen", "상태"),
 };
 inline constexpr const char* kTextNoRateYet = "-";
 // Beside an error counter that counted since the last reset; the colour
@@ -24,7 +26,8 @@ inline constexpr const char* kTextWrapMarkerFormat = QT_TRANSLATE_NOOP("Orvalen"
 inline constexpr const char* kTextResetDeltas = QT_TRANSLATE_NOOP("Orvalen", "Δ 초기화");
 
 // Polling state line.
-inline constexpr const char* kTextPollingWaiting = QT_TRANSLATE_NOOP("Orvalen", "대기 중: 주 화면에서 통신 상태 모니터링을 시작하면 값이 표시됩니다");
+inline constexpr const char* kTextPollingWaiting =
+    QT_TRANSLATE_NOOP("Orvalen", "대기 중: 주 화면에서 통신 상태 모니터링을 시작하면 값이 표시됩니다");
 inline constexpr const char* kTextPollingRunning = QT_TRANSLATE_NOOP("Orvalen", "● 모니터링 중");
 inline constexpr const char* kTextPollingStoppedFormat = QT_TRANSLATE_NOOP("Orvalen", "■ 정지됨: %1");
 // Why polling stopped, in the order of PollingStop.
@@ -37,7 +40,8 @@ inline constexpr const char* kTextPollingStopReasons[] = {
 };
 
 // Plot.
-inline constexpr const char* kTextPlotTitle = QT_TRANSLATE_NOOP("Orvalen", "초당 증가량 (표에서 체크한 카운터, 최근 10분; CAN0 실선, CAN1 점선)");
+inline constexpr const char* kTextPlotTitle =
+    QT_TRANSLATE_NOOP("Orvalen", "초당 증가량 (표에서 체크한 카운터, 최근 10분; CAN0 실선, CAN1 점선)");
 inline constexpr const char* kTextPlotTimeAxis = QT_TRANSLATE_NOOP("Orvalen", "시각");
 inline constexpr const char* kTextPlotRateAxis = QT_TRANSLATE_NOOP("Orvalen", "초당");
 
@@ -50,6 +54,7 @@ inline constexpr const char* kTextLogFileNameFormat = "orvalen-counters-%1.csv";
 inline constexpr const char* kTextLogIdle = QT_TRANSLATE_NOOP("Orvalen", "CSV 기록 안 함");
 inline constexpr const char* kTextLogActiveFormat = QT_TRANSLATE_NOOP("Orvalen", "기록 중: %1");
 // %1 the file, %2 the system's reason.
-inline constexpr const char* kTextLogOpenFailedFormat = QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 기록 파일을 만들 수 없습니다: %1 (%2)");
+inline constexpr const char* kTextLogOpenFailedFormat =
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 기록 파일을 만들 수 없습니다: %1 (%2)");
 inline constexpr const char* kTextLogWriteFailedFormat =
     QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 기록 파일에 쓰지 못해 기록을 중지했습니다: %1 (%2). 모니터링은 계속됩니다");

@@ -4,20 +4,26 @@
 // Texts of the firmware update (UTF-8).
 
 // Image file loading, one per load outcome other than success.
-inline constexpr const char* kTextImageOpenFailed = QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 지정한 Firmware S/W File을 읽는데 실패했습니다");
-inline constexpr const char* kTextImageEmpty = QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 지정한 Firmware S/W File에 유효한 데이터가 없습니다");
+inline constexpr const char* kTextImageOpenFailed =
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 지정한 Firmware S/W File을 읽는데 실패했습니다");
+inline constexpr const char* kTextImageEmpty =
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 지정한 Firmware S/W File에 유효한 데이터가 없습니다");
 inline constexpr const char* kTextImageTooLarge =
     QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 지정한 Firmware S/W File 용량이 App S/W 최대 크기을 초과 합니다");
 inline constexpr const char* kTextImageTooSmall =
     QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 지정한 Firmware S/W File 용량이 App S/W 최소 크기 미만 입니다");
 inline constexpr const char* kTextImageReadShort =
     QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 지정한 Firmware S/W File에서 이미지 데이터를 복사하는데 실패했습니다");
-inline constexpr const char* kTextImageBadFormat = QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 지정한 Firmware S/W File은 지원하는 파일 포맷이 아닙니다");
+inline constexpr const char* kTextImageBadFormat =
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 지정한 Firmware S/W File은 지원하는 파일 포맷이 아닙니다");
 
 // Main window, around the update.
-inline constexpr const char* kTextChooseImage = QT_TRANSLATE_NOOP("Orvalen", "[INFO]: Update할 Firmware S/W Image 파일을 지정하시길 바랍니다");
-inline constexpr const char* kTextUpdateInProgress = QT_TRANSLATE_NOOP("Orvalen", "[INFO]: Firmware S/W Update 진행 중...");
-inline constexpr const char* kTextUpdateFailedUnknown = QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: Firmware S/W Update 실패 ???");
+inline constexpr const char* kTextChooseImage =
+    QT_TRANSLATE_NOOP("Orvalen", "[INFO]: Update할 Firmware S/W Image 파일을 지정하시길 바랍니다");
+inline constexpr const char* kTextUpdateInProgress =
+    QT_TRANSLATE_NOOP("Orvalen", "[INFO]: Firmware S/W Update 진행 중...");
+inline constexpr const char* kTextUpdateFailedUnknown =
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: Firmware S/W Update 실패 ???");
 inline constexpr const char* kTextUpdateFailedFormat = QT_TRANSLATE_NOOP("Orvalen", "Firmware S/W Update 실패 - %s");
 inline constexpr const char* kTextBrowseFilter = QT_TRANSLATE_NOOP("Orvalen", "Binary Files (*.bin)");
 

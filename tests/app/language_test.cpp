@@ -75,23 +75,73 @@ std::vector<const char*> TableTexts()
         }
     }
     add(res::kCounterViewButton.text);
-    for (const char* text :
-         {kTextAboutMenu, kTextAboutVersionWords, kTextChoosePort, kTextOpenPortFailed, kTextLinkEstablished,
-          kTextNotOurProductBox, kTextNoAnswerBox, kTextLinkReleased, kTextMonitorStart, kTextMonitorStopCaption,
-          kTextMonitorStarted, kTextMonitorStopped, kTextMonitorFailed, kTextBpsDlgInvalidSetting,
-          kTextSettingsReadFailed, kTextSettingsReadDone, kTextCan1UserBpsMissingFormat, kTextCounterViewMenu,
-          kTextCounterViewTitle, kTextLatchedMarker, kTextWrapMarkerFormat, kTextResetDeltas, kTextPollingWaiting,
-          kTextPollingRunning, kTextPollingStoppedFormat, kTextPlotTitle, kTextPlotTimeAxis, kTextPlotRateAxis,
-          kTextLogStart, kTextLogStop, kTextLogDialogTitle, kTextLogFilter, kTextLogIdle, kTextLogActiveFormat,
-          kTextLogOpenFailedFormat, kTextLogWriteFailedFormat, kTextPortCauseNotFound, kTextPortCauseBusyBy,
-          kTextPortCauseBusy, kTextPortCausePermission, kTextPortCauseLoop, kTextPortCauseTooLong,
-          kTextPortCauseOther, kTextLatencyTimerSlow, kTextLatencyTimerHowTo, kTextChooseImage,
-          kTextUpdateInProgress, kTextUpdateFailedUnknown, kTextUpdateFailedFormat, kTextDownloadTitle,
-          kTextLanguageNextStart, kTextBitTimingAssistantButton, kTextBitTimingTitle, kTextBitTimingRateLabel,
-          kTextBitTimingRateHint, kTextBitTimingPointLabel, kTextBitTimingPointHint, kTextBitTimingUse,
-          kTextBitTimingCancel, kTextBitTimingShownFormat, kTextBitTimingEnterRate, kTextBitTimingRateNotANumber,
-          kTextBitTimingRateTooFine, kTextBitTimingRateOutOfRange, kTextBitTimingPointNotANumber,
-          kTextBitTimingPointTooFine, kTextBitTimingPointOutOfRange})
+    for (const char* text : {kTextAboutMenu,
+                             kTextAboutVersionWords,
+                             kTextChoosePort,
+                             kTextOpenPortFailed,
+                             kTextLinkEstablished,
+                             kTextNotOurProductBox,
+                             kTextNoAnswerBox,
+                             kTextLinkReleased,
+                             kTextMonitorStart,
+                             kTextMonitorStopCaption,
+                             kTextMonitorStarted,
+                             kTextMonitorStopped,
+                             kTextMonitorFailed,
+                             kTextBpsDlgInvalidSetting,
+                             kTextSettingsReadFailed,
+                             kTextSettingsReadDone,
+                             kTextCan1UserBpsMissingFormat,
+                             kTextCounterViewMenu,
+                             kTextCounterViewTitle,
+                             kTextLatchedMarker,
+                             kTextWrapMarkerFormat,
+                             kTextResetDeltas,
+                             kTextPollingWaiting,
+                             kTextPollingRunning,
+                             kTextPollingStoppedFormat,
+                             kTextPlotTitle,
+                             kTextPlotTimeAxis,
+                             kTextPlotRateAxis,
+                             kTextLogStart,
+                             kTextLogStop,
+                             kTextLogDialogTitle,
+                             kTextLogFilter,
+                             kTextLogIdle,
+                             kTextLogActiveFormat,
+                             kTextLogOpenFailedFormat,
+                             kTextLogWriteFailedFormat,
+                             kTextPortCauseNotFound,
+                             kTextPortCauseBusyBy,
+                             kTextPortCauseBusy,
+                             kTextPortCausePermission,
+                             kTextPortCauseLoop,
+                             kTextPortCauseTooLong,
+                             kTextPortCauseOther,
+                             kTextLatencyTimerSlow,
+                             kTextLatencyTimerHowTo,
+                             kTextChooseImage,
+                             kTextUpdateInProgress,
+                             kTextUpdateFailedUnknown,
+                             kTextUpdateFailedFormat,
+                             kTextDownloadTitle,
+                             kTextLanguageNextStart,
+                             kTextBitTimingAssistantButton,
+                             kTextBitTimingTitle,
+                             kTextBitTimingRateLabel,
+                             kTextBitTimingRateHint,
+                             kTextBitTimingPointLabel,
+                             kTextBitTimingPointHint,
+                             kTextBitTimingUse,
+                             kTextBitTimingCancel,
+                             kTextBitTimingShownFormat,
+                             kTextBitTimingEnterRate,
+                             kTextBitTimingRateNotANumber,
+                             kTextBitTimingRateTooFine,
+                             kTextBitTimingRateOutOfRange,
+                             kTextBitTimingPointNotANumber,
+                             kTextBitTimingPointTooFine,
+                             kTextBitTimingPointOutOfRange})
         add(text);
     for (const char* text : kTextCounterColumns)
         add(text);
@@ -110,11 +160,11 @@ std::vector<const char*> TableTexts()
     for (const auto& row : kImageLoadLines)
         add(row.line.text);
     const UpdateTexts& update = kUpdateTextsKorean;
-    for (const char* text : {update.checkRunning, update.checkRunningFailed, update.callBoot, update.callBootFailed,
-                             update.checkBoot, update.checkBootFailed, update.prepare, update.prepareFailed,
-                             update.erase, update.eraseFailed, update.flashing, update.flashingFailed, update.finish,
-                             update.finishFailed, update.checkApp, update.checkAppFailed, update.succeeded,
-                             update.workerNotStarted})
+    for (const char* text :
+         {update.checkRunning, update.checkRunningFailed, update.callBoot, update.callBootFailed, update.checkBoot,
+          update.checkBootFailed, update.prepare, update.prepareFailed, update.erase, update.eraseFailed,
+          update.flashing, update.flashingFailed, update.finish, update.finishFailed, update.checkApp,
+          update.checkAppFailed, update.succeeded, update.workerNotStarted})
         add(text);
     return texts;
 }
@@ -205,7 +255,8 @@ TEST_F(LanguageTest, EnglishMainWindowAndDialog)
     EXPECT_EQ(Text(res::idc::Monitor), QStringLiteral("Start bus monitoring"));
     EXPECT_EQ(Text(res::idc::ReadSettings), QStringLiteral("Read settings"));
     ExpectMessage(QtText(kTextChoosePort), false);
-    EXPECT_EQ(guitest::TextOf(Window().findChild<QWidget*>(QStringLiteral("counterViewButton"))), QStringLiteral("Counter view"));
+    EXPECT_EQ(guitest::TextOf(Window().findChild<QWidget*>(QStringLiteral("counterViewButton"))),
+              QStringLiteral("Counter view"));
 
     CBPSDlg dialog(&Window());
     guitest::OnNextModal([](QWidget* modal) {
@@ -224,7 +275,8 @@ TEST_F(LanguageTest, AboutBoxVersionInEnglish)
     QStringList texts;
     for (const QLabel* label : about.findChildren<QLabel*>())
         texts << label->text();
-    EXPECT_TRUE(texts.contains(QStringLiteral("Orvalen, version " ORVALEN_VERSION_MAJOR_MINOR))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Orvalen, version " ORVALEN_VERSION_MAJOR_MINOR)))
+        << texts.join(u'|').toStdString();
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Orvalen"));
 }
 
@@ -395,11 +447,11 @@ TEST_P(FitTest, MessageLine)
 {
     const QLabel& line = *Control<QLabel>(res::idc::MessageLine);
     std::vector<Overflow> overflows;
-    for (const char* text : {kTextChoosePort, kTextLinkEstablished, kTextLinkReleased, kTextMonitorStarted,
-                             kTextMonitorStopped, kTextSettingsReadDone, kTextSettingsReadFailed,
-                             kTextSettingsWriteDone, kTextSettingsWriteFailed, kTextVersionReadOk, kTextCanResetOk,
-                             kTextCanResetFailed, kTextDeviceNoAnswer, kTextNotThisProduct, kTextChooseImage,
-                             kTextUpdateInProgress, kTextUpdateFailedUnknown, kTextLanguageNextStart})
+    for (const char* text :
+         {kTextChoosePort, kTextLinkEstablished, kTextLinkReleased, kTextMonitorStarted, kTextMonitorStopped,
+          kTextSettingsReadDone, kTextSettingsReadFailed, kTextSettingsWriteDone, kTextSettingsWriteFailed,
+          kTextVersionReadOk, kTextCanResetOk, kTextCanResetFailed, kTextDeviceNoAnswer, kTextNotThisProduct,
+          kTextChooseImage, kTextUpdateInProgress, kTextUpdateFailedUnknown, kTextLanguageNextStart})
         CheckLine(overflows, line, QtText(text));
     for (const auto& row : kImageLoadLines)
         CheckLine(overflows, line, QtText(row.line.text));
@@ -432,10 +484,10 @@ TEST_P(FitTest, ProgressDialog)
     const QLabel& line = *qobject_cast<QLabel*>(controls.value(res::idc::ProgressText));
     const UpdateTexts& u = kUpdateTextsKorean;
     std::vector<Overflow> overflows;
-    for (const char* text : {u.checkRunning, u.checkRunningFailed, u.callBoot, u.callBootFailed, u.checkBoot,
-                             u.checkBootFailed, u.prepare, u.prepareFailed, u.erase, u.eraseFailed, u.flashing,
-                             u.flashingFailed, u.finish, u.finishFailed, u.checkApp, u.checkAppFailed, u.succeeded,
-                             u.workerNotStarted})
+    for (const char* text :
+         {u.checkRunning, u.checkRunningFailed, u.callBoot, u.callBootFailed, u.checkBoot, u.checkBootFailed, u.prepare,
+          u.prepareFailed, u.erase, u.eraseFailed, u.flashing, u.flashingFailed, u.finish, u.finishFailed, u.checkApp,
+          u.checkAppFailed, u.succeeded, u.workerNotStarted})
         CheckLine(overflows, line, QtText(text));
     ExpectFits(overflows);
 }
