@@ -625,11 +625,11 @@
     </message>
     <message>
         <source>%s 경로의 심볼릭 링크가 순환하거나 너무 깊게 중첩되어 있습니다. 장치 자체의 경로(예: /dev/ttyUSB0)를 지정하십시오.</source>
-        <translation>The symbolic links of %s loop or are nested too deeply. Give the device's own path (e.g. /dev/ttyUSB0).</translation>
+        <translation>The symbolic links of %s loop or are nested too deeply. Give the device&apos;s own path (e.g. /dev/ttyUSB0).</translation>
     </message>
     <message>
         <source>포트 경로가 시스템이 허용하는 길이보다 깁니다. 장치 자체의 경로(예: /dev/ttyUSB0)를 지정하십시오.</source>
-        <translation>The port path is longer than the system allows. Give the device's own path (e.g. /dev/ttyUSB0).</translation>
+        <translation>The port path is longer than the system allows. Give the device&apos;s own path (e.g. /dev/ttyUSB0).</translation>
     </message>
     <message>
         <source>%s 포트를 115200 bit/s 8N1로 설정할 수 없습니다. 시리얼 장치인지 확인하십시오.</source>
@@ -637,7 +637,7 @@
     </message>
     <message>
         <source>[INFO]: USB 시리얼 어댑터의 지연 타이머(latency timer)가 %d ms여서 모든 응답이 그만큼 늦어집니다.</source>
-        <translation>[INFO]: The USB serial adapter's latency timer is %d ms, so every response arrives that much later.</translation>
+        <translation>[INFO]: The USB serial adapter&apos;s latency timer is %d ms, so every response arrives that much later.</translation>
     </message>
     <message>
         <source>1 ms로 낮추려면: echo 1 | sudo tee %s
