@@ -131,10 +131,15 @@ void COrvalenDlg::AddLanguageEntries()
 
 // The window's texts are built once from the tables; the new language is kept
 // and takes the whole window at the next start, without closing the link.
+// The note saying so is already in the language chosen.
 void COrvalenDlg::OnChooseLanguage(Language language)
 {
     SaveProfileLanguage(language);
-    ShowMessage(QtText(kTextLanguageNextStart), false);
+    const Language shown = InstalledLanguage();
+    InstallLanguage(language);
+    const QString note = QtText(kTextLanguageNextStart);
+    InstallLanguage(shown);
+    ShowMessage(note, false);
 }
 
 void COrvalenDlg::OnCounterView()

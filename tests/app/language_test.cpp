@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <span>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "dialogs_main.h"
 #include "dialogs_progress.h"
 #include "dialogs_user_bps.h"
+#include "info_options.h"
 #include "language.h"
 #include "orvalen_app.h"
 #include "outcome_texts.h"
@@ -224,6 +226,36 @@ TEST_F(LanguageTest, CodesReadAndWriteAlike)
     EXPECT_EQ(LanguageFromCode(""), std::nullopt);
 }
 
+struct OptionCase {
+    std::vector<const char*> arguments; // after the program's name
+    std::optional<std::string> code;
+    std::optional<int> exitCode;
+};
+
+TEST(LanguageOptionTest, ReadsTheCodeOrRefuses)
+{
+    const OptionCase cases[] = {
+        {{}, std::nullopt, std::nullopt},
+        {{"-platform", "offscreen"}, std::nullopt, std::nullopt},
+        {{"--lang", "en"}, "en", std::nullopt},
+        {{"--lang=ko"}, "ko", std::nullopt},
+        {{"--lang", "ko", "--lang", "en"}, "en", std::nullopt},
+        {{"--lang", "de"}, std::nullopt, 2},
+        {{"--lang=EN"}, std::nullopt, 2},
+        {{"--lang"}, std::nullopt, 2},
+        {{"--language", "en"}, std::nullopt, std::nullopt},
+    };
+    for (const OptionCase& c : cases) {
+        std::vector<const char*> argv{"orvalen"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::ostringstream err;
+        const LanguageOption option = ReadLanguageOption(static_cast<int>(argv.size()), argv.data(), err);
+        EXPECT_EQ(option.code, c.code) << c.arguments.size();
+        EXPECT_EQ(option.exitCode, c.exitCode) << c.arguments.size();
+        EXPECT_EQ(err.str().empty(), !c.exitCode) << err.str();
+    }
+}
+
 TEST_F(LanguageTest, CommandLineChoiceIsKeptForTheNextStart)
 {
     const QString key = PlainText(kKeyLanguage);
@@ -310,8 +342,13 @@ TEST_F(LanguageTest, MenuChoiceIsKeptAndTakesTheNextStart)
     english->trigger();
     EXPECT_EQ(guitest::ReadProfile(PlainText(kKeyLanguage)).toString(), QStringLiteral("en"));
     EXPECT_EQ(guitest::ReadProfile(PlainText(kKeyTxTimeout)).toInt(), 700);
-    ExpectMessage(kTextLanguageNextStart, false);
+    ExpectMessage("The display language changes when the program is started again", false);
     EXPECT_EQ(Text(res::idc::Exit), Utf8("종료")); // this run keeps its language
+
+    korean->trigger();
+    ExpectMessage(kTextLanguageNextStart, false);
+    EXPECT_EQ(guitest::ReadProfile(PlainText(kKeyLanguage)).toString(), QStringLiteral("ko"));
+    english->trigger();
 
     CloseWindow();
     StartLanguage(std::nullopt);
