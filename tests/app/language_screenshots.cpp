@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QProgressBar>
 #include <cstdio>
@@ -79,6 +80,13 @@ int main(int argc, char** argv)
     guitest::WaitUntil([] { return false; }, 700);
     Save(window, "main-window");
     window.Control<QAbstractButton>(res::idc::Monitor)->click();
+
+    // The context menu with the language entries.
+    if (auto* menu = window.findChild<QMenu*>(QStringLiteral("windowMenu"))) {
+        menu->popup(window.mapToGlobal(QPoint(40, 40)));
+        Save(*menu, "context-menu");
+        menu->hide();
+    }
 
     SaveNextModal("about", [&] { CAboutDlg(&window).exec(); });
     SaveNextModal("user-bps", [&] { CBPSDlg(&window).exec(); });

@@ -457,7 +457,7 @@
     </message>
     <message>
         <source>카운터 보기(&amp;K)...</source>
-        <translation>Counter vie&amp;w...</translation>
+        <translation>&amp;Counter view...</translation>
     </message>
     <message>
         <source>카운터 보기 - Orvalen</source>
