@@ -41,6 +41,12 @@
 #include "texts_port.h"
 #include "ui_text.h"
 
+// Test names and failures name a language by its code.
+void PrintTo(Language language, std::ostream* out)
+{
+    *out << LanguageCode(language);
+}
+
 namespace {
 
 using guitest::Utf8;
