@@ -3,14 +3,18 @@
 #include <iostream>
 
 #include "info_options.h"
+#include "language.h"
 #include "orvalen_app.h"
 
 int main(int argc, char* argv[])
 {
     if (const std::optional<int> exitCode = AnswerInfoOption(argc, argv, std::cout))
         return *exitCode;
+    const LanguageOption language = ReadLanguageOption(argc, argv, std::cerr);
+    if (language.exitCode)
+        return *language.exitCode;
     QApplication application(argc, argv);
-    COrvalenApp app;
+    COrvalenApp app(language.code ? LanguageFromCode(*language.code) : std::nullopt);
     app.InitInstance();
     return app.ExitInstance();
 }

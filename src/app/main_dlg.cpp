@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -47,6 +48,7 @@ COrvalenDlg::COrvalenDlg(QWidget* parent, UpdateLaunch updateLaunch)
     connect(&monitorTimer_, &QTimer::timeout, this, &COrvalenDlg::OnMonitorTimer);
     WireControls();
     AddCounterViewEntries();
+    AddLanguageEntries();
     // PreTranslateMessage: Enter never presses a button here.
     DiscardEnterKey();
 }
@@ -100,6 +102,44 @@ void COrvalenDlg::AddCounterViewEntries()
     contextMenu_ = new QMenu(this);
     contextMenu_->setObjectName(QStringLiteral("windowMenu"));
     contextMenu_->addAction(counterViewAction_);
+}
+
+void COrvalenDlg::AddLanguageEntries()
+{
+    struct Entry {
+        Language language;
+        const char* text;
+        const char* objectName;
+    };
+    static constexpr Entry kEntries[] = {
+        {Language::English, kTextLanguageEnglish, "languageEnglishAction"},
+        {Language::Korean, kTextLanguageKorean, "languageKoreanAction"},
+    };
+    contextMenu_->addSeparator();
+    auto* group = new QActionGroup(this);
+    const Language shown = InstalledLanguage();
+    for (const Entry& entry : kEntries) {
+        QAction* action = contextMenu_->addAction(PlainText(entry.text));
+        action->setObjectName(QLatin1String(entry.objectName));
+        action->setCheckable(true);
+        action->setChecked(entry.language == shown);
+        group->addAction(action);
+        const Language language = entry.language;
+        connect(action, &QAction::triggered, this, [this, language] { OnChooseLanguage(language); });
+    }
+}
+
+// The window's texts are built once from the tables; the new language is kept
+// and takes the whole window at the next start, without closing the link.
+// The note saying so is already in the language chosen.
+void COrvalenDlg::OnChooseLanguage(Language language)
+{
+    SaveProfileLanguage(language);
+    const Language shown = InstalledLanguage();
+    InstallLanguage(language);
+    const QString note = QtText(kTextLanguageNextStart);
+    InstallLanguage(shown);
+    ShowMessage(note, false);
 }
 
 void COrvalenDlg::OnCounterView()

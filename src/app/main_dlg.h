@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "language.h"
 #include "identification.h"
 #include "message_box.h"
 #include "modal_dialog.h"
@@ -80,6 +81,8 @@ private:
     void WireControls();
     void AddAboutMenuEntry();
     void AddCounterViewEntries();
+    void AddLanguageEntries();
+    void OnChooseLanguage(Language language);
     void InitPortList();
     void InitMessageLine();
     void InitImagePath();

@@ -121,7 +121,7 @@ void COrvalenDlg::OnWriteSettings()
     CollectSettings(true);
     const SettingsBlock block = BuildSettingsBlock(config_);
     if (const int entry = MissingCan1UserBpsEntry(config_); entry != 0) {
-        MessageBox(QString::asprintf(kTextCan1UserBpsMissingFormat, entry), MessageIcon::Error);
+        MessageBox(QtFormat(kTextCan1UserBpsMissingFormat, entry), MessageIcon::Error);
         return;
     }
     ShowLine(SendSettingsBlock(port_, block));

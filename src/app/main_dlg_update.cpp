@@ -60,7 +60,7 @@ void COrvalenDlg::OnFirmwareUpdate()
         QMetaObject::invokeMethod(
             this,
             [this, outcome] {
-                updateErrorText_ = QtText(outcome.updateErrorText);
+                updateErrorText_ = QtText(outcome.updateErrorText.c_str());
                 if (outcome.result == kUpdateSucceeded) {
                     const DeviceIdentity running{outcome.versionMajor, outcome.versionMinor, kProductCodeRepeater,
                                                  kFirmwareApplication};
@@ -86,5 +86,5 @@ void COrvalenDlg::OnUpdateResult(int result)
     else if (updateErrorText_.isEmpty())
         ShowMessage(QtText(kTextUpdateFailedUnknown), true);
     else
-        ShowMessage(QString::asprintf(kTextUpdateFailedFormat, StdText(updateErrorText_).c_str()), true);
+        ShowMessage(QtFormat(kTextUpdateFailedFormat, StdText(updateErrorText_).c_str()), true);
 }

@@ -13,13 +13,22 @@
 
 void SetApplicationIdentity()
 {
-    QCoreApplication::setOrganizationName(QtText(kAppName));
-    QCoreApplication::setApplicationName(QtText(kAppName));
+    QCoreApplication::setOrganizationName(PlainText(kAppName));
+    QCoreApplication::setApplicationName(PlainText(kAppName));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVALEN_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVALEN_APP_ID));
 }
 
-COrvalenApp::COrvalenApp() = default;
+void StartLanguage(std::optional<Language> asked)
+{
+    if (asked)
+        SaveProfileLanguage(*asked);
+    InstallLanguage(asked.value_or(ProfileLanguage()));
+}
+
+COrvalenApp::COrvalenApp(std::optional<Language> language) : language_(language)
+{
+}
 COrvalenApp::~COrvalenApp() = default;
 
 bool COrvalenApp::InitInstance()
@@ -28,6 +37,7 @@ bool COrvalenApp::InitInstance()
     if (instanceLock_->AnotherCopyRuns())
         return false;
     SetApplicationIdentity();
+    StartLanguage(language_);
     BuildPortNameList();
     ClearImageBuffer();
 

@@ -1,5 +1,8 @@
 #pragma once
 #include <memory>
+#include <optional>
+
+#include "language.h"
 
 class CInstanceLock;
 
@@ -8,11 +11,17 @@ class CInstanceLock;
 // window to the installed .desktop file and icon.
 void SetApplicationIdentity();
 
+// Installs the language asked for on the command line, keeping it in the
+// profile, or else the profile's; needs the identity above.
+void StartLanguage(std::optional<Language> asked);
+
 // The application: one copy per user, the application-wide data, and the
 // main window's modal run, which is the program's only message loop.
 class COrvalenApp {
 public:
-    COrvalenApp();
+    // `language`: the one asked for on the command line, which the profile
+    // then keeps; none starts in the profile's language.
+    explicit COrvalenApp(std::optional<Language> language = std::nullopt);
     ~COrvalenApp();
 
     // Always false: the program ends when the main window's run ends, or at
@@ -22,4 +31,5 @@ public:
 
 private:
     std::unique_ptr<CInstanceLock> instanceLock_;
+    std::optional<Language> language_;
 };

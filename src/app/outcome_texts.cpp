@@ -1,7 +1,9 @@
 #include "outcome_texts.h"
 
+#include "ui_text.h"
+
 QString DeviceStatusText(IdentityOutcome outcome, const DeviceIdentity& identity)
 {
-    return QString::asprintf(RowOf(kDeviceStatusFormats, outcome).text, unsigned{identity.versionMajor},
-                             unsigned{identity.versionMinor});
+    return QtFormat(RowOf(kDeviceStatusFormats, outcome).text, unsigned{identity.versionMajor},
+                    unsigned{identity.versionMinor});
 }

@@ -36,32 +36,32 @@ QString PortOpenCause(const std::string& path, const PortOpenInfo& info)
     const QByteArray shown = PortPathText(path).toUtf8();
     switch (info.error) {
     case PortOpenError::NotFound:
-        return QString::asprintf(kTextPortCauseNotFound, shown.constData());
+        return QtFormat(kTextPortCauseNotFound, shown.constData());
     case PortOpenError::Busy:
         if (info.holderPid == 0)
-            return QString::asprintf(kTextPortCauseBusy, shown.constData());
-        return QString::asprintf(kTextPortCauseBusyBy, shown.constData(), info.holderProgram.c_str(), info.holderPid);
+            return QtFormat(kTextPortCauseBusy, shown.constData());
+        return QtFormat(kTextPortCauseBusyBy, shown.constData(), info.holderProgram.c_str(), info.holderPid);
     case PortOpenError::PermissionDenied:
-        return QString::asprintf(kTextPortCausePermission, shown.constData());
+        return QtFormat(kTextPortCausePermission, shown.constData());
     case PortOpenError::PathLoops:
-        return QString::asprintf(kTextPortCauseLoop, shown.constData());
+        return QtFormat(kTextPortCauseLoop, shown.constData());
     case PortOpenError::PathTooLong:
         return QtText(kTextPortCauseTooLong);
     case PortOpenError::None:
     case PortOpenError::Other:
         break;
     }
-    return QString::asprintf(kTextPortCauseOther, shown.constData());
+    return QtFormat(kTextPortCauseOther, shown.constData());
 }
 
 QString SlowAdapterText(const PortOpenInfo& info)
 {
     if (!LatencyTimerSlowsExchanges(info.latencyTimerMs))
         return {};
-    return QString::asprintf(kTextLatencyTimerSlow, info.latencyTimerMs);
+    return QtFormat(kTextLatencyTimerSlow, info.latencyTimerMs);
 }
 
 QString SlowAdapterHowTo(const PortOpenInfo& info)
 {
-    return QString::asprintf(kTextLatencyTimerHowTo, info.latencyTimerPath.c_str(), LatencyUdevRule().c_str());
+    return QtFormat(kTextLatencyTimerHowTo, info.latencyTimerPath.c_str(), LatencyUdevRule().c_str());
 }

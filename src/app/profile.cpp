@@ -48,12 +48,12 @@ uint32_t ReadNumber(const QSettings& profile, const QString& key, uint32_t fallb
 
 uint32_t ReadNumber(const QSettings& profile, const char* key, uint32_t fallback)
 {
-    return ReadNumber(profile, QtText(key), fallback);
+    return ReadNumber(profile, PlainText(key), fallback);
 }
 
 QString ReadText(const QSettings& profile, const char* key)
 {
-    const QVariant value = profile.value(QtText(key));
+    const QVariant value = profile.value(PlainText(key));
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
@@ -69,7 +69,7 @@ QSettings::Format ProfileFormat()
 
 QSettings UserProfile()
 {
-    return QSettings(ProfileFormat(), QSettings::UserScope, QtText(kAppName), QtText(kAppName));
+    return QSettings(ProfileFormat(), QSettings::UserScope, PlainText(kAppName), PlainText(kAppName));
 }
 
 } // namespace
@@ -92,7 +92,7 @@ RepeaterConfig LoadProfile(QSettings& profile)
 {
     RepeaterConfig config;
     ProfileNumbers numbers;
-    profile.beginGroup(QtText(kProfileGroup));
+    profile.beginGroup(PlainText(kProfileGroup));
     config.portName = PortPathFromText(ReadText(profile, kKeySerialPort));
     numbers.txMailboxCount = ReadNumber(profile, kKeyTxMailboxCount, numbers.txMailboxCount);
     numbers.txTimeoutMs = ReadNumber(profile, kKeyTxTimeout, numbers.txTimeoutMs);
@@ -111,14 +111,14 @@ RepeaterConfig LoadProfile(QSettings& profile)
 
 void SaveProfile(QSettings& profile, const RepeaterConfig& config)
 {
-    profile.beginGroup(QtText(kProfileGroup));
-    profile.setValue(QtText(kKeySerialPort), PortPathText(config.portName));
-    WriteNumber(profile, QtText(kKeyTxMailboxCount), config.txMailboxCount);
-    WriteNumber(profile, QtText(kKeyTxTimeout), config.txTimeoutMs);
-    WriteNumber(profile, QtText(kKeyRxBufferCount), config.rxBufferCount);
-    WriteNumber(profile, QtText(kKeyUseDiffBps), static_cast<uint32_t>(config.useDifferentBps));
-    WriteNumber(profile, QtText(kKeyCan1BpsIndex), static_cast<uint32_t>(config.can1BpsIndex));
-    profile.setValue(QtText(kKeyImagePath), QtText(config.imagePath));
+    profile.beginGroup(PlainText(kProfileGroup));
+    profile.setValue(PlainText(kKeySerialPort), PortPathText(config.portName));
+    WriteNumber(profile, PlainText(kKeyTxMailboxCount), config.txMailboxCount);
+    WriteNumber(profile, PlainText(kKeyTxTimeout), config.txTimeoutMs);
+    WriteNumber(profile, PlainText(kKeyRxBufferCount), config.rxBufferCount);
+    WriteNumber(profile, PlainText(kKeyUseDiffBps), static_cast<uint32_t>(config.useDifferentBps));
+    WriteNumber(profile, PlainText(kKeyCan1BpsIndex), static_cast<uint32_t>(config.can1BpsIndex));
+    profile.setValue(PlainText(kKeyImagePath), QtText(config.imagePath));
     for (int entry = 1; entry <= kUserBpsCount; ++entry)
         WriteNumber(profile, UserBpsKey(entry), UserBpsOrEmpty(config.userBps[entry - 1]));
     profile.endGroup();
@@ -128,15 +128,31 @@ void SaveProfile(QSettings& profile, const RepeaterConfig& config)
 QString LoadCounterLogFolder()
 {
     QSettings profile = UserProfile();
-    profile.beginGroup(QtText(kProfileGroup));
+    profile.beginGroup(PlainText(kProfileGroup));
     return ReadText(profile, kKeyCounterLogFolder);
 }
 
 void SaveCounterLogFolder(const QString& folder)
 {
     QSettings profile = UserProfile();
-    profile.beginGroup(QtText(kProfileGroup));
-    profile.setValue(QtText(kKeyCounterLogFolder), folder);
+    profile.beginGroup(PlainText(kProfileGroup));
+    profile.setValue(PlainText(kKeyCounterLogFolder), folder);
+    profile.endGroup();
+    profile.sync();
+}
+
+QString LoadLanguageCode()
+{
+    QSettings profile = UserProfile();
+    profile.beginGroup(PlainText(kProfileGroup));
+    return ReadText(profile, kKeyLanguage);
+}
+
+void SaveLanguageCode(const QString& code)
+{
+    QSettings profile = UserProfile();
+    profile.beginGroup(PlainText(kProfileGroup));
+    profile.setValue(PlainText(kKeyLanguage), code);
     profile.endGroup();
     profile.sync();
 }

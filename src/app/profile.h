@@ -20,6 +20,7 @@ inline constexpr const char* kKeyImagePath = "FW Image Path";
 QString UserBpsKey(int entry); // "User BPS Setup1" .. "User BPS Setup6"
 // The program's own additions, beside the keys above.
 inline constexpr const char* kKeyCounterLogFolder = "Counter Log Folder"; // text: folder of the last counter log
+inline constexpr const char* kKeyLanguage = "Language";                   // text: "ko" or "en", the window's language
 
 // Reads the section with the defaults for missing or unreadable values and
 // the clamps of the record.
@@ -29,6 +30,10 @@ void SaveProfile(QSettings& profile, const RepeaterConfig& config);
 // The folder the last counter log went to; empty when none was kept.
 QString LoadCounterLogFolder();
 void SaveCounterLogFolder(const QString& folder);
+
+// The language code the window was last set to; empty when none was kept.
+QString LoadLanguageCode();
+void SaveLanguageCode(const QString& code);
 
 // The trimmed path when it names an existing entry that is not a folder,
 // else empty.

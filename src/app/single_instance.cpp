@@ -12,7 +12,7 @@
 
 QString InstanceLockPath()
 {
-    const QString name = QtText(kAppName);
+    const QString name = PlainText(kAppName);
 #ifdef Q_OS_UNIX
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir())

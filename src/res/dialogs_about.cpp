@@ -1,4 +1,5 @@
 #include "dialogs_about.h"
+#include "translatable.h"
 
 #include "texts_app.h"
 
@@ -11,7 +12,7 @@ constexpr ControlTemplate kControls[] = {
     {kNoId, K::Picture, nullptr, 14, 14, 21, 20, 0, kIconApp},
     {kNoId, K::Label, kTextAboutVersion, 42, 14, 114, 8, style::NoPrefix},
     {kNoId, K::Label, kTextAboutNotice, 42, 26, 114, 8},
-    {kIdOk, K::DefaultButton, "확인", 113, 41, 50, 14},
+    {kIdOk, K::DefaultButton, QT_TRANSLATE_NOOP("Orvalen", "확인"), 113, 41, 50, 14},
 };
 
 constexpr DialogTemplate kDialog{

@@ -1,4 +1,5 @@
 #include "dialogs_progress.h"
+#include "translatable.h"
 
 namespace res {
 namespace {
@@ -12,7 +13,15 @@ constexpr ControlTemplate kControls[] = {
 };
 
 constexpr DialogTemplate kDialog{
-    kDialogProgress, "진행 상태", "MS Shell Dlg", 8, 355, 60, frame::TitleBar | frame::FixedSize, kControls, {},
+    kDialogProgress,
+    QT_TRANSLATE_NOOP("Orvalen", "진행 상태"),
+    "MS Shell Dlg",
+    8,
+    355,
+    60,
+    frame::TitleBar | frame::FixedSize,
+    kControls,
+    {},
 };
 
 } // namespace

@@ -1,54 +1,60 @@
 #pragma once
 
 #include "texts_common.h"
+#include "translatable.h"
 
 // Texts of the counter view and its log (UTF-8), one table for the whole
 // window so a translation finds them together.
 
-inline constexpr const char* kTextCounterViewButton = "카운터 보기";
-inline constexpr const char* kTextCounterViewMenu = "카운터 보기(&K)...";
-inline constexpr const char* kTextCounterViewTitle = "카운터 보기 - Orvalen";
+inline constexpr const char* kTextCounterViewButton = QT_TRANSLATE_NOOP("Orvalen", "카운터 보기");
+inline constexpr const char* kTextCounterViewMenu = QT_TRANSLATE_NOOP("Orvalen", "카운터 보기(&K)...");
+inline constexpr const char* kTextCounterViewTitle = QT_TRANSLATE_NOOP("Orvalen", "카운터 보기 - Orvalen");
 
 // Columns of the counter table, left to right.
 inline constexpr const char* kTextCounterColumns[] = {
-    "카운터", "현재값", "Δ (변화량)", "초당 (최근 1초)", "초당 (최근 1분)", "상태",
+    QT_TRANSLATE_NOOP("Orvalen", "카운터"),          QT_TRANSLATE_NOOP("Orvalen", "현재값"),
+    QT_TRANSLATE_NOOP("Orvalen", "Δ (변화량)"),      QT_TRANSLATE_NOOP("Orvalen", "초당 (최근 1초)"),
+    QT_TRANSLATE_NOOP("Orvalen", "초당 (최근 1분)"), QT_TRANSLATE_NOOP("Orvalen", "상태"),
 };
 inline constexpr const char* kTextNoRateYet = "-";
 // Beside an error counter that counted since the last reset; the colour
 // alone would not reach everyone.
-inline constexpr const char* kTextLatchedMarker = "⚠ 오류 증가";
+inline constexpr const char* kTextLatchedMarker = QT_TRANSLATE_NOOP("Orvalen", "⚠ 오류 증가");
 // A counter read lower than before; %1 is how often since the last reset.
-inline constexpr const char* kTextWrapMarkerFormat = "↻ 되돌아감 %1회";
+inline constexpr const char* kTextWrapMarkerFormat = QT_TRANSLATE_NOOP("Orvalen", "↻ 되돌아감 %1회");
 
-inline constexpr const char* kTextResetDeltas = "Δ 초기화";
+inline constexpr const char* kTextResetDeltas = QT_TRANSLATE_NOOP("Orvalen", "Δ 초기화");
 
 // Polling state line.
-inline constexpr const char* kTextPollingWaiting = "대기 중: 주 화면에서 통신 상태 모니터링을 시작하면 값이 표시됩니다";
-inline constexpr const char* kTextPollingRunning = "● 모니터링 중";
-inline constexpr const char* kTextPollingStoppedFormat = "■ 정지됨: %1";
+inline constexpr const char* kTextPollingWaiting =
+    QT_TRANSLATE_NOOP("Orvalen", "대기 중: 주 화면에서 통신 상태 모니터링을 시작하면 값이 표시됩니다");
+inline constexpr const char* kTextPollingRunning = QT_TRANSLATE_NOOP("Orvalen", "● 모니터링 중");
+inline constexpr const char* kTextPollingStoppedFormat = QT_TRANSLATE_NOOP("Orvalen", "■ 정지됨: %1");
 // Why polling stopped, in the order of PollingStop.
 inline constexpr const char* kTextPollingStopReasons[] = {
-    "사용자가 모니터링을 중지했습니다",
-    "통신 포트를 닫았습니다",
-    "주 화면을 닫았습니다",
-    "장치가 응답하지 않습니다",
-    "잘못된 응답이 연속으로 들어왔습니다",
+    QT_TRANSLATE_NOOP("Orvalen", "사용자가 모니터링을 중지했습니다"),
+    QT_TRANSLATE_NOOP("Orvalen", "통신 포트를 닫았습니다"),
+    QT_TRANSLATE_NOOP("Orvalen", "주 화면을 닫았습니다"),
+    QT_TRANSLATE_NOOP("Orvalen", "장치가 응답하지 않습니다"),
+    QT_TRANSLATE_NOOP("Orvalen", "잘못된 응답이 연속으로 들어왔습니다"),
 };
 
 // Plot.
-inline constexpr const char* kTextPlotTitle = "초당 증가량 (표에서 체크한 카운터, 최근 10분; CAN0 실선, CAN1 점선)";
-inline constexpr const char* kTextPlotTimeAxis = "시각";
-inline constexpr const char* kTextPlotRateAxis = "초당";
+inline constexpr const char* kTextPlotTitle =
+    QT_TRANSLATE_NOOP("Orvalen", "초당 증가량 (표에서 체크한 카운터, 최근 10분; CAN0 실선, CAN1 점선)");
+inline constexpr const char* kTextPlotTimeAxis = QT_TRANSLATE_NOOP("Orvalen", "시각");
+inline constexpr const char* kTextPlotRateAxis = QT_TRANSLATE_NOOP("Orvalen", "초당");
 
 // CSV log.
-inline constexpr const char* kTextLogStart = "CSV 기록 시작...";
-inline constexpr const char* kTextLogStop = "CSV 기록 중지";
-inline constexpr const char* kTextLogDialogTitle = "카운터 기록 파일 (CSV)";
-inline constexpr const char* kTextLogFilter = "CSV 파일 (*.csv);;모든 파일 (*)";
+inline constexpr const char* kTextLogStart = QT_TRANSLATE_NOOP("Orvalen", "CSV 기록 시작...");
+inline constexpr const char* kTextLogStop = QT_TRANSLATE_NOOP("Orvalen", "CSV 기록 중지");
+inline constexpr const char* kTextLogDialogTitle = QT_TRANSLATE_NOOP("Orvalen", "카운터 기록 파일 (CSV)");
+inline constexpr const char* kTextLogFilter = QT_TRANSLATE_NOOP("Orvalen", "CSV 파일 (*.csv);;모든 파일 (*)");
 inline constexpr const char* kTextLogFileNameFormat = "orvalen-counters-%1.csv"; // %1: local yyyyMMdd-HHmmss
-inline constexpr const char* kTextLogIdle = "CSV 기록 안 함";
-inline constexpr const char* kTextLogActiveFormat = "기록 중: %1";
+inline constexpr const char* kTextLogIdle = QT_TRANSLATE_NOOP("Orvalen", "CSV 기록 안 함");
+inline constexpr const char* kTextLogActiveFormat = QT_TRANSLATE_NOOP("Orvalen", "기록 중: %1");
 // %1 the file, %2 the system's reason.
-inline constexpr const char* kTextLogOpenFailedFormat = "[ERROR]: 기록 파일을 만들 수 없습니다: %1 (%2)";
+inline constexpr const char* kTextLogOpenFailedFormat =
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 기록 파일을 만들 수 없습니다: %1 (%2)");
 inline constexpr const char* kTextLogWriteFailedFormat =
-    "[ERROR]: 기록 파일에 쓰지 못해 기록을 중지했습니다: %1 (%2). 모니터링은 계속됩니다";
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 기록 파일에 쓰지 못해 기록을 중지했습니다: %1 (%2). 모니터링은 계속됩니다");

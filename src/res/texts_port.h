@@ -1,22 +1,28 @@
 #pragma once
+#include "translatable.h"
 
 // Why the serial port could not be opened, and how the USB adapter's latency
 // timer slows the line (UTF-8). Shown as the informative text under the
 // window's own messages; %s is the port, %s/%ld the program and its process.
-inline constexpr const char* kTextPortCauseNotFound = "%s 포트가 없습니다. 어댑터가 연결되어 있는지 확인하십시오.";
-inline constexpr const char* kTextPortCauseBusyBy = "%s 포트를 다른 프로그램 %s (프로세스 %ld)가 사용 중입니다. 그 프로그램을 닫고 다시 시도하십시오.";
-inline constexpr const char* kTextPortCauseBusy = "%s 포트를 다른 프로그램이 사용 중입니다. 그 프로그램을 닫고 다시 시도하십시오.";
+inline constexpr const char* kTextPortCauseNotFound =
+    QT_TRANSLATE_NOOP("Orvalen", "%s 포트가 없습니다. 어댑터가 연결되어 있는지 확인하십시오.");
+inline constexpr const char* kTextPortCauseBusyBy = QT_TRANSLATE_NOOP(
+    "Orvalen", "%s 포트를 다른 프로그램 %s (프로세스 %ld)가 사용 중입니다. 그 프로그램을 닫고 다시 시도하십시오.");
+inline constexpr const char* kTextPortCauseBusy =
+    QT_TRANSLATE_NOOP("Orvalen", "%s 포트를 다른 프로그램이 사용 중입니다. 그 프로그램을 닫고 다시 시도하십시오.");
 inline constexpr const char* kTextPortCausePermission =
-    "%s 포트를 열 권한이 없습니다. 사용자를 dialout 그룹에 추가한 뒤 다시 로그인하십시오 (sudo usermod -aG dialout $USER).";
+    QT_TRANSLATE_NOOP("Orvalen", "%s 포트를 열 권한이 없습니다. 사용자를 dialout 그룹에 추가한 뒤 다시 로그인하십시오 "
+                                 "(sudo usermod -aG dialout $USER).");
 inline constexpr const char* kTextPortCauseLoop =
-    "%s 경로의 심볼릭 링크가 순환하거나 너무 깊게 중첩되어 있습니다. 장치 자체의 경로(예: /dev/ttyUSB0)를 지정하십시오.";
-inline constexpr const char* kTextPortCauseTooLong =
-    "포트 경로가 시스템이 허용하는 길이보다 깁니다. 장치 자체의 경로(예: /dev/ttyUSB0)를 지정하십시오.";
+    QT_TRANSLATE_NOOP("Orvalen", "%s 경로의 심볼릭 링크가 순환하거나 너무 깊게 중첩되어 있습니다. 장치 자체의 경로(예: "
+                                 "/dev/ttyUSB0)를 지정하십시오.");
+inline constexpr const char* kTextPortCauseTooLong = QT_TRANSLATE_NOOP(
+    "Orvalen", "포트 경로가 시스템이 허용하는 길이보다 깁니다. 장치 자체의 경로(예: /dev/ttyUSB0)를 지정하십시오.");
 inline constexpr const char* kTextPortCauseOther =
-    "%s 포트를 115200 bit/s 8N1로 설정할 수 없습니다. 시리얼 장치인지 확인하십시오.";
+    QT_TRANSLATE_NOOP("Orvalen", "%s 포트를 115200 bit/s 8N1로 설정할 수 없습니다. 시리얼 장치인지 확인하십시오.");
 
 // %d is the timer in ms, %s the sysfs file, then the udev rule.
-inline constexpr const char* kTextLatencyTimerSlow =
-    "[INFO]: USB 시리얼 어댑터의 지연 타이머(latency timer)가 %d ms여서 모든 응답이 그만큼 늦어집니다.";
+inline constexpr const char* kTextLatencyTimerSlow = QT_TRANSLATE_NOOP(
+    "Orvalen", "[INFO]: USB 시리얼 어댑터의 지연 타이머(latency timer)가 %d ms여서 모든 응답이 그만큼 늦어집니다.");
 inline constexpr const char* kTextLatencyTimerHowTo =
-    "1 ms로 낮추려면: echo 1 | sudo tee %s\n항상 적용하려면 udev 규칙: %s";
+    QT_TRANSLATE_NOOP("Orvalen", "1 ms로 낮추려면: echo 1 | sudo tee %s\n항상 적용하려면 udev 규칙: %s");

@@ -1,28 +1,35 @@
 #pragma once
+#include "translatable.h"
 
 // Texts of the firmware update (UTF-8).
 
 // Image file loading, one per load outcome other than success.
-inline constexpr const char* kTextImageOpenFailed = "[ERROR]: 지정한 Firmware S/W File을 읽는데 실패했습니다";
-inline constexpr const char* kTextImageEmpty = "[ERROR]: 지정한 Firmware S/W File에 유효한 데이터가 없습니다";
+inline constexpr const char* kTextImageOpenFailed =
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 지정한 Firmware S/W File을 읽는데 실패했습니다");
+inline constexpr const char* kTextImageEmpty =
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 지정한 Firmware S/W File에 유효한 데이터가 없습니다");
 inline constexpr const char* kTextImageTooLarge =
-    "[ERROR]: 지정한 Firmware S/W File 용량이 App S/W 최대 크기을 초과 합니다";
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 지정한 Firmware S/W File 용량이 App S/W 최대 크기을 초과 합니다");
 inline constexpr const char* kTextImageTooSmall =
-    "[ERROR]: 지정한 Firmware S/W File 용량이 App S/W 최소 크기 미만 입니다";
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 지정한 Firmware S/W File 용량이 App S/W 최소 크기 미만 입니다");
 inline constexpr const char* kTextImageReadShort =
-    "[ERROR]: 지정한 Firmware S/W File에서 이미지 데이터를 복사하는데 실패했습니다";
-inline constexpr const char* kTextImageBadFormat = "[ERROR]: 지정한 Firmware S/W File은 지원하는 파일 포맷이 아닙니다";
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 지정한 Firmware S/W File에서 이미지 데이터를 복사하는데 실패했습니다");
+inline constexpr const char* kTextImageBadFormat =
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 지정한 Firmware S/W File은 지원하는 파일 포맷이 아닙니다");
 
 // Main window, around the update.
-inline constexpr const char* kTextChooseImage = "[INFO]: Update할 Firmware S/W Image 파일을 지정하시길 바랍니다";
-inline constexpr const char* kTextUpdateInProgress = "[INFO]: Firmware S/W Update 진행 중...";
-inline constexpr const char* kTextUpdateFailedUnknown = "[ERROR]: Firmware S/W Update 실패 ???";
-inline constexpr const char* kTextUpdateFailedFormat = "Firmware S/W Update 실패 - %s";
-inline constexpr const char* kTextBrowseFilter = "Binary Files (*.bin)";
+inline constexpr const char* kTextChooseImage =
+    QT_TRANSLATE_NOOP("Orvalen", "[INFO]: Update할 Firmware S/W Image 파일을 지정하시길 바랍니다");
+inline constexpr const char* kTextUpdateInProgress =
+    QT_TRANSLATE_NOOP("Orvalen", "[INFO]: Firmware S/W Update 진행 중...");
+inline constexpr const char* kTextUpdateFailedUnknown =
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: Firmware S/W Update 실패 ???");
+inline constexpr const char* kTextUpdateFailedFormat = QT_TRANSLATE_NOOP("Orvalen", "Firmware S/W Update 실패 - %s");
+inline constexpr const char* kTextBrowseFilter = QT_TRANSLATE_NOOP("Orvalen", "Binary Files (*.bin)");
 
 // Progress dialog.
-inline constexpr const char* kTextDownloadTitle = "Firmware S/W Update 진행 상황";
-inline constexpr const char* kTextFlashPercentFormat = "Flash Updating : %d %%";
+inline constexpr const char* kTextDownloadTitle = QT_TRANSLATE_NOOP("Orvalen", "Firmware S/W Update 진행 상황");
+inline constexpr const char* kTextFlashPercentFormat = QT_TRANSLATE_NOOP("Orvalen", "Flash Updating : %d %%");
 
 // The texts the update sequence shows, one set per language. The desktop
 // program shows the Korean set; orvalenctl prints the English one.
@@ -48,24 +55,24 @@ struct UpdateTexts {
 };
 
 inline constexpr UpdateTexts kUpdateTextsKorean{
-    "[INFO]: Firmware S/W 동작 상태 체크 중 ...",
-    "[ERROR]: Firmware S/W 동작 상태 체크 중 에러 발생",
-    "[INFO]: Boot S/W 실행 호출 중 ...",
-    "[ERROR]: Boot S/W 실행 호출 동작 중 에러 발생",
-    "[INFO]: Boot S/W 실행 여부 체크 중 ...",
-    "[ERROR]: Boot S/W 호출 실행에 실패했습니다",
-    "[INFO]: Flash Update 준비 중 ...",
-    "[ERROR]: Flash Update 준비 동작 중 에러 발생",
-    "[INFO]: Flash Erasing 동작 중 ...",
-    "[ERROR]: Flash Erasing 동작 중 에러 발생",
-    "[INFO]: Flash Update 동작 중 ...",
-    "[ERROR]: Flash Updating 동작 중 에러 발생",
-    "[INFO]: Firmware Update 완료 및 App S/W 호출 중 ...",
-    "[ERROR]: Firmware Update 완료 및 App S/W 호출 중 에러 발생",
-    "[INFO]: App S/W Update 정상 완료 체크 중 ...",
-    "[ERROR]: Update한 App S/W 실행에 실패했습니다",
-    "[INFO]: Firmware S/W Update 성공 !!!",
-    "[ERROR]: Firmware S/W Update 작업을 시작하지 못했습니다",
+    QT_TRANSLATE_NOOP("Orvalen", "[INFO]: Firmware S/W 동작 상태 체크 중 ..."),
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: Firmware S/W 동작 상태 체크 중 에러 발생"),
+    QT_TRANSLATE_NOOP("Orvalen", "[INFO]: Boot S/W 실행 호출 중 ..."),
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: Boot S/W 실행 호출 동작 중 에러 발생"),
+    QT_TRANSLATE_NOOP("Orvalen", "[INFO]: Boot S/W 실행 여부 체크 중 ..."),
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: Boot S/W 호출 실행에 실패했습니다"),
+    QT_TRANSLATE_NOOP("Orvalen", "[INFO]: Flash Update 준비 중 ..."),
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: Flash Update 준비 동작 중 에러 발생"),
+    QT_TRANSLATE_NOOP("Orvalen", "[INFO]: Flash Erasing 동작 중 ..."),
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: Flash Erasing 동작 중 에러 발생"),
+    QT_TRANSLATE_NOOP("Orvalen", "[INFO]: Flash Update 동작 중 ..."),
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: Flash Updating 동작 중 에러 발생"),
+    QT_TRANSLATE_NOOP("Orvalen", "[INFO]: Firmware Update 완료 및 App S/W 호출 중 ..."),
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: Firmware Update 완료 및 App S/W 호출 중 에러 발생"),
+    QT_TRANSLATE_NOOP("Orvalen", "[INFO]: App S/W Update 정상 완료 체크 중 ..."),
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: Update한 App S/W 실행에 실패했습니다"),
+    QT_TRANSLATE_NOOP("Orvalen", "[INFO]: Firmware S/W Update 성공 !!!"),
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: Firmware S/W Update 작업을 시작하지 못했습니다"),
 };
 
 inline constexpr UpdateTexts kUpdateTextsEnglish{

@@ -104,7 +104,7 @@ void CDownloadDlg::ReportFlashProgress(uint32_t position)
         // The bar keeps inside its range, as a position past the end stands
         // at the end.
         bar_->setValue(static_cast<int>(std::min(position, progressRange_)));
-        textLine_->SetText(QString::asprintf(kTextFlashPercentFormat, FlashPercent(position, progressRange_)));
+        textLine_->SetText(QtFormat(kTextFlashPercentFormat, FlashPercent(position, progressRange_)));
     });
 }
 

@@ -204,7 +204,7 @@ QRect DialogUnits::ToPixels(int x, int y, int width, int height) const
 
 QFont DialogFont(const res::DialogTemplate& tmpl)
 {
-    const QString face = QtText(tmpl.fontFace);
+    const QString face = PlainText(tmpl.fontFace);
     QFont font;
     if (QFontDatabase::hasFamily(face))
         font.setFamilies({face, QStringLiteral("NanumGothic")});

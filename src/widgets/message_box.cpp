@@ -27,7 +27,7 @@ void ShowMessageBox(QWidget* parent, const QString& text, MessageIcon icon, cons
         return;
     }
     const QMessageBox::Icon boxIcon = icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information;
-    QMessageBox box(boxIcon, QtText(kAppName), text, QMessageBox::Ok, parent);
+    QMessageBox box(boxIcon, PlainText(kAppName), text, QMessageBox::Ok, parent);
     box.setInformativeText(informative);
     box.exec();
 }

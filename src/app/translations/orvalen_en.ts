@@ -1,0 +1,857 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ko">
+<context>
+    <name>Orvalen</name>
+    <message>
+        <source>확인</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>RS232 시리얼 통신 포트</source>
+        <translation>RS232 serial port</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>CAN Repeater 동작 설정</source>
+        <translation>CAN repeater settings</translation>
+    </message>
+    <message>
+        <source>User BPS 1</source>
+        <translation>User BPS 1</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>User BPS 2</source>
+        <translation>User BPS 2</translation>
+    </message>
+    <message>
+        <source>User BPS 3</source>
+        <translation>User BPS 3</translation>
+    </message>
+    <message>
+        <source>User BPS 4</source>
+        <translation>User BPS 4</translation>
+    </message>
+    <message>
+        <source>User BPS 5</source>
+        <translation>User BPS 5</translation>
+    </message>
+    <message>
+        <source>User BPS 6</source>
+        <translation>User BPS 6</translation>
+    </message>
+    <message>
+        <source>CAN 송신 Mailbox 사용 개수:</source>
+        <translation>CAN Tx mailboxes:</translation>
+    </message>
+    <message>
+        <source>CAN 송신 Timeout(msec):</source>
+        <translation>CAN Tx timeout (ms):</translation>
+    </message>
+    <message>
+        <source>(200~1000)</source>
+        <translation>(200~1000)</translation>
+    </message>
+    <message>
+        <source>CAN 수신 저장 버퍼 개수:</source>
+        <translation>CAN Rx buffers:</translation>
+    </message>
+    <message>
+        <source>(50 ~ 500)</source>
+        <translation>(50 ~ 500)</translation>
+    </message>
+    <message>
+        <source>CAN 0/1 통신 채널 측 CAN 통신 속도를 다르게 사용</source>
+        <translation>Use different bit rates on CAN0 and CAN1</translation>
+    </message>
+    <message>
+        <source>CAN 0채널 통신 속도</source>
+        <translation>CAN0 bit rate</translation>
+    </message>
+    <message>
+        <source>DIP 스위치 선택</source>
+        <translation>Set by DIP switch</translation>
+    </message>
+    <message>
+        <source>CAN 1채널 통신 속도</source>
+        <translation>CAN1 bit rate</translation>
+    </message>
+    <message>
+        <source>설정값 읽기</source>
+        <translation>Read settings</translation>
+    </message>
+    <message>
+        <source>기본값 설정</source>
+        <translation>Load defaults</translation>
+    </message>
+    <message>
+        <source>설정값 쓰기</source>
+        <translation>Write settings</translation>
+    </message>
+    <message>
+        <source>CAN 0채널 통신 상태 정보</source>
+        <translation>CAN0 bus status</translation>
+    </message>
+    <message>
+        <source>CAN0 송신 완료 카운터</source>
+        <translation>CAN0 Tx complete</translation>
+    </message>
+    <message>
+        <source>CAN0 수신 완료 카운터</source>
+        <translation>CAN0 Rx complete</translation>
+    </message>
+    <message>
+        <source>CAN0 Bus-Off 발생 카운터</source>
+        <translation>CAN0 bus-off</translation>
+    </message>
+    <message>
+        <source>CAN0 송신 Warning 상태 발생 카운터</source>
+        <translation>CAN0 Tx error warning</translation>
+    </message>
+    <message>
+        <source>CAN0 수신 Warning 상태 발생 카운터</source>
+        <translation>CAN0 Rx error warning</translation>
+    </message>
+    <message>
+        <source>CAN0 수신 버퍼 Over-write 발생 카운터</source>
+        <translation>CAN0 Rx buffer overrun</translation>
+    </message>
+    <message>
+        <source>CAN0 에러 인터럽트 발생 카운터</source>
+        <translation>CAN0 error interrupts</translation>
+    </message>
+    <message>
+        <source>CAN0 Stuff 에러 발생 카운터</source>
+        <translation>CAN0 stuff errors</translation>
+    </message>
+    <message>
+        <source>CAN0 Form 에러 발생 카운터</source>
+        <translation>CAN0 form errors</translation>
+    </message>
+    <message>
+        <source>CAN0 Ack 에러 발생 카운터</source>
+        <translation>CAN0 ACK errors</translation>
+    </message>
+    <message>
+        <source>CAN0 Bit 에러 발생 카운터</source>
+        <translation>CAN0 bit errors</translation>
+    </message>
+    <message>
+        <source>CAN0 CRC 에러 발생 카운터</source>
+        <translation>CAN0 CRC errors</translation>
+    </message>
+    <message>
+        <source>CAN 1채널 통신 상태 정보</source>
+        <translation>CAN1 bus status</translation>
+    </message>
+    <message>
+        <source>CAN1 송신 완료 카운터</source>
+        <translation>CAN1 Tx complete</translation>
+    </message>
+    <message>
+        <source>CAN1 수신 완료 카운터</source>
+        <translation>CAN1 Rx complete</translation>
+    </message>
+    <message>
+        <source>CAN1 Bus-Off 발생 카운터</source>
+        <translation>CAN1 bus-off</translation>
+    </message>
+    <message>
+        <source>CAN1 송신 Warning 상태 발생 카운터</source>
+        <translation>CAN1 Tx error warning</translation>
+    </message>
+    <message>
+        <source>CAN1 수신 Warning 상태 발생 카운터</source>
+        <translation>CAN1 Rx error warning</translation>
+    </message>
+    <message>
+        <source>CAN1 수신 버퍼 Over-write 발생 카운터</source>
+        <translation>CAN1 Rx buffer overrun</translation>
+    </message>
+    <message>
+        <source>CAN1 에러 인터럽트 발생 카운터</source>
+        <translation>CAN1 error interrupts</translation>
+    </message>
+    <message>
+        <source>CAN1 Stuff 에러 발생 카운터</source>
+        <translation>CAN1 stuff errors</translation>
+    </message>
+    <message>
+        <source>CAN1 Form 에러 발생 카운터</source>
+        <translation>CAN1 form errors</translation>
+    </message>
+    <message>
+        <source>CAN1 Ack 에러 발생 카운터</source>
+        <translation>CAN1 ACK errors</translation>
+    </message>
+    <message>
+        <source>CAN1 Bit 에러 발생 카운터</source>
+        <translation>CAN1 bit errors</translation>
+    </message>
+    <message>
+        <source>CAN1 CRC 에러 발생 카운터</source>
+        <translation>CAN1 CRC errors</translation>
+    </message>
+    <message>
+        <source>Firmware S/W</source>
+        <translation>Firmware S/W</translation>
+    </message>
+    <message>
+        <source>F/W 버전 읽기</source>
+        <translation>Read F/W version</translation>
+    </message>
+    <message>
+        <source>F/W Update</source>
+        <translation>F/W Update</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>CAN 통신 리셋</source>
+        <translation>Reset CAN</translation>
+    </message>
+    <message>
+        <source>종료</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>취소</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>BRP(= Baudrate Prescaler)</source>
+        <translation>BRP(= Baudrate Prescaler)</translation>
+    </message>
+    <message>
+        <source>TS1(= Time Segment1)</source>
+        <translation>TS1(= Time Segment1)</translation>
+    </message>
+    <message>
+        <source>TS2(= Time Segment2)</source>
+        <translation>TS2(= Time Segment2)</translation>
+    </message>
+    <message>
+        <source>계산된 CAN BPS</source>
+        <translation>Resulting bit rate</translation>
+    </message>
+    <message>
+        <source>계산된 CAN Sampling Point</source>
+        <translation>Resulting sample point</translation>
+    </message>
+    <message>
+        <source>( 10K ~ 1M BPS 범위 설정 지원 )</source>
+        <translation>( supported: 10K ~ 1M BPS )</translation>
+    </message>
+    <message>
+        <source>( 50% ~ 100% 범위 설정 지원 )</source>
+        <translation>( supported: 50% ~ 100% )</translation>
+    </message>
+    <message>
+        <source>CAN BPS 계산식 = ((36000000 / (BRP + 1)) / (TS1 + TS2 + 3)</source>
+        <translation>CAN bit rate = ((36000000 / (BRP + 1)) / (TS1 + TS2 + 3)</translation>
+    </message>
+    <message>
+        <source>CAN Sampling Point 계산식 = ((TS1 + 2) / (TS1 + TS2 + 3)) * 100</source>
+        <translation>CAN sample point = ((TS1 + 2) / (TS1 + TS2 + 3)) * 100</translation>
+    </message>
+    <message>
+        <source>[ 주의 사항 ]</source>
+        <translation>[ Notes ]</translation>
+    </message>
+    <message>
+        <source>1) TS1 &gt; TS2</source>
+        <translation>1) TS1 &gt; TS2</translation>
+    </message>
+    <message>
+        <source>2) CAN Sampling Point는 70% ~ 80% 범위로 사용 바랍니다</source>
+        <translation>2) Keep the sample point between 70% and 80%</translation>
+    </message>
+    <message>
+        <source>Orvalen 정보(&amp;A)...</source>
+        <translation>&amp;About Orvalen...</translation>
+    </message>
+    <message>
+        <source>Orvalen 정보</source>
+        <translation>About Orvalen</translation>
+    </message>
+    <message>
+        <source>Orvalen, 버전 </source>
+        <translation>Orvalen, version </translation>
+    </message>
+    <message>
+        <source>Copyright (C) Orvalen</source>
+        <translation>Copyright (C) Orvalen</translation>
+    </message>
+    <message>
+        <source>메시지 표시창</source>
+        <translation>Message line</translation>
+    </message>
+    <message>
+        <source>Orvalen에 연결된 RS232 통신 포트를 선택하시길 바랍니다</source>
+        <translation>Select the RS232 port the Orvalen repeater is connected to</translation>
+    </message>
+    <message>
+        <source>[ERROR]: 지정한 시리얼 포트를 여는데 실패했습니다</source>
+        <translation>[ERROR]: Could not open the selected serial port</translation>
+    </message>
+    <message>
+        <source>Orvalen 제품에 정상적으로 RS232 통신을 연결하였습니다</source>
+        <translation>RS232 link to the Orvalen repeater established</translation>
+    </message>
+    <message>
+        <source>[INFO]: 연결된 단말기는 Orvalen 제품이 아닙니다</source>
+        <translation>[INFO]: The connected device is not an Orvalen product</translation>
+    </message>
+    <message>
+        <source>[ERROR]: 연결된 단말기로부터 응답이 없습니다</source>
+        <translation>[ERROR]: No response from the connected device</translation>
+    </message>
+    <message>
+        <source>Orvalen 제품에 연결된 RS232 통신 연결을 해제하였습니다</source>
+        <translation>RS232 link to the Orvalen repeater closed</translation>
+    </message>
+    <message>
+        <source>App S/W 실행 중,  V%u.%u</source>
+        <translation>App S/W running,  V%u.%u</translation>
+    </message>
+    <message>
+        <source>Boot S/W 실행 중,  V%u.%u</source>
+        <translation>Boot S/W running,  V%u.%u</translation>
+    </message>
+    <message>
+        <source>Unknown Device</source>
+        <translation>Unknown Device</translation>
+    </message>
+    <message>
+        <source>통신 상태 모니터링 시작</source>
+        <translation>Start bus monitoring</translation>
+    </message>
+    <message>
+        <source>BRP</source>
+        <translation>BRP</translation>
+    </message>
+    <message>
+        <source>TS1</source>
+        <translation>TS1</translation>
+    </message>
+    <message>
+        <source>TS2</source>
+        <translation>TS2</translation>
+    </message>
+    <message>
+        <source>연결된 단말기로부터 응답이 없습니다</source>
+        <translation>No response from the connected device</translation>
+    </message>
+    <message>
+        <source>20K BPS</source>
+        <translation>20K BPS</translation>
+    </message>
+    <message>
+        <source>25K BPS</source>
+        <translation>25K BPS</translation>
+    </message>
+    <message>
+        <source>40K BPS</source>
+        <translation>40K BPS</translation>
+    </message>
+    <message>
+        <source>50K BPS</source>
+        <translation>50K BPS</translation>
+    </message>
+    <message>
+        <source>100K BPS</source>
+        <translation>100K BPS</translation>
+    </message>
+    <message>
+        <source>125K BPS</source>
+        <translation>125K BPS</translation>
+    </message>
+    <message>
+        <source>200K BPS</source>
+        <translation>200K BPS</translation>
+    </message>
+    <message>
+        <source>250K BPS</source>
+        <translation>250K BPS</translation>
+    </message>
+    <message>
+        <source>500K BPS</source>
+        <translation>500K BPS</translation>
+    </message>
+    <message>
+        <source>1M BPS</source>
+        <translation>1M BPS</translation>
+    </message>
+    <message>
+        <source>User BPS1</source>
+        <translation>User BPS1</translation>
+    </message>
+    <message>
+        <source>user BPS2</source>
+        <translation>user BPS2</translation>
+    </message>
+    <message>
+        <source>User BPS3</source>
+        <translation>User BPS3</translation>
+    </message>
+    <message>
+        <source>user BPS4</source>
+        <translation>user BPS4</translation>
+    </message>
+    <message>
+        <source>User BPS5</source>
+        <translation>User BPS5</translation>
+    </message>
+    <message>
+        <source>user BPS6</source>
+        <translation>user BPS6</translation>
+    </message>
+    <message>
+        <source>현재 CAN BPS 설정 정보는 지원 범위를 벗어난 잘못된 설정 정보입니다</source>
+        <translation>The current CAN bit-rate setting is outside the supported range</translation>
+    </message>
+    <message>
+        <source>Min Used</source>
+        <translation>Min Used</translation>
+    </message>
+    <message>
+        <source>Max Used</source>
+        <translation>Max Used</translation>
+    </message>
+    <message>
+        <source>CAN Repeater 동작 설정 정보를 읽는데 실패했습니다</source>
+        <translation>Reading the CAN repeater settings failed</translation>
+    </message>
+    <message>
+        <source>CAN Repeater 동작 설정 정보를 정상적으로 읽었습니다</source>
+        <translation>CAN repeater settings read</translation>
+    </message>
+    <message>
+        <source>CAN Repeater 기본값 설정 명령을 정상적으로 수행하였습니다</source>
+        <translation>CAN repeater settings applied</translation>
+    </message>
+    <message>
+        <source>CAN Repeater 기본값 설정 명령을 수행하는데 실패했습니다</source>
+        <translation>Applying the CAN repeater settings failed</translation>
+    </message>
+    <message>
+        <source>CAN 1채널에 사용할 User BPS%d 설정 정보가 정상 입력되지 않았습니다</source>
+        <translation>User BPS%d, selected for CAN1, has no valid bit timing</translation>
+    </message>
+    <message>
+        <source>카운터 보기</source>
+        <translation>Counter view</translation>
+    </message>
+    <message>
+        <source>카운터 보기(&amp;K)...</source>
+        <translation>&amp;Counter view...</translation>
+    </message>
+    <message>
+        <source>카운터 보기 - Orvalen</source>
+        <translation>Counter view - Orvalen</translation>
+    </message>
+    <message>
+        <source>카운터</source>
+        <translation>Counter</translation>
+    </message>
+    <message>
+        <source>현재값</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Δ (변화량)</source>
+        <translation>Δ (change)</translation>
+    </message>
+    <message>
+        <source>초당 (최근 1초)</source>
+        <translation>/s (last 1 s)</translation>
+    </message>
+    <message>
+        <source>초당 (최근 1분)</source>
+        <translation>/s (last 1 min)</translation>
+    </message>
+    <message>
+        <source>상태</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>⚠ 오류 증가</source>
+        <translation>⚠ errors rising</translation>
+    </message>
+    <message>
+        <source>↻ 되돌아감 %1회</source>
+        <translation>↻ wrapped %1×</translation>
+    </message>
+    <message>
+        <source>Δ 초기화</source>
+        <translation>Reset Δ</translation>
+    </message>
+    <message>
+        <source>대기 중: 주 화면에서 통신 상태 모니터링을 시작하면 값이 표시됩니다</source>
+        <translation>Waiting: values appear once bus monitoring is started in the main window</translation>
+    </message>
+    <message>
+        <source>● 모니터링 중</source>
+        <translation>● Monitoring</translation>
+    </message>
+    <message>
+        <source>■ 정지됨: %1</source>
+        <translation>■ Stopped: %1</translation>
+    </message>
+    <message>
+        <source>사용자가 모니터링을 중지했습니다</source>
+        <translation>monitoring was stopped by the user</translation>
+    </message>
+    <message>
+        <source>통신 포트를 닫았습니다</source>
+        <translation>the serial port was closed</translation>
+    </message>
+    <message>
+        <source>주 화면을 닫았습니다</source>
+        <translation>the main window was closed</translation>
+    </message>
+    <message>
+        <source>장치가 응답하지 않습니다</source>
+        <translation>the device does not respond</translation>
+    </message>
+    <message>
+        <source>잘못된 응답이 연속으로 들어왔습니다</source>
+        <translation>several bad responses in a row</translation>
+    </message>
+    <message>
+        <source>초당 증가량 (표에서 체크한 카운터, 최근 10분; CAN0 실선, CAN1 점선)</source>
+        <translation>Increase per second (counters checked in the table, last 10 min; CAN0 solid, CAN1 dashed)</translation>
+    </message>
+    <message>
+        <source>시각</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>초당</source>
+        <translation>Rate (1/s)</translation>
+    </message>
+    <message>
+        <source>CSV 기록 시작...</source>
+        <translation>Start CSV log...</translation>
+    </message>
+    <message>
+        <source>CSV 기록 중지</source>
+        <translation>Stop CSV log</translation>
+    </message>
+    <message>
+        <source>카운터 기록 파일 (CSV)</source>
+        <translation>Counter log file (CSV)</translation>
+    </message>
+    <message>
+        <source>CSV 파일 (*.csv);;모든 파일 (*)</source>
+        <translation>CSV files (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>CSV 기록 안 함</source>
+        <translation>No CSV log</translation>
+    </message>
+    <message>
+        <source>기록 중: %1</source>
+        <translation>Logging to: %1</translation>
+    </message>
+    <message>
+        <source>[ERROR]: 기록 파일을 만들 수 없습니다: %1 (%2)</source>
+        <translation>[ERROR]: Cannot create the log file: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>[ERROR]: 기록 파일에 쓰지 못해 기록을 중지했습니다: %1 (%2). 모니터링은 계속됩니다</source>
+        <translation>[ERROR]: Logging stopped, the log file cannot be written: %1 (%2). Monitoring goes on</translation>
+    </message>
+    <message>
+        <source>통신 상태 모니터링 중지</source>
+        <translation>Stop bus monitoring</translation>
+    </message>
+    <message>
+        <source>CAN 통신 상태 모니터링을 시작하였습니다</source>
+        <translation>CAN bus monitoring started</translation>
+    </message>
+    <message>
+        <source>CAN 통신 상태 모니터링을 중지하였습니다</source>
+        <translation>CAN bus monitoring stopped</translation>
+    </message>
+    <message>
+        <source>[ERROR]: 모니터링 중 통신 에러가 발생하여 모니터링을 중지합니다</source>
+        <translation>[ERROR]: Link error during monitoring; monitoring stopped</translation>
+    </message>
+    <message>
+        <source>Orvalen 제품 Firmware S/W 버전을 정상적으로 읽었습니다</source>
+        <translation>Orvalen firmware version read</translation>
+    </message>
+    <message>
+        <source>CAN 통신 리셋 명령을 정상적으로 수행하였습니다</source>
+        <translation>CAN reset done</translation>
+    </message>
+    <message>
+        <source>CAN 통신 리셋 명령을 수행하는데 실패했습니다</source>
+        <translation>CAN reset failed</translation>
+    </message>
+    <message>
+        <source>연결된 단말기는 Orvalen 제품이 아닙니다</source>
+        <translation>The connected device is not an Orvalen product</translation>
+    </message>
+    <message>
+        <source>%s 포트가 없습니다. 어댑터가 연결되어 있는지 확인하십시오.</source>
+        <translation>Port %s does not exist. Check that the adapter is plugged in.</translation>
+    </message>
+    <message>
+        <source>%s 포트를 다른 프로그램 %s (프로세스 %ld)가 사용 중입니다. 그 프로그램을 닫고 다시 시도하십시오.</source>
+        <translation>Port %s is in use by %s (process %ld). Close that program and try again.</translation>
+    </message>
+    <message>
+        <source>%s 포트를 다른 프로그램이 사용 중입니다. 그 프로그램을 닫고 다시 시도하십시오.</source>
+        <translation>Port %s is in use by another program. Close that program and try again.</translation>
+    </message>
+    <message>
+        <source>%s 포트를 열 권한이 없습니다. 사용자를 dialout 그룹에 추가한 뒤 다시 로그인하십시오 (sudo usermod -aG dialout $USER).</source>
+        <translation>No permission to open port %s. Add your user to the dialout group and log in again (sudo usermod -aG dialout $USER).</translation>
+    </message>
+    <message>
+        <source>%s 경로의 심볼릭 링크가 순환하거나 너무 깊게 중첩되어 있습니다. 장치 자체의 경로(예: /dev/ttyUSB0)를 지정하십시오.</source>
+        <translation>The symbolic links of %s loop or are nested too deeply. Give the device&apos;s own path (e.g. /dev/ttyUSB0).</translation>
+    </message>
+    <message>
+        <source>포트 경로가 시스템이 허용하는 길이보다 깁니다. 장치 자체의 경로(예: /dev/ttyUSB0)를 지정하십시오.</source>
+        <translation>The port path is longer than the system allows. Give the device&apos;s own path (e.g. /dev/ttyUSB0).</translation>
+    </message>
+    <message>
+        <source>%s 포트를 115200 bit/s 8N1로 설정할 수 없습니다. 시리얼 장치인지 확인하십시오.</source>
+        <translation>Port %s cannot be set to 115200 bit/s 8N1. Check that it is a serial device.</translation>
+    </message>
+    <message>
+        <source>[INFO]: USB 시리얼 어댑터의 지연 타이머(latency timer)가 %d ms여서 모든 응답이 그만큼 늦어집니다.</source>
+        <translation>[INFO]: The USB serial adapter&apos;s latency timer is %d ms, so every response arrives that much later.</translation>
+    </message>
+    <message>
+        <source>1 ms로 낮추려면: echo 1 | sudo tee %s
+항상 적용하려면 udev 규칙: %s</source>
+        <translation>To lower it to 1 ms: echo 1 | sudo tee %s
+To make it permanent, a udev rule: %s</translation>
+    </message>
+    <message>
+        <source>[ERROR]: 지정한 Firmware S/W File을 읽는데 실패했습니다</source>
+        <translation>[ERROR]: Could not read the selected firmware file</translation>
+    </message>
+    <message>
+        <source>[ERROR]: 지정한 Firmware S/W File에 유효한 데이터가 없습니다</source>
+        <translation>[ERROR]: The selected firmware file holds no valid data</translation>
+    </message>
+    <message>
+        <source>[ERROR]: 지정한 Firmware S/W File 용량이 App S/W 최대 크기을 초과 합니다</source>
+        <translation>[ERROR]: The selected firmware file exceeds the maximum App S/W size</translation>
+    </message>
+    <message>
+        <source>[ERROR]: 지정한 Firmware S/W File 용량이 App S/W 최소 크기 미만 입니다</source>
+        <translation>[ERROR]: The selected firmware file is below the minimum App S/W size</translation>
+    </message>
+    <message>
+        <source>[ERROR]: 지정한 Firmware S/W File에서 이미지 데이터를 복사하는데 실패했습니다</source>
+        <translation>[ERROR]: Could not copy the image data from the selected firmware file</translation>
+    </message>
+    <message>
+        <source>[ERROR]: 지정한 Firmware S/W File은 지원하는 파일 포맷이 아닙니다</source>
+        <translation>[ERROR]: The selected firmware file is not in a supported format</translation>
+    </message>
+    <message>
+        <source>[INFO]: Update할 Firmware S/W Image 파일을 지정하시길 바랍니다</source>
+        <translation>[INFO]: Select the firmware image file to update with</translation>
+    </message>
+    <message>
+        <source>[INFO]: Firmware S/W Update 진행 중...</source>
+        <translation>[INFO]: Firmware update in progress...</translation>
+    </message>
+    <message>
+        <source>[ERROR]: Firmware S/W Update 실패 ???</source>
+        <translation>[ERROR]: Firmware update failed ???</translation>
+    </message>
+    <message>
+        <source>Firmware S/W Update 실패 - %s</source>
+        <translation>Firmware update failed - %s</translation>
+    </message>
+    <message>
+        <source>Binary Files (*.bin)</source>
+        <translation>Binary Files (*.bin)</translation>
+    </message>
+    <message>
+        <source>Firmware S/W Update 진행 상황</source>
+        <translation>Firmware update progress</translation>
+    </message>
+    <message>
+        <source>Flash Updating : %d %%</source>
+        <translation>Flash Updating : %d %%</translation>
+    </message>
+    <message>
+        <source>[INFO]: Firmware S/W 동작 상태 체크 중 ...</source>
+        <translation>[INFO]: Checking the running firmware ...</translation>
+    </message>
+    <message>
+        <source>[ERROR]: Firmware S/W 동작 상태 체크 중 에러 발생</source>
+        <translation>[ERROR]: Checking the running firmware failed</translation>
+    </message>
+    <message>
+        <source>[INFO]: Boot S/W 실행 호출 중 ...</source>
+        <translation>[INFO]: Calling the boot firmware ...</translation>
+    </message>
+    <message>
+        <source>[ERROR]: Boot S/W 실행 호출 동작 중 에러 발생</source>
+        <translation>[ERROR]: Calling the boot firmware failed</translation>
+    </message>
+    <message>
+        <source>[INFO]: Boot S/W 실행 여부 체크 중 ...</source>
+        <translation>[INFO]: Checking that the boot firmware runs ...</translation>
+    </message>
+    <message>
+        <source>[ERROR]: Boot S/W 호출 실행에 실패했습니다</source>
+        <translation>[ERROR]: The boot firmware did not start</translation>
+    </message>
+    <message>
+        <source>[INFO]: Flash Update 준비 중 ...</source>
+        <translation>[INFO]: Preparing the flash update ...</translation>
+    </message>
+    <message>
+        <source>[ERROR]: Flash Update 준비 동작 중 에러 발생</source>
+        <translation>[ERROR]: Preparing the flash update failed</translation>
+    </message>
+    <message>
+        <source>[INFO]: Flash Erasing 동작 중 ...</source>
+        <translation>[INFO]: Erasing the flash ...</translation>
+    </message>
+    <message>
+        <source>[ERROR]: Flash Erasing 동작 중 에러 발생</source>
+        <translation>[ERROR]: Erasing the flash failed</translation>
+    </message>
+    <message>
+        <source>[INFO]: Flash Update 동작 중 ...</source>
+        <translation>[INFO]: Writing the flash ...</translation>
+    </message>
+    <message>
+        <source>[ERROR]: Flash Updating 동작 중 에러 발생</source>
+        <translation>[ERROR]: Writing the flash failed</translation>
+    </message>
+    <message>
+        <source>[INFO]: Firmware Update 완료 및 App S/W 호출 중 ...</source>
+        <translation>[INFO]: Finishing the update and starting the App S/W ...</translation>
+    </message>
+    <message>
+        <source>[ERROR]: Firmware Update 완료 및 App S/W 호출 중 에러 발생</source>
+        <translation>[ERROR]: Finishing the update and starting the App S/W failed</translation>
+    </message>
+    <message>
+        <source>[INFO]: App S/W Update 정상 완료 체크 중 ...</source>
+        <translation>[INFO]: Checking that the updated App S/W runs ...</translation>
+    </message>
+    <message>
+        <source>[ERROR]: Update한 App S/W 실행에 실패했습니다</source>
+        <translation>[ERROR]: The updated App S/W did not start</translation>
+    </message>
+    <message>
+        <source>[INFO]: Firmware S/W Update 성공 !!!</source>
+        <translation>[INFO]: Firmware update succeeded !!!</translation>
+    </message>
+    <message>
+        <source>[ERROR]: Firmware S/W Update 작업을 시작하지 못했습니다</source>
+        <translation>[ERROR]: The firmware update could not be started</translation>
+    </message>
+    <message>
+        <source>표시 언어는 프로그램을 다시 시작하면 바뀝니다</source>
+        <translation>The display language changes when the program is started again</translation>
+    </message>
+    <message>
+        <source>진행 상태</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>User CAN BPS 설정</source>
+        <translation>User CAN BPS setup</translation>
+    </message>
+    <message>
+        <source>타이밍 찾기(&amp;F)...</source>
+        <translation>&amp;Find timing...</translation>
+    </message>
+    <message>
+        <source>비트 타이밍 도우미</source>
+        <translation>Bit-timing assistant</translation>
+    </message>
+    <message>
+        <source>CAN BPS(&amp;B):</source>
+        <translation>CAN BPS(&amp;B):</translation>
+    </message>
+    <message>
+        <source>예: 83.333k, 500000, 1M</source>
+        <translation>e.g. 83.333k, 500000, 1M</translation>
+    </message>
+    <message>
+        <source>Sampling Point (%)(&amp;S):</source>
+        <translation>Sampling Point (%)(&amp;S):</translation>
+    </message>
+    <message>
+        <source>75 (권장 범위 70~80 %의 가운데)</source>
+        <translation>75 (middle of the advised 70-80 %)</translation>
+    </message>
+    <message>
+        <source>사용(&amp;U)</source>
+        <translation>&amp;Use</translation>
+    </message>
+    <message>
+        <source>BPS (bit/s)</source>
+        <translation>BPS (bit/s)</translation>
+    </message>
+    <message>
+        <source>오차</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Sampling Point</source>
+        <translation>Sampling Point</translation>
+    </message>
+    <message>
+        <source>%3 MHz 클럭에서 가능한 조합 %2개 중 가장 가까운 %1개입니다. 하나를 골라 사용을 누르십시오.</source>
+        <translation>The best %1 of %2 valid combinations at %3 MHz. Pick one and press Use.</translation>
+    </message>
+    <message>
+        <source>찾을 CAN BPS를 입력하십시오.</source>
+        <translation>Type the bit rate to search for.</translation>
+    </message>
+    <message>
+        <source>CAN BPS가 숫자가 아닙니다 (예: 83.333k, 500000, 1M).</source>
+        <translation>The bit rate is not a number (e.g. 83.333k, 500000, 1M).</translation>
+    </message>
+    <message>
+        <source>CAN BPS는 0.001 bit/s 단위까지만 지정할 수 있습니다.</source>
+        <translation>The bit rate is finer than 0.001 bit/s.</translation>
+    </message>
+    <message>
+        <source>CAN BPS는 10k에서 1M 사이여야 합니다.</source>
+        <translation>The bit rate must lie between 10k and 1M.</translation>
+    </message>
+    <message>
+        <source>Sampling Point가 숫자가 아닙니다 (예: 75 또는 87.5).</source>
+        <translation>The sampling point is not a number (e.g. 75 or 87.5).</translation>
+    </message>
+    <message>
+        <source>Sampling Point는 0.001 % 단위까지만 지정할 수 있습니다.</source>
+        <translation>The sampling point is finer than 0.001 %.</translation>
+    </message>
+    <message>
+        <source>Sampling Point는 50 %에서 100 % 사이여야 합니다.</source>
+        <translation>The sampling point must lie between 50 % and 100 %.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,118 @@
+// Pictures of every window of the program in one language, to look at for
+// clipped or overlapping texts: language_screenshots <folder> <en|ko>. Run on
+// the offscreen platform; the files are named <window>-<language>.png.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QProgressBar>
+#include <cstdio>
+#include <functional>
+
+#include "about_dlg.h"
+#include "bit_timing_assistant_dlg.h"
+#include "bps_dlg.h"
+#include "counter_view.h"
+#include "dialog_builder.h"
+#include "dialogs_main.h"
+#include "dialogs_progress.h"
+#include "file_dialog.h"
+#include "language.h"
+#include "port_discovery.h"
+#include "support/gui_test_support.h"
+#include "texts_app.h"
+#include "texts_counter_view.h"
+#include "texts_port.h"
+#include "texts_update.h"
+#include "ui_text.h"
+
+namespace {
+
+QString g_folder;
+QString g_language;
+
+void Save(QWidget& window, const char* name)
+{
+    guitest::WaitUntil([] { return false; }, 200);
+    window.grab().save(QStringLiteral("%1/%2-%3.png").arg(g_folder, QLatin1String(name), g_language));
+}
+
+// Shows the next modal window, pictures it and closes it.
+void SaveNextModal(const char* name, const std::function<void()>& open)
+{
+    guitest::OnNextModal([name](QWidget* modal) {
+        Save(*modal, name);
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+    open();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return 2;
+    QApplication& app = guitest::Application();
+    (void)app;
+    g_folder = QString::fromLocal8Bit(argv[1]);
+    g_language = QString::fromLocal8Bit(argv[2]);
+    const std::optional<Language> language = LanguageFromCode(argv[2]);
+    if (!language)
+        return 2;
+    InstallLanguage(*language);
+    sim::VirtualRepeater repeater;
+    if (!repeater.Start())
+        return 1;
+    g_portNames = {repeater.PortPath()};
+    g_portCount = 1;
+
+    COrvalenDlg window;
+    window.show();
+    QCoreApplication::processEvents();
+    window.Control<QAbstractButton>(res::idc::Open)->click();
+    window.Control<QAbstractButton>(res::idc::Monitor)->click();
+    guitest::WaitUntil([] { return false; }, 700);
+    Save(window, "main-window");
+    window.Control<QAbstractButton>(res::idc::Monitor)->click();
+
+    // The context menu with the language entries.
+    if (auto* menu = window.findChild<QMenu*>(QStringLiteral("windowMenu"))) {
+        menu->popup(window.mapToGlobal(QPoint(40, 40)));
+        Save(*menu, "context-menu");
+        menu->hide();
+    }
+
+    SaveNextModal("about", [&] { CAboutDlg(&window).exec(); });
+    SaveNextModal("user-bps", [&] { CBPSDlg(&window).exec(); });
+    SaveNextModal("bit-timing-assistant", [&] { CBitTimingAssistantDlg(&window).exec(); });
+    SaveNextModal("message-box", [&] {
+        ShowMessageBox(&window, QtText(kTextOpenPortFailed), MessageIcon::Error,
+                       QtFormat(kTextPortCauseBusyBy, "/dev/ttyUSB0", "minicom", 4242L));
+    });
+    SaveNextModal("save-file", [&] {
+        ChooseSaveFile(&window, {QtText(kTextLogDialogTitle), g_folder, QStringLiteral("orvalen-counters.csv"),
+                                 QtText(kTextLogFilter)});
+    });
+
+    // The progress dialog with its longest step text, as the update shows it.
+    QDialog progress(&window);
+    const widgets::ControlMap controls = widgets::BuildDialog(progress, res::ProgressDialogTemplate());
+    progress.setWindowTitle(QtText(kTextDownloadTitle));
+    qobject_cast<QLabel*>(controls.value(res::idc::ProgressText))->setText(QtText(kUpdateTextsKorean.finishFailed));
+    progress.show();
+    Save(progress, "progress");
+    progress.hide();
+
+    window.OnCounterView();
+    CCounterView& view = *window.CounterView();
+    view.OnPollingStopped(PollingStop::BadAnswers);
+    Save(view, "counter-view");
+    std::puts("saved");
+    return 0;
+}

@@ -1,0 +1,550 @@
+// The window in both languages: every table text has its English, Korean
+// stays the source text itself with Qt's own words in Korean, the choice from
+// --lang and from the menu is kept in the profile, and no text outgrows its
+// control in either language.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QTableView>
+#include <span>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "about_dlg.h"
+#include "bit_timing_assistant_dlg.h"
+#include "bps_dlg.h"
+#include "counter_view.h"
+#include "dialog_builder.h"
+#include "dialogs_about.h"
+#include "dialogs_main.h"
+#include "dialogs_progress.h"
+#include "dialogs_user_bps.h"
+#include "info_options.h"
+#include "language.h"
+#include "orvalen_app.h"
+#include "outcome_texts.h"
+#include "profile.h"
+#include "support/gui_test_support.h"
+#include "texts_bit_timing.h"
+#include "texts_port.h"
+#include "ui_text.h"
+
+// Test names and failures name a language by its code.
+void PrintTo(Language language, std::ostream* out)
+{
+    *out << LanguageCode(language);
+}
+
+namespace {
+
+using guitest::Utf8;
+
+bool HasHangul(const QString& text)
+{
+    static const QRegularExpression hangul(QStringLiteral("[\\x{AC00}-\\x{D7A3}]"));
+    return text.contains(hangul);
+}
+
+bool SameText(const char* a, const char* b)
+{
+    return a && b && std::string_view(a) == b;
+}
+
+// Every text the window takes from a table: the dialog templates whole and
+// the texts the handlers show.
+std::vector<const char*> TableTexts()
+{
+    std::vector<const char*> texts;
+    const auto add = [&texts](const char* text) {
+        if (text && *text)
+            texts.push_back(text);
+    };
+    for (const res::DialogTemplate* tmpl : {&res::MainDialogTemplate(), &res::AboutDialogTemplate(),
+                                            &res::UserBpsDialogTemplate(), &res::ProgressDialogTemplate()}) {
+        if (tmpl != &res::MainDialogTemplate())
+            add(tmpl->title);
+        for (const res::ControlTemplate& control : tmpl->controls) {
+            // The progress line's placeholder is never shown; the about box
+            // translates the version line's words alone.
+            if (control.id != res::idc::ProgressText && !SameText(control.text, kTextAboutVersion))
+                add(control.text);
+        }
+    }
+    add(res::kCounterViewButton.text);
+    for (const char* text : {kTextAboutMenu,
+                             kTextAboutVersionWords,
+                             kTextChoosePort,
+                             kTextOpenPortFailed,
+                             kTextLinkEstablished,
+                             kTextNotOurProductBox,
+                             kTextNoAnswerBox,
+                             kTextLinkReleased,
+                             kTextMonitorStart,
+                             kTextMonitorStopCaption,
+                             kTextMonitorStarted,
+                             kTextMonitorStopped,
+                             kTextMonitorFailed,
+                             kTextBpsDlgInvalidSetting,
+                             kTextSettingsReadFailed,
+                             kTextSettingsReadDone,
+                             kTextCan1UserBpsMissingFormat,
+                             kTextCounterViewMenu,
+                             kTextCounterViewTitle,
+                             kTextLatchedMarker,
+                             kTextWrapMarkerFormat,
+                             kTextResetDeltas,
+                             kTextPollingWaiting,
+                             kTextPollingRunning,
+                             kTextPollingStoppedFormat,
+                             kTextPlotTitle,
+                             kTextPlotTimeAxis,
+                             kTextPlotRateAxis,
+                             kTextLogStart,
+                             kTextLogStop,
+                             kTextLogDialogTitle,
+                             kTextLogFilter,
+                             kTextLogIdle,
+                             kTextLogActiveFormat,
+                             kTextLogOpenFailedFormat,
+                             kTextLogWriteFailedFormat,
+                             kTextPortCauseNotFound,
+                             kTextPortCauseBusyBy,
+                             kTextPortCauseBusy,
+                             kTextPortCausePermission,
+                             kTextPortCauseLoop,
+                             kTextPortCauseTooLong,
+                             kTextPortCauseOther,
+                             kTextLatencyTimerSlow,
+                             kTextLatencyTimerHowTo,
+                             kTextChooseImage,
+                             kTextUpdateInProgress,
+                             kTextUpdateFailedUnknown,
+                             kTextUpdateFailedFormat,
+                             kTextDownloadTitle,
+                             kTextLanguageNextStart,
+                             kTextBitTimingAssistantButton,
+                             kTextBitTimingTitle,
+                             kTextBitTimingRateLabel,
+                             kTextBitTimingRateHint,
+                             kTextBitTimingPointLabel,
+                             kTextBitTimingPointHint,
+                             kTextBitTimingUse,
+                             kTextBitTimingCancel,
+                             kTextBitTimingShownFormat,
+                             kTextBitTimingEnterRate,
+                             kTextBitTimingRateNotANumber,
+                             kTextBitTimingRateTooFine,
+                             kTextBitTimingRateOutOfRange,
+                             kTextBitTimingPointNotANumber,
+                             kTextBitTimingPointTooFine,
+                             kTextBitTimingPointOutOfRange})
+        add(text);
+    for (const char* text : kTextCounterColumns)
+        add(text);
+    for (const char* text : kTextPollingStopReasons)
+        add(text);
+    for (const char* text : kTextBitTimingColumns)
+        add(text);
+    for (const auto& row : kSettingsWriteLines)
+        add(row.line.text);
+    for (const auto& row : kCanResetLines)
+        add(row.line.text);
+    for (const auto& row : kVersionReadLines)
+        add(row.line.text);
+    for (const auto& row : kDeviceStatusFormats)
+        add(row.text);
+    for (const auto& row : kImageLoadLines)
+        add(row.line.text);
+    const UpdateTexts& update = kUpdateTextsKorean;
+    for (const char* text :
+         {update.checkRunning, update.checkRunningFailed, update.callBoot, update.callBootFailed, update.checkBoot,
+          update.checkBootFailed, update.prepare, update.prepareFailed, update.erase, update.eraseFailed,
+          update.flashing, update.flashingFailed, update.finish, update.finishFailed, update.checkApp,
+          update.checkAppFailed, update.succeeded, update.workerNotStarted})
+        add(text);
+    return texts;
+}
+
+// The placeholders of a format: printf's (%s, %d, ...) in order, Qt's
+// numbered ones (%1, ...) in any order; a translation must keep them, or the
+// filled-in text breaks.
+QStringList Placeholders(const QString& text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%(l?[sdu]|\\d|%)"));
+    QStringList found;
+    QStringList numbered;
+    for (const QRegularExpressionMatch& match : placeholder.globalMatch(text))
+        (match.captured(1).front().isDigit() ? numbered : found) << match.captured();
+    numbered.sort();
+    return found + numbered;
+}
+
+class LanguageTest : public guitest::MainWindowTest {
+protected:
+    void TearDown() override
+    {
+        guitest::MainWindowTest::TearDown();
+        InstallLanguage(Language::Korean);
+    }
+};
+
+TEST_F(LanguageTest, EveryTableTextHasItsEnglish)
+{
+    InstallLanguage(Language::English);
+    const std::vector<const char*> texts = TableTexts();
+    ASSERT_GT(texts.size(), 150u);
+    for (const char* text : texts) {
+        const QString source = PlainText(text);
+        const QString english = QtText(text);
+        EXPECT_FALSE(english.isEmpty()) << text;
+        if (HasHangul(source)) {
+            EXPECT_NE(english, source) << text;
+            EXPECT_FALSE(HasHangul(english)) << text;
+        }
+        EXPECT_EQ(Placeholders(english), Placeholders(source)) << text;
+    }
+}
+
+TEST_F(LanguageTest, KoreanShowsEveryTableTextAsItIs)
+{
+    InstallLanguage(Language::Korean);
+    for (const char* text : TableTexts())
+        EXPECT_EQ(QtText(text), PlainText(text)) << text;
+}
+
+TEST_F(LanguageTest, CodesReadAndWriteAlike)
+{
+    for (Language language : {Language::Korean, Language::English})
+        EXPECT_EQ(LanguageFromCode(LanguageCode(language)), language);
+    EXPECT_EQ(LanguageFromCode("de"), std::nullopt);
+    EXPECT_EQ(LanguageFromCode(""), std::nullopt);
+}
+
+struct OptionCase {
+    std::vector<const char*> arguments; // after the program's name
+    std::optional<std::string> code;
+    std::optional<int> exitCode;
+};
+
+TEST(LanguageOptionTest, ReadsTheCodeOrRefuses)
+{
+    const OptionCase cases[] = {
+        {{}, std::nullopt, std::nullopt},
+        {{"-platform", "offscreen"}, std::nullopt, std::nullopt},
+        {{"--lang", "en"}, "en", std::nullopt},
+        {{"--lang=ko"}, "ko", std::nullopt},
+        {{"--lang", "ko", "--lang", "en"}, "en", std::nullopt},
+        {{"--lang", "de"}, std::nullopt, 2},
+        {{"--lang=EN"}, std::nullopt, 2},
+        {{"--lang"}, std::nullopt, 2},
+        {{"--language", "en"}, std::nullopt, std::nullopt},
+    };
+    for (const OptionCase& c : cases) {
+        std::vector<const char*> argv{"orvalen"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::ostringstream err;
+        const LanguageOption option = ReadLanguageOption(static_cast<int>(argv.size()), argv.data(), err);
+        EXPECT_EQ(option.code, c.code) << c.arguments.size();
+        EXPECT_EQ(option.exitCode, c.exitCode) << c.arguments.size();
+        EXPECT_EQ(err.str().empty(), !c.exitCode) << err.str();
+    }
+}
+
+TEST_F(LanguageTest, CommandLineChoiceIsKeptForTheNextStart)
+{
+    const QString key = PlainText(kKeyLanguage);
+    StartLanguage(std::nullopt);
+    EXPECT_EQ(InstalledLanguage(), Language::Korean);
+    EXPECT_FALSE(guitest::ReadProfile(key).isValid());
+
+    StartLanguage(Language::English);
+    EXPECT_EQ(guitest::ReadProfile(key).toString(), QStringLiteral("en"));
+    InstallLanguage(Language::Korean);
+    StartLanguage(std::nullopt);
+    EXPECT_EQ(InstalledLanguage(), Language::English);
+
+    StartLanguage(Language::Korean);
+    EXPECT_EQ(guitest::ReadProfile(key).toString(), QStringLiteral("ko"));
+}
+
+TEST_F(LanguageTest, UnknownProfileLanguageStartsInKorean)
+{
+    guitest::WriteProfile(PlainText(kKeyLanguage), QStringLiteral("klingon"));
+    StartLanguage(std::nullopt);
+    EXPECT_EQ(InstalledLanguage(), Language::Korean);
+}
+
+TEST_F(LanguageTest, EnglishMainWindowAndDialog)
+{
+    InstallLanguage(Language::English);
+    EXPECT_EQ(Text(res::idc::Exit), QStringLiteral("Exit"));
+    EXPECT_EQ(Text(res::idc::Monitor), QStringLiteral("Start bus monitoring"));
+    EXPECT_EQ(Text(res::idc::ReadSettings), QStringLiteral("Read settings"));
+    ExpectMessage(QtText(kTextChoosePort), false);
+    EXPECT_EQ(guitest::TextOf(Window().findChild<QWidget*>(QStringLiteral("counterViewButton"))),
+              QStringLiteral("Counter view"));
+
+    CBPSDlg dialog(&Window());
+    guitest::OnNextModal([](QWidget* modal) {
+        EXPECT_EQ(guitest::TextOf(guitest::FindControl(modal, res::kIdOk)), QStringLiteral("OK"));
+        EXPECT_EQ(guitest::TextOf(guitest::FindControl(modal, res::kIdCancel)), QStringLiteral("Cancel"));
+        EXPECT_EQ(modal->windowTitle(), QStringLiteral("User CAN BPS setup"));
+        static_cast<QDialog*>(modal)->reject();
+    });
+    dialog.exec();
+}
+
+TEST_F(LanguageTest, AboutBoxVersionInEnglish)
+{
+    InstallLanguage(Language::English);
+    CAboutDlg about;
+    QStringList texts;
+    for (const QLabel* label : about.findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Orvalen, version " ORVALEN_VERSION_MAJOR_MINOR)))
+        << texts.join(u'|').toStdString();
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About Orvalen"));
+}
+
+TEST_F(LanguageTest, OpenInEnglishReportsInEnglish)
+{
+    InstallLanguage(Language::English);
+    OpenLink();
+    ExpectMessage("RS232 link to the Orvalen repeater established", false);
+    EXPECT_EQ(Text(res::idc::DeviceStatus), QStringLiteral("App S/W running,  V2.5"));
+}
+
+TEST_F(LanguageTest, KoreanWindowIsTheSourceText)
+{
+    InstallLanguage(Language::Korean);
+    EXPECT_EQ(Text(res::idc::Exit), Utf8("종료"));
+    EXPECT_EQ(Text(res::idc::Monitor), Utf8(kTextMonitorStart));
+    ExpectMessage(kTextChoosePort, false);
+}
+
+TEST_F(LanguageTest, MenuChoiceIsKeptAndTakesTheNextStart)
+{
+    guitest::WriteProfile(PlainText(kKeyTxTimeout), 700);
+    auto* english = Window().findChild<QAction*>(QStringLiteral("languageEnglishAction"));
+    auto* korean = Window().findChild<QAction*>(QStringLiteral("languageKoreanAction"));
+    ASSERT_NE(english, nullptr);
+    ASSERT_NE(korean, nullptr);
+    EXPECT_EQ(english->text(), QStringLiteral("English"));
+    EXPECT_EQ(korean->text(), Utf8("한국어"));
+    EXPECT_TRUE(korean->isChecked());
+
+    english->trigger();
+    EXPECT_EQ(guitest::ReadProfile(PlainText(kKeyLanguage)).toString(), QStringLiteral("en"));
+    EXPECT_EQ(guitest::ReadProfile(PlainText(kKeyTxTimeout)).toInt(), 700);
+    ExpectMessage("The display language changes when the program is started again", false);
+    EXPECT_EQ(Text(res::idc::Exit), Utf8("종료")); // this run keeps its language
+
+    korean->trigger();
+    ExpectMessage(kTextLanguageNextStart, false);
+    EXPECT_EQ(guitest::ReadProfile(PlainText(kKeyLanguage)).toString(), QStringLiteral("ko"));
+    english->trigger();
+
+    CloseWindow();
+    StartLanguage(std::nullopt);
+    EXPECT_EQ(Text(res::idc::Exit), QStringLiteral("Exit"));
+    EXPECT_TRUE(Window().findChild<QAction*>(QStringLiteral("languageEnglishAction"))->isChecked());
+}
+
+// Qt's own words follow the language: the message box's button.
+struct BoxCase {
+    Language language;
+    const char* okText;
+};
+
+class MessageBoxLanguageTest : public LanguageTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(MessageBoxLanguageTest, OkButtonSpeaksTheLanguage)
+{
+    InstallLanguage(GetParam().language);
+    SetMessageBoxHook({}); // the real box
+    QString shown;
+    guitest::OnNextModal([&shown](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        shown = box->button(QMessageBox::Ok)->text();
+        box->accept();
+    });
+    ShowMessageBox(&Window(), QtText(kTextNoAnswerBox), MessageIcon::Error);
+    EXPECT_EQ(shown, Utf8(GetParam().okText));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MessageBoxLanguageTest,
+                         ::testing::Values(BoxCase{Language::Korean, "확인"}, BoxCase{Language::English, "OK"}));
+
+// --- Fit: no text wider than its control ------------------------------------
+
+QString WithoutMnemonic(QString text)
+{
+    text.replace(QRegularExpression(QStringLiteral("&(?!&)")), QString());
+    return text;
+}
+
+struct Overflow {
+    QString text;
+    int needed;
+    int available;
+};
+
+std::string Describe(const std::vector<Overflow>& overflows)
+{
+    std::string out;
+    for (const Overflow& o : overflows)
+        out += "\"" + o.text.toStdString() + "\" needs " + std::to_string(o.needed) + " px, has " +
+               std::to_string(o.available) + "\n";
+    return out;
+}
+
+void Check(std::vector<Overflow>& overflows, const QString& text, int needed, int available)
+{
+    if (!text.isEmpty() && needed > available)
+        overflows.push_back({text, needed, available});
+}
+
+// Every fixed text of `window` against the room its control gives it.
+std::vector<Overflow> Overflows(const QWidget& window)
+{
+    std::vector<Overflow> overflows;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->wordWrap())
+            continue;
+        const QString text = WithoutMnemonic(label->text());
+        Check(overflows, text, label->fontMetrics().horizontalAdvance(text), label->contentsRect().width());
+    }
+    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (!button->isVisible())
+            continue;
+        const QString text = WithoutMnemonic(button->text());
+        // The text is clipped only where it reaches into the frame.
+        const int margin = 2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        Check(overflows, text, button->fontMetrics().horizontalAdvance(text) + margin, button->width());
+    }
+    for (const QCheckBox* box : window.findChildren<QCheckBox*>()) {
+        const QString text = WithoutMnemonic(box->text());
+        const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+                              box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+        Check(overflows, text, box->fontMetrics().horizontalAdvance(text) + indicator, box->width());
+    }
+    for (const QGroupBox* group : window.findChildren<QGroupBox*>())
+        Check(overflows, group->title(), group->fontMetrics().horizontalAdvance(group->title()), group->width());
+    for (const QComboBox* list : window.findChildren<QComboBox*>()) {
+        const int arrow = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        for (int i = 0; i < list->count(); ++i)
+            Check(overflows, list->itemText(i), list->fontMetrics().horizontalAdvance(list->itemText(i)) + arrow,
+                  list->width());
+    }
+    for (const QTableView* table : window.findChildren<QTableView*>()) {
+        const QHeaderView* header = table->horizontalHeader();
+        for (int column = 0; column < header->count(); ++column) {
+            const QString text = table->model()->headerData(column, Qt::Horizontal).toString();
+            Check(overflows, text, header->fontMetrics().horizontalAdvance(text) + 8, header->sectionSize(column));
+        }
+    }
+    return overflows;
+}
+
+void ExpectFits(const std::vector<Overflow>& overflows)
+{
+    EXPECT_TRUE(overflows.empty()) << Describe(overflows);
+}
+
+// What `label` would need for `text`, against what it has.
+void CheckLine(std::vector<Overflow>& overflows, const QLabel& label, const QString& text)
+{
+    Check(overflows, text, label.fontMetrics().horizontalAdvance(text), label.contentsRect().width());
+}
+
+class FitTest : public LanguageTest, public ::testing::WithParamInterface<Language> {
+protected:
+    void SetUp() override
+    {
+        LanguageTest::SetUp();
+        InstallLanguage(GetParam());
+    }
+};
+
+TEST_P(FitTest, MainWindow)
+{
+    OpenLink();
+    ExpectFits(Overflows(Window()));
+}
+
+// The texts the message line shows, each alone on the line.
+TEST_P(FitTest, MessageLine)
+{
+    const QLabel& line = *Control<QLabel>(res::idc::MessageLine);
+    std::vector<Overflow> overflows;
+    for (const char* text :
+         {kTextChoosePort, kTextLinkEstablished, kTextLinkReleased, kTextMonitorStarted, kTextMonitorStopped,
+          kTextSettingsReadDone, kTextSettingsReadFailed, kTextSettingsWriteDone, kTextSettingsWriteFailed,
+          kTextVersionReadOk, kTextCanResetOk, kTextCanResetFailed, kTextDeviceNoAnswer, kTextNotThisProduct,
+          kTextChooseImage, kTextUpdateInProgress, kTextUpdateFailedUnknown, kTextLanguageNextStart})
+        CheckLine(overflows, line, QtText(text));
+    for (const auto& row : kImageLoadLines)
+        CheckLine(overflows, line, QtText(row.line.text));
+    ExpectFits(overflows);
+}
+
+TEST_P(FitTest, ModalDialogs)
+{
+    std::vector<Overflow> overflows;
+    const auto check = [&overflows](QWidget* modal) {
+        const std::vector<Overflow> found = Overflows(*modal);
+        overflows.insert(overflows.end(), found.begin(), found.end());
+        static_cast<QDialog*>(modal)->reject();
+    };
+    guitest::OnNextModal(check);
+    CAboutDlg(&Window()).exec();
+    guitest::OnNextModal(check);
+    CBPSDlg(&Window()).exec();
+    guitest::OnNextModal(check);
+    CBitTimingAssistantDlg(&Window()).exec();
+    ExpectFits(overflows);
+}
+
+// The progress dialog's line against every step the update reports.
+TEST_P(FitTest, ProgressDialog)
+{
+    QDialog dialog;
+    const widgets::ControlMap controls = widgets::BuildDialog(dialog, res::ProgressDialogTemplate());
+    dialog.show();
+    const QLabel& line = *qobject_cast<QLabel*>(controls.value(res::idc::ProgressText));
+    const UpdateTexts& u = kUpdateTextsKorean;
+    std::vector<Overflow> overflows;
+    for (const char* text :
+         {u.checkRunning, u.checkRunningFailed, u.callBoot, u.callBootFailed, u.checkBoot, u.checkBootFailed, u.prepare,
+          u.prepareFailed, u.erase, u.eraseFailed, u.flashing, u.flashingFailed, u.finish, u.finishFailed, u.checkApp,
+          u.checkAppFailed, u.succeeded, u.workerNotStarted})
+        CheckLine(overflows, line, QtText(text));
+    ExpectFits(overflows);
+}
+
+TEST_P(FitTest, CounterView)
+{
+    Window().OnCounterView();
+    QCoreApplication::processEvents();
+    ExpectFits(Overflows(*Window().CounterView()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FitTest, ::testing::Values(Language::Korean, Language::English),
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                             return std::string(LanguageCode(info.param));
+                         });
+
+} // namespace
