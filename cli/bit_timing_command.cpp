@@ -10,6 +10,7 @@
 #include "bit_timing_input.h"
 #include "bit_timing_search.h"
 #include "exit_codes.h"
+#include "json_outcome.h"
 #include "verbs.h"
 
 namespace orvalenctl {
@@ -42,8 +43,8 @@ const char* InputProblem(NumberInput outcome)
 int UsageError(CliContext& context, const std::string& what, const std::string& text, NumberInput outcome,
                const char* expected)
 {
-    context.err << what << " '" << text << "' " << InputProblem(outcome) << ": " << expected << "\n";
-    return kExitUsage;
+    return ReportFailure(context, ErrorKind::Usage,
+                         what + " '" + text + "' " + InputProblem(outcome) + ": " + expected);
 }
 
 std::string HexWord(uint32_t word)
@@ -104,14 +105,13 @@ void PrintJson(CliContext& context, const BitTimingTarget& target, const std::ve
     nlohmann::ordered_json timings = nlohmann::ordered_json::array();
     for (size_t i = 0; i < shown.size(); ++i)
         timings.push_back(CandidateJson(i + 1, shown[i], target));
-    const nlohmann::ordered_json result{
+    PrintSuccess(context, {
         {"clockHz", kCanClockHz},
         {"targetBitRate", target.bitRateMilli / 1000.0},
         {"targetSamplingPoint", target.samplingPointMilli / 1000.0},
         {"validCombinations", total},
         {"timings", timings},
-    };
-    context.out << result.dump() << '\n';
+    });
 }
 
 int RunBitTiming(CliContext& context, const BitTimingOptions& options)
