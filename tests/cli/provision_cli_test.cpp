@@ -180,7 +180,7 @@ const FaultyUnitCase kFaultyUnits[] = {
     {"SilentInTheMiddleOfTheFlash", {0x15, 0x40, sim::FaultKind::Silence, 200, 1, 0}, "line.csv",
      "finished,port,description,serial,image,settingsFile,versionBefore,versionAfter,settings,result,exit,reason,"
      "seconds\n2024-05-01T08:00:00.000Z,/dev/earlier,,,old.bin,,boot 1.3,app 2.4,-,ok,0,,12.5\n",
-     kExitNoAnswer, "Writing the flash failed: no answer", "unverified", ""},
+     kExitNoAnswer, "Writing the flash failed at block 0x08005800: no answer", "unverified", ""},
     {"SettingsReadBackDiffers", {0x03, -1, sim::FaultKind::AlteredData, 0, 1, 20}, "line.jsonl",
      "{\"port\":\"/dev/earlier\",\"result\":\"ok\"}\n", kExitRefused,
      "the settings read back differ from those written (from byte 20 of 28)", "differs", "app 2.5"},
@@ -314,7 +314,7 @@ const CheckCase kChecks[] = {
     {"FinalIdentificationFromElsewhere", kApplication, sim::FaultRule{0x2B, -1, sim::FaultKind::WrongAddress, 1},
      {}, kExitBadHeader, "-", "", "the final identification: an answer from another address or command"},
     {"NotThisProduct", OtherProduct(), {}, {"--settings", "S"}, kExitRefused, "unverified", "",
-     "the device is not an Orvalen repeater"},
+     "the device is not an Orvalen repeater (product code 0xC2, firmware kind 0xA1)"},
 };
 
 class ProvisionChecks : public ::testing::TestWithParam<CheckCase> {};

@@ -60,7 +60,9 @@ TEST_F(FlashCommandTest, AStepTheDeviceRefusesEndsWithSix)
     EXPECT_NE(run.err.find("Erasing the flash failed"), std::string::npos) << run.err;
     const auto result = nlohmann::json::parse(run.out);
     EXPECT_EQ(result["result"], 5);
-    EXPECT_EQ(result["error"], "Erasing the flash failed");
+    EXPECT_EQ(result["exitCode"], kExitRefused);
+    EXPECT_EQ(result["error"]["kind"], "refused");
+    EXPECT_EQ(result["step"], "Erasing the flash failed");
     EXPECT_EQ(result["imageLength"], 20000);
 }
 
