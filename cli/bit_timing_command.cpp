@@ -105,13 +105,14 @@ void PrintJson(CliContext& context, const BitTimingTarget& target, const std::ve
     nlohmann::ordered_json timings = nlohmann::ordered_json::array();
     for (size_t i = 0; i < shown.size(); ++i)
         timings.push_back(CandidateJson(i + 1, shown[i], target));
-    PrintSuccess(context, {
+    const nlohmann::ordered_json result{
         {"clockHz", kCanClockHz},
         {"targetBitRate", target.bitRateMilli / 1000.0},
         {"targetSamplingPoint", target.samplingPointMilli / 1000.0},
         {"validCombinations", total},
         {"timings", timings},
-    });
+    };
+    PrintSuccess(context, result);
 }
 
 int RunBitTiming(CliContext& context, const BitTimingOptions& options)

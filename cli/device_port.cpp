@@ -78,10 +78,12 @@ DevicePort::~DevicePort()
 int DevicePort::Open(const CliContext& context)
 {
     if (context.portPaths.size() > 1)
-        return ReportFailure(context, ErrorKind::Usage,
-                             "This command works on one port; give --port once. Only flash and provision take several.");
+        return ReportFailure(
+            context, ErrorKind::Usage,
+            "This command works on one port; give --port once. Only flash and provision take several.");
     if (context.portPath.empty())
-        return ReportFailure(context, ErrorKind::Usage, "No serial port given. Add --port PATH (see 'orvalenctl ports').");
+        return ReportFailure(context, ErrorKind::Usage,
+                             "No serial port given. Add --port PATH (see 'orvalenctl ports').");
     if (port_.OpenPort(context.portPath, kLinkBitRate)) {
         WarnAboutLatency(context, port_.LastOpenInfo());
         return kExitOk;

@@ -45,7 +45,8 @@ std::string OtherProductText(const std::string& portPath, const DeviceIdentity& 
 // Reports a failed exchange (see ReportFailure), its result code in "result"
 // beside `fields`, and returns its exit status.
 int ReportExchangeFailure(const CliContext& context, const CommandSpec& command, CommandResult result,
-                          std::string_view what, const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
+                          std::string_view what,
+                          const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
 
 // Ends a command whose answer is one status byte (0 = done): with --json
 // prints {"ok":true,"exitCode":0,"result":0,"status":0}, else `doneText` on

@@ -115,8 +115,7 @@ int ReportUpdateFailure(const CliContext& context, const UpdateOutcome& outcome)
     nlohmann::ordered_json fields{{"result", outcome.result},
                                   {"imageLength", g_imageLength},
                                   {"exchangeResult", ResultCode(outcome.failedExchange)},
-                                  {"step", outcome.updateErrorText.empty() ? kUpdateTextsEnglish.flashingFailed
-                                                                          : outcome.updateErrorText}};
+                                  {"step", failure.step}};
     if (outcome.failedWriting)
         fields["blockAddress"] = outcome.failedBlockAddress;
     return ReportFailure(context, failure.kind,

@@ -58,6 +58,7 @@ FlashFailure DescribeFlashFailure(const UpdateOutcome& outcome, const std::strin
         std::snprintf(block, sizeof block, " at block 0x%08X", static_cast<unsigned>(outcome.failedBlockAddress));
         where += block;
     }
+    failure.step = step;
     failure.text = where + ": " + failure.text;
     return failure;
 }

@@ -170,7 +170,8 @@ bool ProvisionJob::IdentifyFirst()
         return true;
     case IdentityOutcome::OtherProduct:
         if (result == CommandResult::Ok)
-            return Fail(ErrorKind::NotThisProduct, "the device is not an Orvalen repeater (" + IdentityCodes(identity) + ")");
+            return Fail(ErrorKind::NotThisProduct,
+                        "the device is not an Orvalen repeater (" + IdentityCodes(identity) + ")");
         break;
     case IdentityOutcome::NoAnswer:
         break;
@@ -211,7 +212,8 @@ bool ProvisionJob::WriteSettingsBlock()
     case StatusReply::Done:
         return true;
     case StatusReply::Refused:
-        return Fail(ErrorKind::Refused, "the repeater refused the settings (status byte " + std::to_string(status) + ")");
+        return Fail(ErrorKind::Refused,
+                    "the repeater refused the settings (status byte " + std::to_string(status) + ")");
     case StatusReply::NoAnswer:
     case StatusReply::BadAnswer:
     case StatusReply::BadHeader:
@@ -231,15 +233,16 @@ bool ProvisionJob::CheckFirmware()
     if (result != CommandResult::Ok)
         return FailExchange(result, "the final identification");
     if (outcome == IdentityOutcome::OtherProduct)
-        return Fail(ErrorKind::NotThisProduct, "the device no longer answers as an Orvalen repeater (" + IdentityCodes(identity) + ")");
+        return Fail(ErrorKind::NotThisProduct,
+                    "the device no longer answers as an Orvalen repeater (" + IdentityCodes(identity) + ")");
     record_.versionAfter = IdentityText(identity);
     if (outcome != IdentityOutcome::Application)
         return Fail(ErrorKind::Refused, "the application firmware does not run (" + record_.versionAfter + " answers)");
     const std::optional<FirmwareVersion>& expected = plan_.expectedVersion;
     if (expected && (identity.versionMajor != expected->major || identity.versionMinor != expected->minor))
         return Fail(ErrorKind::Refused, "the application reports V" + std::to_string(identity.versionMajor) + "." +
-                                      std::to_string(identity.versionMinor) + ", not the expected V" +
-                                      std::to_string(expected->major) + "." + std::to_string(expected->minor));
+                                            std::to_string(identity.versionMinor) + ", not the expected V" +
+                                            std::to_string(expected->major) + "." + std::to_string(expected->minor));
     return true;
 }
 
@@ -259,7 +262,7 @@ bool ProvisionJob::CheckSettings()
         if (read[at] != written[at]) {
             record_.settings = SettingsCheck::Differs;
             return Fail(ErrorKind::Refused, "the settings read back differ from those written (from byte " +
-                                          std::to_string(at) + " of " + std::to_string(written.size()) + ")");
+                                                std::to_string(at) + " of " + std::to_string(written.size()) + ")");
         }
     }
     record_.settings = SettingsCheck::Verified;

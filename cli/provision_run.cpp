@@ -58,7 +58,8 @@ int ResolvePorts(const CliContext& context, std::vector<std::string>& ports)
                              "No serial port given. Add --port PATH once per repeater, or --port auto.");
     if (std::find(given.begin(), given.end(), kAutoPort) != given.end()) {
         if (given.size() > 1)
-            return ReportFailure(context, ErrorKind::Usage, "--port auto finds every repeater by itself; give it alone.");
+            return ReportFailure(context, ErrorKind::Usage,
+                                 "--port auto finds every repeater by itself; give it alone.");
         return FindAutoPorts(context, ports);
     }
     std::set<std::string> seen;

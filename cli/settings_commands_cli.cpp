@@ -91,8 +91,9 @@ void RegisterSettingsCommands(CLI::App& app, VerbRun& chosen)
     group->callback([&chosen, group] {
         if (group->get_subcommands().empty())
             chosen = [](CliContext& context) {
-                return ReportFailure(context, ErrorKind::Usage,
-                                     "settings needs one of: read, write FILE, defaults. Run 'orvalenctl settings --help'.");
+                return ReportFailure(
+                    context, ErrorKind::Usage,
+                    "settings needs one of: read, write FILE, defaults. Run 'orvalenctl settings --help'.");
             };
     });
 

@@ -95,8 +95,10 @@ TEST_F(IdentifySilentDevice, ReportsNoAnswerWithExitThree)
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(3000));
     EXPECT_EQ(run.exit, 3);
     EXPECT_EQ(run.out, "{\"ok\":false,\"exitCode\":3,\"error\":{\"kind\":\"no-answer\",\"message\":\"No answer from "
-                       "the repeater on " + device.PortPath() + " to the identification within 3000 ms. Check that it "
-                       "is powered and connected to this port.\"},\"result\":3,\"outcome\":\"none\"}\n");
+                       "the repeater on " +
+                           device.PortPath() +
+                           " to the identification within 3000 ms. Check that it "
+                           "is powered and connected to this port.\"},\"result\":3,\"outcome\":\"none\"}\n");
     EXPECT_NE(run.err.find("No answer from the repeater on " + device.PortPath()), std::string::npos) << run.err;
 }
 

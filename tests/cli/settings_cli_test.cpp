@@ -51,7 +51,8 @@ TEST_F(SettingsCli, ReadPrintsTheRecordAfterTheReadClamps)
     DeviceHolds(BlockOf({ComposeBpsSetup(3, 12, 3), k500k, kBpsSetFlag, 0, 0, k125k | 0x00060000u}, configWord));
     const CliRun run = Run({"settings", "read"}, true);
     EXPECT_EQ(run.exit, 0) << run.err;
-    EXPECT_EQ(run.out, "{\"ok\":true,\"exitCode\":0,\"userBps\":[0," + std::to_string(k500k) + ",0,0,0," + std::to_string(k125k | 0x00060000u) +
+    EXPECT_EQ(run.out, "{\"ok\":true,\"exitCode\":0,\"userBps\":[0," + std::to_string(k500k) + ",0,0,0," +
+                           std::to_string(k125k | 0x00060000u) +
                            "],\"txMailboxCount\":2,\"txTimeoutMs\":200,\"rxBufferCount\":500,\"useDifferentBps\":1,"
                            "\"can1BpsIndex\":11}\n");
 }

@@ -81,7 +81,10 @@ struct FlashFailureCase {
     int exchangeResult;
 };
 
-void PrintTo(const FlashFailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FlashFailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 constexpr uint8_t kFlash = 0x15;
 
@@ -89,23 +92,29 @@ const FlashFailureCase kFlashFailures[] = {
     // Waits out the 3000 ms identification time-out.
     {"silentDevice", sim::FaultRule{0x2B, -1, sim::FaultKind::Silence, 0, 0}, 0, kExitNoAnswer, "no-answer",
      "Checking the running firmware failed: no answer", -1, 3},
-    {"damagedIdentification", sim::FaultRule{0x2B, -1, sim::FaultKind::BadCrc, 0, 0}, 0, kExitBadAnswer,
-     "bad-answer", "Checking the running firmware failed: bad answer", -1, 4},
+    {"damagedIdentification", sim::FaultRule{0x2B, -1, sim::FaultKind::BadCrc, 0, 0}, 0, kExitBadAnswer, "bad-answer",
+     "Checking the running firmware failed: bad answer", -1, 4},
     {"foreignIdentification", sim::FaultRule{0x2B, -1, sim::FaultKind::WrongAddress, 0, 0}, 0, kExitBadHeader,
      "foreign-answer", "Checking the running firmware failed: foreign answer", -1, 5},
-    {"otherProduct", {}, 0xC2, kExitRefused, "not-this-product",
-     "not an Orvalen repeater (product code 0xC2, firmware kind 0xB1)", -1, 0},
+    {"otherProduct",
+     {},
+     0xC2,
+     kExitRefused,
+     "not-this-product",
+     "not an Orvalen repeater (product code 0xC2, firmware kind 0xB1)",
+     -1,
+     0},
     {"eraseRefused", sim::FaultRule{kFlash, 0x30, sim::FaultKind::RefusalStatus}, 0, kExitRefused, "refused",
      "Erasing the flash failed: refused", -1, 0},
-    {"eraseForeign", sim::FaultRule{kFlash, 0x30, sim::FaultKind::WrongSubCode}, 0, kExitBadHeader,
-     "foreign-answer", "Erasing the flash failed: foreign answer", -1, 5},
+    {"eraseForeign", sim::FaultRule{kFlash, 0x30, sim::FaultKind::WrongSubCode}, 0, kExitBadHeader, "foreign-answer",
+     "Erasing the flash failed: foreign answer", -1, 5},
     // Packet 41 is the second block's ninth.
     {"packetSilentInTheSecondBlock", sim::FaultRule{kFlash, 0x40, sim::FaultKind::Silence, 40, 1}, 0, kExitNoAnswer,
      "no-answer", "Writing the flash failed at block 0x08004400: no answer", 0x08004400, 3},
     {"thirdBlockWriteDamaged", sim::FaultRule{kFlash, 0x50, sim::FaultKind::BadCrc, 2, 1}, 0, kExitBadAnswer,
      "bad-answer", "Writing the flash failed at block 0x08004800: bad answer", 0x08004800, 4},
-    {"firstBlockWriteRefused", sim::FaultRule{kFlash, 0x50, sim::FaultKind::RefusalStatus}, 0, kExitRefused,
-     "refused", "Writing the flash failed at block 0x08004000: refused", 0x08004000, 0},
+    {"firstBlockWriteRefused", sim::FaultRule{kFlash, 0x50, sim::FaultKind::RefusalStatus}, 0, kExitRefused, "refused",
+     "Writing the flash failed at block 0x08004000: refused", 0x08004000, 0},
 };
 
 class FlashFailures : public FlashCommandTest, public ::testing::WithParamInterface<FlashFailureCase> {};
