@@ -32,7 +32,9 @@ constexpr const char* kExitStatusHelp =
     "Exit status: 0 success; 1 the port could not be opened; 2 bad usage, argument or input file (nothing sent);\n"
     "3 no answer; 4 damaged or incomplete answer; 5 answer from another address or command;\n"
     "6 the repeater refused, or the device is not this repeater; 130 stopped by Ctrl+C.\n"
-    "With several ports (flash, provision): 0 when every port succeeded, else the highest status among them.";
+    "With several ports (flash, provision): 0 when every port succeeded, else the highest status among them.\n"
+    "With --json every run prints one JSON object on stdout (one per line for status --watch and several ports):\n"
+    "\"ok\", \"exitCode\", on failure \"error\":{\"kind\",\"message\"}, then the command's own fields.";
 
 // Whether --json is among the arguments, before or after the verb; for a
 // command line CLI11 could not take apart. Arguments after "--" are values.
@@ -82,7 +84,8 @@ int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostr
                    "serial port of the repeater, e.g. /dev/ttyUSB0; flash and provision take it more than once, "
                    "provision also 'auto'")
         ->allow_extra_args(false);
-    app.add_flag("--json", context.json, "print results as JSON");
+    app.add_flag("--json", context.json,
+                 "print the result, or the error, as one JSON object with \"ok\" and \"exitCode\"");
 
     VerbRun chosen;
     for (VerbRegistration registerVerb : kVerbs)
