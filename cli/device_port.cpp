@@ -68,31 +68,8 @@ void WarnAboutLatency(const CliContext& context, const PortOpenInfo& info)
                 << LatencyUdevRule() << "\n";
 }
 
-} // namespace
-
-DevicePort::~DevicePort()
-{
-    port_.ClosePort();
-}
-
-int DevicePort::Open(const CliContext& context)
-{
-    if (context.portPaths.size() > 1)
-        return ReportFailure(
-            context, ErrorKind::Usage,
-            "This command works on one port; give --port once. Only flash and provision take several.");
-    if (context.portPath.empty())
-        return ReportFailure(context, ErrorKind::Usage,
-                             "No serial port given. Add --port PATH (see 'orvalenctl ports').");
-    if (port_.OpenPort(context.portPath, kLinkBitRate)) {
-        WarnAboutLatency(context, port_.LastOpenInfo());
-        return kExitOk;
-    }
-    std::ostringstream why;
-    ExplainOpenFailure(why, context, port_.LastOpenInfo());
-    return ReportFailure(context, ErrorKind::Port, why.str());
-}
-
+// Why an exchange failed and what to do, in words for the user. `what`
+// names the request, e.g. "the settings read".
 std::string ExchangeFailureText(const CliContext& context, const CommandSpec& command, CommandResult result,
                                 std::string_view what)
 {
@@ -130,6 +107,31 @@ std::string OtherProductText(const std::string& portPath, const DeviceIdentity& 
 {
     return "The device on " + portPath + " answered but is not an Orvalen repeater (" + IdentityCodes(identity) +
            "). Check that the right port is chosen.";
+}
+
+} // namespace
+
+DevicePort::~DevicePort()
+{
+    port_.ClosePort();
+}
+
+int DevicePort::Open(const CliContext& context)
+{
+    if (context.portPaths.size() > 1)
+        return ReportFailure(
+            context, ErrorKind::Usage,
+            "This command works on one port; give --port once. Only flash and provision take several.");
+    if (context.portPath.empty())
+        return ReportFailure(context, ErrorKind::Usage,
+                             "No serial port given. Add --port PATH (see 'orvalenctl ports').");
+    if (port_.OpenPort(context.portPath, kLinkBitRate)) {
+        WarnAboutLatency(context, port_.LastOpenInfo());
+        return kExitOk;
+    }
+    std::ostringstream why;
+    ExplainOpenFailure(why, context, port_.LastOpenInfo());
+    return ReportFailure(context, ErrorKind::Port, why.str());
 }
 
 int ReportExchangeFailure(const CliContext& context, const CommandSpec& command, CommandResult result,

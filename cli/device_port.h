@@ -30,11 +30,6 @@ private:
     CSerialPort port_;
 };
 
-// Why an exchange failed and what to do, in words for the user. `what`
-// names the request, e.g. "the settings read".
-std::string ExchangeFailureText(const CliContext& context, const CommandSpec& command, CommandResult result,
-                                std::string_view what);
-
 // "product code 0xC2, firmware kind 0xA1"
 std::string IdentityCodes(const DeviceIdentity& identity);
 

@@ -73,16 +73,6 @@ ErrorKind ErrorKindOf(CommandResult result)
     return ErrorKind::Usage;
 }
 
-ErrorKind ErrorKindOfExit(int exitStatus)
-{
-    for (const ErrorKind kind : {ErrorKind::Port, ErrorKind::NoAnswer, ErrorKind::BadAnswer, ErrorKind::ForeignAnswer,
-                                 ErrorKind::Refused, ErrorKind::Interrupted}) {
-        if (ExitStatusOfKind(kind) == exitStatus)
-            return kind;
-    }
-    return ErrorKind::Usage;
-}
-
 nlohmann::ordered_json SuccessObject(const nlohmann::ordered_json& fields)
 {
     nlohmann::ordered_json object{{"ok", true}, {"exitCode", kExitOk}};

@@ -32,10 +32,6 @@ int ExitStatusOfKind(ErrorKind kind);
 // The kind of a failed exchange (NoAnswer, BadAnswer, BadHeader).
 ErrorKind ErrorKindOf(CommandResult result);
 
-// The kind a failure's exit status stands for, where the status alone says it
-// (6 reads as a refusal, 2 as usage).
-ErrorKind ErrorKindOfExit(int exitStatus);
-
 // {"ok":true,"exitCode":0, then `fields`}.
 nlohmann::ordered_json SuccessObject(const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
 
