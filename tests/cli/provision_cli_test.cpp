@@ -533,6 +533,8 @@ TEST(ProvisionInterrupted, StopsEveryPortAfterItsCurrentExchange)
         EXPECT_EQ(record["result"], "stopped");
         EXPECT_EQ(record["exit"], kExitInterrupted);
         EXPECT_TRUE(record["reason"].get<std::string>().starts_with("stopped by Ctrl+C")) << record["reason"];
+        EXPECT_EQ(record["exitCode"], kExitInterrupted);
+        EXPECT_EQ(record["error"]["kind"], "interrupted");
     }
     for (size_t unit = 0; unit < rack.Size(); ++unit) {
         for (const auto& frame : rack.Unit(unit).ReceivedFrames())
