@@ -37,7 +37,8 @@ FlashFailure FlashCause(const UpdateOutcome& outcome, const std::string& portPat
     if (!IsIdentityCheck(step))
         return {ErrorKind::Refused, "refused by the repeater"};
     if (ClassifyIdentity(CommandResult::Ok, identity) == IdentityOutcome::OtherProduct)
-        return {ErrorKind::NotThisProduct, OtherProductText(portPath, identity)};
+        return {ErrorKind::NotThisProduct, "the device on " + portPath + " is not an Orvalen repeater (" +
+                                               IdentityCodes(identity) + "); check that the right port is chosen"};
     return {ErrorKind::Refused, "the repeater runs the other firmware (" + IdentityCodes(identity) + ")"};
 }
 

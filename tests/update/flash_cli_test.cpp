@@ -135,6 +135,7 @@ TEST_P(FlashFailures, ExitStatusKeepsTheCauseAndTheMessageNamesTheStep)
     EXPECT_EQ(object["result"], kUpdateFailed);
     EXPECT_EQ(object["exchangeResult"], c.exchangeResult);
     EXPECT_EQ(object["imageLength"], 20000);
+    EXPECT_EQ(object["error"]["message"].get<std::string>().find(".."), std::string::npos) << run.out;
     if (c.blockAddress < 0)
         EXPECT_FALSE(object.contains("blockAddress")) << run.out;
     else
