@@ -10,6 +10,7 @@
 #include "bit_timing_input.h"
 #include "bit_timing_search.h"
 #include "exit_codes.h"
+#include "json_outcome.h"
 #include "verbs.h"
 
 namespace orvalenctl {
@@ -42,8 +43,8 @@ const char* InputProblem(NumberInput outcome)
 int UsageError(CliContext& context, const std::string& what, const std::string& text, NumberInput outcome,
                const char* expected)
 {
-    context.err << what << " '" << text << "' " << InputProblem(outcome) << ": " << expected << "\n";
-    return kExitUsage;
+    return ReportFailure(context, ErrorKind::Usage,
+                         what + " '" + text + "' " + InputProblem(outcome) + ": " + expected);
 }
 
 std::string HexWord(uint32_t word)
@@ -111,7 +112,7 @@ void PrintJson(CliContext& context, const BitTimingTarget& target, const std::ve
         {"validCombinations", total},
         {"timings", timings},
     };
-    context.out << result.dump() << '\n';
+    PrintSuccess(context, result);
 }
 
 int RunBitTiming(CliContext& context, const BitTimingOptions& options)

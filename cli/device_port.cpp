@@ -2,9 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <ostream>
+#include <sstream>
 
 #include "exit_codes.h"
+#include "json_outcome.h"
 #include "status_reply.h"
 #include "usb_latency.h"
 
@@ -12,48 +15,46 @@ namespace orvalenctl {
 
 namespace {
 
-void ExplainBusy(const CliContext& context, const PortOpenInfo& info)
+void ExplainBusy(std::ostream& err, const CliContext& context, const PortOpenInfo& info)
 {
-    std::ostream& err = context.err;
     err << "Serial port " << context.portPath << " is in use by ";
     if (info.holderPid != 0)
         err << (info.holderProgram.empty() ? "another program" : info.holderProgram) << " (process " << info.holderPid
             << ")";
     else
         err << "another program (perhaps Orvalen or orvalen-sim)";
-    err << ". Close that program and try again.\n";
+    err << ". Close that program and try again.";
 }
 
-void ExplainOpenFailure(const CliContext& context, const PortOpenInfo& info)
+void ExplainOpenFailure(std::ostream& err, const CliContext& context, const PortOpenInfo& info)
 {
-    std::ostream& err = context.err;
     const std::string& path = context.portPath;
     switch (info.error) {
     case PortOpenError::NotFound:
-        err << "Serial port " << path << " does not exist. Run 'orvalenctl ports' to list the ports of this machine.\n";
+        err << "Serial port " << path << " does not exist. Run 'orvalenctl ports' to list the ports of this machine.";
         return;
     case PortOpenError::Busy:
-        ExplainBusy(context, info);
+        ExplainBusy(err, context, info);
         return;
     case PortOpenError::PermissionDenied:
         err << "No permission to open serial port " << path
-            << ". Add your user to the 'dialout' group (sudo usermod -aG dialout $USER), then log in again.\n";
+            << ". Add your user to the 'dialout' group (sudo usermod -aG dialout $USER), then log in again.";
         return;
     case PortOpenError::PathLoops:
         err << "Serial port path " << path
             << " leads through symbolic links that loop (or nest too deep). Give the device's own path, e.g. "
-               "/dev/ttyUSB0.\n";
+               "/dev/ttyUSB0.";
         return;
     case PortOpenError::PathTooLong:
         err << "Serial port path " << path.substr(0, 60) << (path.size() > 60 ? "..." : "")
-            << " is longer than this system allows. Give the device's own path, e.g. /dev/ttyUSB0.\n";
+            << " is longer than this system allows. Give the device's own path, e.g. /dev/ttyUSB0.";
         return;
     case PortOpenError::None:
     case PortOpenError::Other:
         break;
     }
     err << "Serial port " << path << " could not be set to " << kLinkBitRate
-        << " bit/s 8N1. Check that it is a serial device.\n";
+        << " bit/s 8N1. Check that it is a serial device.";
 }
 
 // Told once per run, on the open that found the adapter slow.
@@ -67,6 +68,47 @@ void WarnAboutLatency(const CliContext& context, const PortOpenInfo& info)
                 << LatencyUdevRule() << "\n";
 }
 
+// Why an exchange failed and what to do, in words for the user. `what`
+// names the request, e.g. "the settings read".
+std::string ExchangeFailureText(const CliContext& context, const CommandSpec& command, CommandResult result,
+                                std::string_view what)
+{
+    std::ostringstream text;
+    switch (result) {
+    case CommandResult::NoAnswer:
+        text << "No answer from the repeater on " << context.portPath << " to " << what << " within "
+             << command.timeoutMs << " ms. Check that it is powered and connected to this port.";
+        break;
+    case CommandResult::BadAnswer:
+        text << "The answer to " << what
+             << " was incomplete or damaged. Check the cable and that no other program uses the line, then try again.";
+        break;
+    case CommandResult::BadHeader:
+        text << "The answer to " << what
+             << " came from another address or command. Check that only the repeater is on this line, then try again.";
+        break;
+    case CommandResult::Ok:
+    case CommandResult::BadArgument:
+        text << "The exchange for " << what << " failed (result " << ResultCode(result) << ").";
+        break;
+    }
+    return text.str();
+}
+
+std::string IdentityCodes(const DeviceIdentity& identity)
+{
+    char codes[64];
+    std::snprintf(codes, sizeof codes, "product code 0x%02X, firmware kind 0x%02X", unsigned{identity.productCode},
+                  unsigned{identity.firmwareKind});
+    return codes;
+}
+
+std::string OtherProductText(const std::string& portPath, const DeviceIdentity& identity)
+{
+    return "The device on " + portPath + " answered but is not an Orvalen repeater (" + IdentityCodes(identity) +
+           "). Check that the right port is chosen.";
+}
+
 } // namespace
 
 DevicePort::~DevicePort()
@@ -76,66 +118,45 @@ DevicePort::~DevicePort()
 
 int DevicePort::Open(const CliContext& context)
 {
-    if (context.portPaths.size() > 1) {
-        context.err << "This command works on one port; give --port once. Only flash and provision take several.\n";
-        return kExitUsage;
-    }
-    if (context.portPath.empty()) {
-        context.err << "No serial port given. Add --port PATH (see 'orvalenctl ports').\n";
-        return kExitUsage;
-    }
+    if (context.portPaths.size() > 1)
+        return ReportFailure(
+            context, ErrorKind::Usage,
+            "This command works on one port; give --port once. Only flash and provision take several.");
+    if (context.portPath.empty())
+        return ReportFailure(context, ErrorKind::Usage,
+                             "No serial port given. Add --port PATH (see 'orvalenctl ports').");
     if (port_.OpenPort(context.portPath, kLinkBitRate)) {
         WarnAboutLatency(context, port_.LastOpenInfo());
         return kExitOk;
     }
-    ExplainOpenFailure(context, port_.LastOpenInfo());
-    return kExitPortUnavailable;
+    std::ostringstream why;
+    ExplainOpenFailure(why, context, port_.LastOpenInfo());
+    return ReportFailure(context, ErrorKind::Port, why.str());
 }
 
 int ReportExchangeFailure(const CliContext& context, const CommandSpec& command, CommandResult result,
-                          std::string_view what)
+                          std::string_view what, const nlohmann::ordered_json& fields)
 {
-    std::ostream& err = context.err;
-    switch (result) {
-    case CommandResult::NoAnswer:
-        err << "No answer from the repeater on " << context.portPath << " to " << what << " within " << command.timeoutMs
-            << " ms. Check that it is powered and connected to this port.\n";
-        break;
-    case CommandResult::BadAnswer:
-        err << "The answer to " << what
-            << " was incomplete or damaged. Check the cable and that no other program uses the line, then try again.\n";
-        break;
-    case CommandResult::BadHeader:
-        err << "The answer to " << what
-            << " came from another address or command. Check that only the repeater is on this line, then try again.\n";
-        break;
-    case CommandResult::Ok:
-    case CommandResult::BadArgument:
-        err << "The exchange for " << what << " failed (result " << ResultCode(result) << ").\n";
-        break;
-    }
-    return ExitStatusOf(result);
+    nlohmann::ordered_json withResult{{"result", ResultCode(result)}};
+    withResult.update(fields);
+    return ReportFailure(context, ErrorKindOf(result), ExchangeFailureText(context, command, result, what), withResult);
 }
 
 int ConcludeStatusExchange(const CliContext& context, const CommandSpec& command, CommandResult result, uint8_t status,
                            std::string_view what, std::string_view doneText)
 {
-    const StatusReply reply = JudgeStatusReply(result, status);
-    if (context.json) {
-        nlohmann::ordered_json object{{"result", ResultCode(result)}};
-        if (reply == StatusReply::Done || reply == StatusReply::Refused)
-            object["status"] = status;
-        context.out << object.dump() << '\n';
-    }
-    switch (reply) {
+    switch (JudgeStatusReply(result, status)) {
     case StatusReply::Done:
-        if (!context.json)
+        if (context.json)
+            PrintSuccess(context, {{"result", ResultCode(result)}, {"status", status}});
+        else
             context.out << doneText << '\n';
         return kExitOk;
     case StatusReply::Refused:
-        context.err << "The repeater refused " << what << " (status byte " << unsigned{status}
-                    << "). Check the repeater and try again.\n";
-        return kExitRefused;
+        return ReportFailure(context, ErrorKind::Refused,
+                             "The repeater refused " + std::string(what) + " (status byte " +
+                                 std::to_string(unsigned{status}) + "). Check the repeater and try again.",
+                             {{"result", ResultCode(result)}, {"status", status}});
     case StatusReply::NoAnswer:
     case StatusReply::BadAnswer:
     case StatusReply::BadHeader:

@@ -1,9 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "cli_context.h"
 #include "frame.h"
+#include "identification.h"
 #include "protocol.h"
 #include "serial_port.h"
 
@@ -26,14 +30,22 @@ private:
     CSerialPort port_;
 };
 
-// Tells the user why an exchange failed and returns its exit status (the
-// result code). `what` names the request, e.g. "the settings read".
+// "product code 0xC2, firmware kind 0xA1"
+std::string IdentityCodes(const DeviceIdentity& identity);
+
+// "The device on PORT answered but is not an Orvalen repeater (product code
+// 0xC2, firmware kind 0xA1). Check that the right port is chosen."
+std::string OtherProductText(const std::string& portPath, const DeviceIdentity& identity);
+
+// Reports a failed exchange (see ReportFailure), its result code in "result"
+// beside `fields`, and returns its exit status.
 int ReportExchangeFailure(const CliContext& context, const CommandSpec& command, CommandResult result,
-                          std::string_view what);
+                          std::string_view what,
+                          const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
 
 // Ends a command whose answer is one status byte (0 = done): with --json
-// prints {"result":N,"status":N}, else `doneText` on success; tells the user
-// about any failure and returns the exit status.
+// prints {"ok":true,"exitCode":0,"result":0,"status":0}, else `doneText` on
+// success; reports any failure and returns the exit status.
 int ConcludeStatusExchange(const CliContext& context, const CommandSpec& command, CommandResult result, uint8_t status,
                            std::string_view what, std::string_view doneText);
 

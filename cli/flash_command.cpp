@@ -10,8 +10,10 @@
 
 #include "device_port.h"
 #include "exit_codes.h"
+#include "flash_failure.h"
 #include "image_file.h"
 #include "image_problem.h"
+#include "json_outcome.h"
 #include "provision_run.h"
 #include "update_progress.h"
 #include "update_sequence.h"
@@ -92,22 +94,34 @@ private:
     bool barShown_ = false;
 };
 
-void PrintResult(const CliContext& context, const UpdateOutcome& outcome)
+void PrintFlashed(const CliContext& context, const UpdateOutcome& outcome)
 {
-    if (context.json) {
-        nlohmann::ordered_json object{{"result", outcome.result}, {"imageLength", g_imageLength}};
-        if (outcome.result == kUpdateSucceeded) {
-            object["versionMajor"] = outcome.versionMajor;
-            object["versionMinor"] = outcome.versionMinor;
-        } else {
-            object["error"] = outcome.updateErrorText;
-        }
-        context.out << object.dump() << '\n';
-        return;
-    }
-    if (outcome.result == kUpdateSucceeded)
+    if (context.json)
+        PrintSuccess(context, {{"result", outcome.result},
+                               {"imageLength", g_imageLength},
+                               {"versionMajor", outcome.versionMajor},
+                               {"versionMinor", outcome.versionMinor}});
+    else
         context.out << "Firmware updated: the repeater runs application firmware V" << unsigned{outcome.versionMajor}
                     << '.' << unsigned{outcome.versionMinor} << '\n';
+}
+
+// The update's own code stays in "result"; how the failing exchange ended is
+// in "exchangeResult", the step in "step" and, while writing, the block in
+// "blockAddress".
+int ReportUpdateFailure(const CliContext& context, const UpdateOutcome& outcome)
+{
+    const FlashFailure failure = DescribeFlashFailure(outcome, context.portPath);
+    nlohmann::ordered_json fields{{"result", outcome.result},
+                                  {"imageLength", g_imageLength},
+                                  {"exchangeResult", ResultCode(outcome.failedExchange)},
+                                  {"step", failure.step}};
+    if (outcome.failedWriting)
+        fields["blockAddress"] = outcome.failedBlockAddress;
+    return ReportFailure(context, failure.kind,
+                         failure.text + ". The update did not complete. A repeater left in its boot firmware takes "
+                                        "the same command again.",
+                         fields);
 }
 
 // The provisioning engine with nothing but the image: every port at once,
@@ -126,10 +140,9 @@ int RunFlash(CliContext& context, const std::string& imagePath)
 {
     ClearImageBuffer();
     const ImageLoadResult loaded = LoadFirmwareImage(imagePath);
-    if (loaded.code != ImageOk) {
-        context.err << ImageLoadProblem(loaded.code, imagePath) << " Nothing was sent.\n";
-        return kExitUsage;
-    }
+    if (loaded.code != ImageOk)
+        return ReportFailure(context, ImageLoadKind(loaded.code),
+                             ImageLoadProblem(loaded.code, imagePath) + " Nothing was sent.");
     g_imageLength = loaded.paddedLength;
     const std::span<const uint8_t> image(g_imageBuffer.data(), g_imageLength);
     if (context.portPaths.size() > 1 || context.portPath == "auto")
@@ -147,11 +160,10 @@ int RunFlash(CliContext& context, const std::string& imagePath)
     UpdateThreadProc(device.Port(), image, progress, options,
                      [&outcome](const UpdateOutcome& result) { outcome = result; });
 
-    PrintResult(context, outcome);
-    if (outcome.result == kUpdateSucceeded)
-        return kExitOk;
-    context.err << "The update did not complete. A repeater left in its boot firmware takes the same command again.\n";
-    return kExitRefused;
+    if (outcome.result != kUpdateSucceeded)
+        return ReportUpdateFailure(context, outcome);
+    PrintFlashed(context, outcome);
+    return kExitOk;
 }
 
 } // namespace

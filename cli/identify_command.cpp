@@ -1,13 +1,13 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <ostream>
 #include <string>
 
 #include "device_port.h"
 #include "exit_codes.h"
 #include "identification.h"
+#include "json_outcome.h"
 #include "verbs.h"
 
 namespace orvalenctl {
@@ -29,7 +29,9 @@ const char* OutcomeName(IdentityOutcome outcome)
     return "other";
 }
 
-void PrintJson(const CliContext& context, CommandResult result, IdentityOutcome outcome, const DeviceIdentity& identity)
+// The identification's own fields: "result", "outcome" and, after a sound
+// answer, what the device said.
+nlohmann::ordered_json IdentityFields(CommandResult result, IdentityOutcome outcome, const DeviceIdentity& identity)
 {
     nlohmann::ordered_json object{{"result", ResultCode(result)}, {"outcome", OutcomeName(outcome)}};
     if (result == CommandResult::Ok) {
@@ -38,7 +40,7 @@ void PrintJson(const CliContext& context, CommandResult result, IdentityOutcome 
         object["productCode"] = identity.productCode;
         object["firmwareKind"] = identity.firmwareKind;
     }
-    context.out << object.dump() << '\n';
+    return object;
 }
 
 void PrintText(const CliContext& context, IdentityOutcome outcome, const DeviceIdentity& identity)
@@ -48,19 +50,9 @@ void PrintText(const CliContext& context, IdentityOutcome outcome, const DeviceI
                 << unsigned{identity.versionMinor} << '\n';
 }
 
-std::string Hex(uint8_t byte)
+int ReportOtherProduct(const CliContext& context, const DeviceIdentity& identity, const nlohmann::ordered_json& fields)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", unsigned{byte});
-    return text;
-}
-
-int ReportOtherProduct(const CliContext& context, const DeviceIdentity& identity)
-{
-    context.err << "The device on " << context.portPath << " answered but is not an Orvalen repeater (product code "
-                << Hex(identity.productCode) << ", firmware kind " << Hex(identity.firmwareKind)
-                << "). Check that the right port is chosen.\n";
-    return kExitRefused;
+    return ReportFailure(context, ErrorKind::NotThisProduct, OtherProductText(context.portPath, identity), fields);
 }
 
 int RunIdentify(CliContext& context)
@@ -73,13 +65,14 @@ int RunIdentify(CliContext& context)
     const CommandResult result = ReadIdentification(device.Port(), identity);
     const IdentityOutcome outcome = ClassifyIdentity(result, identity);
 
-    if (context.json)
-        PrintJson(context, result, outcome, identity);
+    const nlohmann::ordered_json fields = IdentityFields(result, outcome, identity);
     if (result != CommandResult::Ok)
-        return ReportExchangeFailure(context, Command::ReadIdentification, result, "the identification");
+        return ReportExchangeFailure(context, Command::ReadIdentification, result, "the identification", fields);
     if (outcome == IdentityOutcome::OtherProduct)
-        return ReportOtherProduct(context, identity);
-    if (!context.json)
+        return ReportOtherProduct(context, identity, fields);
+    if (context.json)
+        PrintSuccess(context, fields);
+    else
         PrintText(context, outcome, identity);
     return kExitOk;
 }

@@ -25,4 +25,9 @@ std::string ImageLoadProblem(ImageLoadCode code, const std::string& path)
     return {};
 }
 
+ErrorKind ImageLoadKind(ImageLoadCode code)
+{
+    return code == ImageOpenFailed || code == ImageReadShort ? ErrorKind::File : ErrorKind::Image;
+}
+
 } // namespace orvalenctl

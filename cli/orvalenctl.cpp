@@ -2,9 +2,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
+#include <sstream>
+#include <string_view>
 
 #include "exit_codes.h"
+#include "json_outcome.h"
 #include "version_text.h"
 #include "verbs.h"
 
@@ -28,7 +32,34 @@ constexpr const char* kExitStatusHelp =
     "Exit status: 0 success; 1 the port could not be opened; 2 bad usage, argument or input file (nothing sent);\n"
     "3 no answer; 4 damaged or incomplete answer; 5 answer from another address or command;\n"
     "6 the repeater refused, or the device is not this repeater; 130 stopped by Ctrl+C.\n"
-    "With several ports (flash, provision): 0 when every port succeeded, else the highest status among them.";
+    "With several ports (flash, provision): 0 when every port succeeded, else the highest status among them.\n"
+    "With --json every run prints one JSON object on stdout (one per line for status --watch and several ports):\n"
+    "\"ok\", \"exitCode\", on failure \"error\":{\"kind\",\"message\"}, then the command's own fields.";
+
+// Whether --json is among the arguments, before or after the verb; for a
+// command line CLI11 could not take apart. Arguments after "--" are values.
+bool JsonAsked(int argc, const char* const* argv)
+{
+    const auto end = std::find(argv + std::min(argc, 1), argv + argc, std::string_view("--"));
+    return std::find(argv + std::min(argc, 1), end, std::string_view("--json")) != end;
+}
+
+// CLI11's own report of a parse error (or the help and version it prints),
+// with --json the usage error object as well.
+int ReportParseError(CLI::App& app, const CLI::ParseError& error, CliContext& context, int argc,
+                     const char* const* argv)
+{
+    std::ostringstream said;
+    if (app.exit(error, context.out, said) == 0) {
+        context.err << said.str();
+        return kExitOk;
+    }
+    context.json = JsonAsked(argc, argv);
+    std::string message = said.str();
+    while (!message.empty() && message.back() == '\n')
+        message.pop_back();
+    return ReportFailure(context, ErrorKind::Usage, message);
+}
 
 } // namespace
 
@@ -53,7 +84,8 @@ int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostr
                    "serial port of the repeater, e.g. /dev/ttyUSB0; flash and provision take it more than once, "
                    "provision also 'auto'")
         ->allow_extra_args(false);
-    app.add_flag("--json", context.json, "print results as JSON");
+    app.add_flag("--json", context.json,
+                 "print the result, or the error, as one JSON object with \"ok\" and \"exitCode\"");
 
     VerbRun chosen;
     for (VerbRegistration registerVerb : kVerbs)
@@ -62,12 +94,10 @@ int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostr
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error, out, err) == 0 ? kExitOk : kExitUsage;
+        return ReportParseError(app, error, context, argc, argv);
     }
-    if (!chosen) {
-        err << "No command given. Run with --help for the list of commands.\n";
-        return kExitUsage;
-    }
+    if (!chosen)
+        return ReportFailure(context, ErrorKind::Usage, "No command given. Run with --help for the list of commands.");
     if (context.portPaths.size() == 1)
         context.portPath = context.portPaths.front();
     return chosen(context);

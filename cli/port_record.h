@@ -3,6 +3,7 @@
 #include <string>
 
 #include "exit_codes.h"
+#include "json_outcome.h"
 #include "port_discovery.h"
 
 namespace orvalenctl {
@@ -26,6 +27,7 @@ struct PortRecord {
     std::string versionAfter;  // the firmware that answered at the end
     SettingsCheck settings = SettingsCheck::NotAsked;
     int exitCode = kExitOk;
+    ErrorKind kind = ErrorKind::Usage; // why the port failed; meaningless on success
     std::string reason; // why the port failed; empty on success
     std::chrono::system_clock::time_point finished{};
     std::chrono::duration<double> elapsed{};

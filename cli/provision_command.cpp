@@ -10,6 +10,7 @@
 #include "exit_codes.h"
 #include "image_file.h"
 #include "image_problem.h"
+#include "json_outcome.h"
 #include "provision_run.h"
 #include "settings_file_reader.h"
 #include "verbs.h"
@@ -44,27 +45,23 @@ int PreparePlan(const CliContext& context, const ProvisionOptions& options, Prov
     if (!options.imagePath.empty()) {
         ClearImageBuffer();
         const ImageLoadResult loaded = LoadFirmwareImage(options.imagePath);
-        if (loaded.code != ImageOk) {
-            context.err << ImageLoadProblem(loaded.code, options.imagePath) << " Nothing was sent.\n";
-            return kExitUsage;
-        }
+        if (loaded.code != ImageOk)
+            return ReportFailure(context, ImageLoadKind(loaded.code),
+                                 ImageLoadProblem(loaded.code, options.imagePath) + " Nothing was sent.");
         g_imageLength = loaded.paddedLength;
         plan.image = std::span<const uint8_t>(g_imageBuffer.data(), g_imageLength);
     }
     if (!options.settingsPath.empty()) {
         RepeaterConfig config;
-        if (std::string problem = LoadSettingsFile(options.settingsPath, context.in, config); !problem.empty()) {
-            context.err << problem << " Nothing was sent.\n";
-            return kExitUsage;
-        }
+        if (std::string problem = LoadSettingsFile(options.settingsPath, context.in, config); !problem.empty())
+            return ReportFailure(context, ErrorKind::File, problem + " Nothing was sent.");
         plan.settings = BuildSettingsBlock(config);
     }
     if (!options.expectedVersion.empty()) {
         plan.expectedVersion = ParseFirmwareVersion(options.expectedVersion);
-        if (!plan.expectedVersion) {
-            context.err << "--expect-version wants MAJOR.MINOR, each 0..255, e.g. 2.5. Nothing was sent.\n";
-            return kExitUsage;
-        }
+        if (!plan.expectedVersion)
+            return ReportFailure(context, ErrorKind::Usage,
+                                 "--expect-version wants MAJOR.MINOR, each 0..255, e.g. 2.5. Nothing was sent.");
     }
     return kExitOk;
 }
@@ -77,10 +74,8 @@ int RunProvision(CliContext& context, const ProvisionOptions& options)
     const RunInputs inputs{options.imagePath, options.settingsPath};
     ProvisionReport report;
     if (!options.reportPath.empty()) {
-        if (std::string problem = report.Open(options.reportPath, inputs); !problem.empty()) {
-            context.err << problem << " Nothing was sent.\n";
-            return kExitUsage;
-        }
+        if (std::string problem = report.Open(options.reportPath, inputs); !problem.empty())
+            return ReportFailure(context, ErrorKind::File, problem + " Nothing was sent.");
     }
     std::vector<std::string> ports;
     if (const int resolved = ResolvePorts(context, ports); resolved != kExitOk)

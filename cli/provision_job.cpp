@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "device_port.h"
+#include "flash_failure.h"
 #include "frame.h"
 #include "identification.h"
 #include "serial_port.h"
@@ -97,7 +99,7 @@ private:
     bool CheckFirmware();
     bool CheckSettings();
 
-    bool Fail(int exitCode, std::string reason);
+    bool Fail(ErrorKind kind, std::string reason);
     bool FailExchange(CommandResult result, const std::string& what);
     // True when the user asked to stop; the record then says so.
     bool Stopped();
@@ -125,23 +127,24 @@ PortRecord ProvisionJob::Run()
     return record_;
 }
 
-bool ProvisionJob::Fail(int exitCode, std::string reason)
+bool ProvisionJob::Fail(ErrorKind kind, std::string reason)
 {
-    record_.exitCode = exitCode;
+    record_.kind = kind;
+    record_.exitCode = ExitStatusOfKind(kind);
     record_.reason = std::move(reason);
     return false;
 }
 
 bool ProvisionJob::FailExchange(CommandResult result, const std::string& what)
 {
-    return Fail(ExitStatusOf(result), ExchangeProblem(result, what));
+    return Fail(ErrorKindOf(result), ExchangeProblem(result, what));
 }
 
 bool ProvisionJob::Stopped()
 {
     if (!stop_.load())
         return false;
-    Fail(kExitInterrupted, "stopped by Ctrl+C after: " + step_);
+    Fail(ErrorKind::Interrupted, "stopped by Ctrl+C after: " + step_);
     return true;
 }
 
@@ -150,7 +153,7 @@ bool ProvisionJob::Open()
     activity_.Step(step_ = "Opening the port");
     if (port_.OpenPort(record_.port, kLinkBitRate))
         return true;
-    return Fail(kExitPortUnavailable, OpenProblem(port_.LastOpenError()));
+    return Fail(ErrorKind::Port, OpenProblem(port_.LastOpenError()));
 }
 
 bool ProvisionJob::IdentifyFirst()
@@ -167,7 +170,8 @@ bool ProvisionJob::IdentifyFirst()
         return true;
     case IdentityOutcome::OtherProduct:
         if (result == CommandResult::Ok)
-            return Fail(kExitRefused, "the device is not an Orvalen repeater");
+            return Fail(ErrorKind::NotThisProduct,
+                        "the device is not an Orvalen repeater (" + IdentityCodes(identity) + ")");
         break;
     case IdentityOutcome::NoAnswer:
         break;
@@ -191,16 +195,8 @@ bool ProvisionJob::Flash()
         record_.versionAfter = VersionText(true, outcome.versionMajor, outcome.versionMinor);
         return true;
     }
-    if (outcome.stopped) {
-        Fail(kExitInterrupted, "stopped by Ctrl+C during the firmware update; the repeater may wait in its boot "
-                               "firmware for the update to be run again");
-        return false;
-    }
-    // A failed packet names no step; it happened while writing the flash.
-    std::string reason = outcome.updateErrorText.empty() ? kUpdateTextsEnglish.flashingFailed : outcome.updateErrorText;
-    if (outcome.failedExchange != CommandResult::Ok)
-        return Fail(ExitStatusOf(outcome.failedExchange), ExchangeProblem(outcome.failedExchange, reason));
-    return Fail(kExitRefused, reason);
+    const FlashFailure failure = DescribeFlashFailure(outcome, record_.port);
+    return Fail(failure.kind, failure.text);
 }
 
 bool ProvisionJob::WriteSettingsBlock()
@@ -216,7 +212,8 @@ bool ProvisionJob::WriteSettingsBlock()
     case StatusReply::Done:
         return true;
     case StatusReply::Refused:
-        return Fail(kExitRefused, "the repeater refused the settings (status byte " + std::to_string(status) + ")");
+        return Fail(ErrorKind::Refused,
+                    "the repeater refused the settings (status byte " + std::to_string(status) + ")");
     case StatusReply::NoAnswer:
     case StatusReply::BadAnswer:
     case StatusReply::BadHeader:
@@ -236,15 +233,16 @@ bool ProvisionJob::CheckFirmware()
     if (result != CommandResult::Ok)
         return FailExchange(result, "the final identification");
     if (outcome == IdentityOutcome::OtherProduct)
-        return Fail(kExitRefused, "the device no longer answers as an Orvalen repeater");
+        return Fail(ErrorKind::NotThisProduct,
+                    "the device no longer answers as an Orvalen repeater (" + IdentityCodes(identity) + ")");
     record_.versionAfter = IdentityText(identity);
     if (outcome != IdentityOutcome::Application)
-        return Fail(kExitRefused, "the application firmware does not run (" + record_.versionAfter + " answers)");
+        return Fail(ErrorKind::Refused, "the application firmware does not run (" + record_.versionAfter + " answers)");
     const std::optional<FirmwareVersion>& expected = plan_.expectedVersion;
     if (expected && (identity.versionMajor != expected->major || identity.versionMinor != expected->minor))
-        return Fail(kExitRefused, "the application reports V" + std::to_string(identity.versionMajor) + "." +
-                                      std::to_string(identity.versionMinor) + ", not the expected V" +
-                                      std::to_string(expected->major) + "." + std::to_string(expected->minor));
+        return Fail(ErrorKind::Refused, "the application reports V" + std::to_string(identity.versionMajor) + "." +
+                                            std::to_string(identity.versionMinor) + ", not the expected V" +
+                                            std::to_string(expected->major) + "." + std::to_string(expected->minor));
     return true;
 }
 
@@ -263,8 +261,8 @@ bool ProvisionJob::CheckSettings()
     for (size_t at = 0; at < written.size(); ++at) {
         if (read[at] != written[at]) {
             record_.settings = SettingsCheck::Differs;
-            return Fail(kExitRefused, "the settings read back differ from those written (from byte " +
-                                          std::to_string(at) + " of " + std::to_string(written.size()) + ")");
+            return Fail(ErrorKind::Refused, "the settings read back differ from those written (from byte " +
+                                                std::to_string(at) + " of " + std::to_string(written.size()) + ")");
         }
     }
     record_.settings = SettingsCheck::Verified;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "interrupt_watch.h"
+#include "json_outcome.h"
 #include "port_discovery.h"
 #include "progress_board.h"
 #include "provision_summary.h"
@@ -27,11 +28,10 @@ int FindAutoPorts(const CliContext& context, std::vector<std::string>& ports)
     const std::vector<std::string> candidates = ListSystemSerialPorts();
     context.err << "Looking for repeaters on " << candidates.size() << " listed ports ..." << std::endl;
     ports = FindRepeaters(candidates);
-    if (ports.empty()) {
-        context.err << "No repeater answered on any listed port. Check power and cables, or name the ports with "
-                       "--port PATH (see 'orvalenctl ports').\n";
-        return kExitNoAnswer;
-    }
+    if (ports.empty())
+        return ReportFailure(context, ErrorKind::NoAnswer,
+                             "No repeater answered on any listed port. Check power and cables, or name the ports with "
+                             "--port PATH (see 'orvalenctl ports').");
     context.err << "Found " << ports.size() << ":";
     for (const std::string& port : ports)
         context.err << ' ' << port;
@@ -39,28 +39,34 @@ int FindAutoPorts(const CliContext& context, std::vector<std::string>& ports)
     return kExitOk;
 }
 
+// A port's record as its --json line: the report's fields behind the common
+// "ok", "exitCode" and, on failure, "error".
+nlohmann::ordered_json RecordLine(const PortRecord& record, const RunInputs& inputs)
+{
+    if (record.exitCode == kExitOk)
+        return SuccessObject(RecordJson(record, inputs));
+    return FailureObject(record.kind, record.reason, RecordJson(record, inputs));
+}
+
 } // namespace
 
 int ResolvePorts(const CliContext& context, std::vector<std::string>& ports)
 {
     const std::vector<std::string>& given = context.portPaths;
-    if (given.empty()) {
-        context.err << "No serial port given. Add --port PATH once per repeater, or --port auto.\n";
-        return kExitUsage;
-    }
+    if (given.empty())
+        return ReportFailure(context, ErrorKind::Usage,
+                             "No serial port given. Add --port PATH once per repeater, or --port auto.");
     if (std::find(given.begin(), given.end(), kAutoPort) != given.end()) {
-        if (given.size() > 1) {
-            context.err << "--port auto finds every repeater by itself; give it alone.\n";
-            return kExitUsage;
-        }
+        if (given.size() > 1)
+            return ReportFailure(context, ErrorKind::Usage,
+                                 "--port auto finds every repeater by itself; give it alone.");
         return FindAutoPorts(context, ports);
     }
     std::set<std::string> seen;
     for (const std::string& port : given) {
-        if (!seen.insert(port).second) {
-            context.err << "Port " << port << " is given twice; each repeater needs its own port.\n";
-            return kExitUsage;
-        }
+        if (!seen.insert(port).second)
+            return ReportFailure(context, ErrorKind::Usage,
+                                 "Port " + port + " is given twice; each repeater needs its own port.");
     }
     ports = given;
     return kExitOk;
@@ -86,7 +92,7 @@ int RunOnPorts(const CliContext& context, const std::vector<std::string>& ports,
                 report->Append(record);
             std::lock_guard lock(mutex);
             if (context.json)
-                context.out << RecordJson(record, inputs).dump() << std::endl;
+                context.out << RecordLine(record, inputs).dump() << std::endl;
             records[index] = std::move(record);
             ++finished;
             oneFinished.notify_one();

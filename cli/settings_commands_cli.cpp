@@ -6,6 +6,7 @@
 
 #include "device_port.h"
 #include "exit_codes.h"
+#include "json_outcome.h"
 #include "settings_commands.h"
 #include "settings_file_reader.h"
 #include "settings_json.h"
@@ -49,7 +50,7 @@ int RunSettingsRead(CliContext& context)
     RepeaterConfig config;
     ApplySettingsBlock(config, block);
     if (context.json)
-        context.out << SettingsToJson(config).dump() << '\n';
+        PrintSuccess(context, SettingsToJson(config));
     else
         PrintSettingsText(context, config);
     return kExitOk;
@@ -69,10 +70,8 @@ int SendSettingsBlock(CliContext& context, const SettingsBlock& block, std::stri
 int RunSettingsWrite(CliContext& context, const std::string& path)
 {
     RepeaterConfig config;
-    if (std::string problem = LoadSettingsFile(path, context.in, config); !problem.empty()) {
-        context.err << problem << " Nothing was sent.\n";
-        return kExitUsage;
-    }
+    if (std::string problem = LoadSettingsFile(path, context.in, config); !problem.empty())
+        return ReportFailure(context, ErrorKind::File, problem + " Nothing was sent.");
     return SendSettingsBlock(context, BuildSettingsBlock(config), "the settings", "Settings written.");
 }
 
@@ -92,8 +91,9 @@ void RegisterSettingsCommands(CLI::App& app, VerbRun& chosen)
     group->callback([&chosen, group] {
         if (group->get_subcommands().empty())
             chosen = [](CliContext& context) {
-                context.err << "settings needs one of: read, write FILE, defaults. Run 'orvalenctl settings --help'.\n";
-                return kExitUsage;
+                return ReportFailure(
+                    context, ErrorKind::Usage,
+                    "settings needs one of: read, write FILE, defaults. Run 'orvalenctl settings --help'.");
             };
     });
 

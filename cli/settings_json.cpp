@@ -20,6 +20,10 @@ constexpr const char* kDifferentBpsKey = "useDifferentBps";
 constexpr const char* kCan1IndexKey = "can1BpsIndex";
 constexpr const char* kKeys[] = {kUserBpsKey, kMailboxKey, kTimeoutKey, kRxBuffersKey, kDifferentBpsKey, kCan1IndexKey};
 
+// The fields every --json result of orvalenctl starts with; a file saved from
+// 'settings read' carries them and is taken as it is.
+constexpr const char* kEnvelopeKeys[] = {"ok", "exitCode"};
+
 constexpr uint64_t kMaxEditNumber = 0xFFFF;
 
 std::string HexWord(uint64_t word)
@@ -34,8 +38,9 @@ std::string CheckKeys(const json& object)
     if (!object.is_object())
         return "the settings must be one JSON object";
     for (const auto& item : object.items()) {
-        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* key) { return item.key() == key; }) ==
-            std::end(kKeys))
+        const auto named = [&](const char* key) { return item.key() == key; };
+        if (std::none_of(std::begin(kKeys), std::end(kKeys), named) &&
+            std::none_of(std::begin(kEnvelopeKeys), std::end(kEnvelopeKeys), named))
             return "unknown key \"" + item.key() + "\"";
     }
     for (const char* key : kKeys) {

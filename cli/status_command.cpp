@@ -7,6 +7,7 @@
 #include "device_port.h"
 #include "exit_codes.h"
 #include "interrupt_watch.h"
+#include "json_outcome.h"
 #include "monitor_step.h"
 #include "status_rows.h"
 #include "verbs.h"
@@ -85,10 +86,8 @@ int Watch(const CliContext& context, const StatusOptions& options, CSerialPort& 
 
 int RunStatus(CliContext& context, const StatusOptions& options)
 {
-    if (options.csv && context.json) {
-        context.err << "--csv and --json cannot be used together.\n";
-        return kExitUsage;
-    }
+    if (options.csv && context.json)
+        return ReportFailure(context, ErrorKind::Usage, "--csv and --json cannot be used together.");
     DevicePort device;
     if (const int opened = device.Open(context); opened != kExitOk)
         return opened;

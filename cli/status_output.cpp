@@ -5,6 +5,8 @@
 #include <iomanip>
 #include <ostream>
 
+#include "json_outcome.h"
+
 namespace orvalenctl {
 
 namespace {
@@ -24,7 +26,7 @@ nlohmann::ordered_json ChannelJson(const Channel& channel)
 void PrintStatusJson(std::ostream& out, const StatusCounters& counters)
 {
     const nlohmann::ordered_json object{{"can0", ChannelJson(counters.can0)}, {"can1", ChannelJson(counters.can1)}};
-    out << object.dump() << '\n';
+    out << SuccessObject(object).dump() << '\n';
 }
 
 void PrintStatusTable(std::ostream& out, const StatusCounters& counters)

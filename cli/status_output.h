@@ -5,7 +5,7 @@
 
 namespace orvalenctl {
 
-// {"can0":{"txComplete":N,...},"can1":{...}} on one line.
+// {"ok":true,"exitCode":0,"can0":{"txComplete":N,...},"can1":{...}} on one line.
 void PrintStatusJson(std::ostream& out, const StatusCounters& counters);
 void PrintStatusTable(std::ostream& out, const StatusCounters& counters);
 

@@ -84,8 +84,9 @@ CommandResult UpdateSequence::Noted(CommandResult result)
 bool UpdateSequence::Identify(DeviceIdentity& identity)
 {
     identity = DeviceIdentity{};
-    return Noted(ReadIdentification(port_, identity)) == CommandResult::Ok &&
-           identity.productCode == kProductCodeRepeater;
+    const bool answered = Noted(ReadIdentification(port_, identity)) == CommandResult::Ok;
+    outcome_.answeredIdentity = identity;
+    return answered && identity.productCode == kProductCodeRepeater;
 }
 
 int UpdateSequence::CheckFirmware(const char* text, const char* failText, uint8_t firmwareKind,
@@ -180,6 +181,8 @@ int UpdateSequence::WriteFlashImage()
     progress_.SetProgressText(texts_.flashing);
     for (uint32_t offset = 0; offset < imageLength_; offset += kFlashBlockSize) {
         const auto length = static_cast<uint16_t>(std::min<uint32_t>(kFlashBlockSize, imageLength_ - offset));
+        outcome_.failedWriting = true;
+        outcome_.failedBlockAddress = kFlashApplicationStart + offset;
         uint16_t blockCrc = 0;
         if (SendFlashBlock(offset, length, blockCrc) != kUpdateSucceeded)
             return kUpdateFailed;
@@ -192,6 +195,8 @@ int UpdateSequence::WriteFlashImage()
             return Fail(texts_.flashingFailed);
         progress_.ReportFlashProgress(std::min<uint32_t>(offset + kFlashBlockSize, imageLength_));
     }
+    outcome_.failedWriting = false;
+    outcome_.failedBlockAddress = 0;
     return kUpdateSucceeded;
 }
 

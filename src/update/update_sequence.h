@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "identification.h"
 #include "protocol.h"
 #include "texts_update.h"
 #include "update_progress.h"
@@ -43,6 +44,13 @@ struct UpdateOutcome {
     // After a failure: how the failing step's exchange ended. Ok means the
     // device answered soundly but said no or runs the wrong firmware.
     CommandResult failedExchange = CommandResult::Ok;
+    // After a failure while the flash was written: the flash address of the
+    // block under way (its packets or its write).
+    bool failedWriting = false;
+    uint32_t failedBlockAddress = 0;
+    // After a failed firmware check: what the device said it is, when it
+    // answered soundly.
+    DeviceIdentity answeredIdentity;
     // Failed because stopRequested was seen; no step failed, nothing is shown.
     bool stopped = false;
 };

@@ -1,5 +1,7 @@
 #include "support/cli_run.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 
 namespace {
@@ -58,7 +60,15 @@ TEST_P(IdentifyOutcomes, JsonObjectAndExitStatus)
     Prepare();
     const CliRun run = Run({"identify"}, true);
     EXPECT_EQ(run.exit, GetParam().exit);
-    EXPECT_EQ(run.out, std::string(GetParam().json) + "\n");
+    // The identification's own fields follow the common ones, in order.
+    ASSERT_EQ(run.out.back(), '\n');
+    auto object = nlohmann::ordered_json::parse(run.out);
+    EXPECT_EQ(object["ok"], GetParam().exit == 0);
+    EXPECT_EQ(object["exitCode"], GetParam().exit);
+    object.erase("ok");
+    object.erase("exitCode");
+    object.erase("error");
+    EXPECT_EQ(object.dump(), GetParam().json);
     EXPECT_NE(run.err.find(GetParam().reason), std::string::npos) << run.err;
 }
 
@@ -84,7 +94,11 @@ TEST_F(IdentifySilentDevice, ReportsNoAnswerWithExitThree)
     const CliRun run = Run({"identify"}, true);
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(3000));
     EXPECT_EQ(run.exit, 3);
-    EXPECT_EQ(run.out, "{\"result\":3,\"outcome\":\"none\"}\n");
+    EXPECT_EQ(run.out, "{\"ok\":false,\"exitCode\":3,\"error\":{\"kind\":\"no-answer\",\"message\":\"No answer from "
+                       "the repeater on " +
+                           device.PortPath() +
+                           " to the identification within 3000 ms. Check that it "
+                           "is powered and connected to this port.\"},\"result\":3,\"outcome\":\"none\"}\n");
     EXPECT_NE(run.err.find("No answer from the repeater on " + device.PortPath()), std::string::npos) << run.err;
 }
 

@@ -177,13 +177,23 @@ void PrintTo(const FaultyUnitCase& c, std::ostream* os) { *os << c.name; }
 
 const FaultyUnitCase kFaultyUnits[] = {
     // Packet 201 of 625 goes unanswered: the unit stays in its boot firmware.
-    {"SilentInTheMiddleOfTheFlash", {0x15, 0x40, sim::FaultKind::Silence, 200, 1, 0}, "line.csv",
+    {"SilentInTheMiddleOfTheFlash",
+     {0x15, 0x40, sim::FaultKind::Silence, 200, 1, 0},
+     "line.csv",
      "finished,port,description,serial,image,settingsFile,versionBefore,versionAfter,settings,result,exit,reason,"
      "seconds\n2024-05-01T08:00:00.000Z,/dev/earlier,,,old.bin,,boot 1.3,app 2.4,-,ok,0,,12.5\n",
-     kExitNoAnswer, "Writing the flash failed: no answer", "unverified", ""},
-    {"SettingsReadBackDiffers", {0x03, -1, sim::FaultKind::AlteredData, 0, 1, 20}, "line.jsonl",
-     "{\"port\":\"/dev/earlier\",\"result\":\"ok\"}\n", kExitRefused,
-     "the settings read back differ from those written (from byte 20 of 28)", "differs", "app 2.5"},
+     kExitNoAnswer,
+     "Writing the flash failed at block 0x08005800: no answer",
+     "unverified",
+     ""},
+    {"SettingsReadBackDiffers",
+     {0x03, -1, sim::FaultKind::AlteredData, 0, 1, 20},
+     "line.jsonl",
+     "{\"port\":\"/dev/earlier\",\"result\":\"ok\"}\n",
+     kExitRefused,
+     "the settings read back differ from those written (from byte 20 of 28)",
+     "differs",
+     "app 2.5"},
 };
 
 class FaultyUnitAmongFour : public ::testing::TestWithParam<FaultyUnitCase> {};
@@ -286,6 +296,7 @@ struct CheckCase {
     const char* settings;
     const char* versionAfter;
     const char* reason;
+    const char* kind; // of the --json line's error; empty on success
 };
 
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
@@ -300,21 +311,70 @@ sim::DeviceConfig OtherProduct()
 const sim::DeviceConfig kApplication = Device(sim::Firmware::Application);
 
 const CheckCase kChecks[] = {
-    {"SettingsAndVersionAsExpected", kApplication, {}, {"--settings", "S", "--expect-version", "2.5"}, 0,
-     "verified", "app 2.5", ""},
-    {"OnlyTheChecks", kApplication, {}, {}, 0, "-", "app 2.5", ""},
-    {"AnotherVersionExpected", kApplication, {}, {"--expect-version", "3.0"}, kExitRefused, "-", "app 2.5",
-     "the application reports V2.5, not the expected V3.0"},
-    {"BootFirmwareWithoutImage", Device(), {}, {"--settings", "S"}, kExitRefused, "unverified", "boot 1.3",
-     "the application firmware does not run (boot 1.3 answers)"},
-    {"SettingsRefused", kApplication, sim::FaultRule{0x10, -1, sim::FaultKind::RefusalStatus, 0, 1, 9},
-     {"--settings", "S"}, kExitRefused, "unverified", "", "the repeater refused the settings (status byte 9)"},
-    {"SettingsAnswerDamaged", kApplication, sim::FaultRule{0x10, -1, sim::FaultKind::BadCrc}, {"--settings", "S"},
-     kExitBadAnswer, "unverified", "", "the settings write: a damaged answer"},
-    {"FinalIdentificationFromElsewhere", kApplication, sim::FaultRule{0x2B, -1, sim::FaultKind::WrongAddress, 1},
-     {}, kExitBadHeader, "-", "", "the final identification: an answer from another address or command"},
-    {"NotThisProduct", OtherProduct(), {}, {"--settings", "S"}, kExitRefused, "unverified", "",
-     "the device is not an Orvalen repeater"},
+    {"SettingsAndVersionAsExpected",
+     kApplication,
+     {},
+     {"--settings", "S", "--expect-version", "2.5"},
+     0,
+     "verified",
+     "app 2.5",
+     "",
+     ""},
+    {"OnlyTheChecks", kApplication, {}, {}, 0, "-", "app 2.5", "", ""},
+    {"AnotherVersionExpected",
+     kApplication,
+     {},
+     {"--expect-version", "3.0"},
+     kExitRefused,
+     "-",
+     "app 2.5",
+     "the application reports V2.5, not the expected V3.0",
+     "refused"},
+    {"BootFirmwareWithoutImage",
+     Device(),
+     {},
+     {"--settings", "S"},
+     kExitRefused,
+     "unverified",
+     "boot 1.3",
+     "the application firmware does not run (boot 1.3 answers)",
+     "refused"},
+    {"SettingsRefused",
+     kApplication,
+     sim::FaultRule{0x10, -1, sim::FaultKind::RefusalStatus, 0, 1, 9},
+     {"--settings", "S"},
+     kExitRefused,
+     "unverified",
+     "",
+     "the repeater refused the settings (status byte 9)",
+     "refused"},
+    {"SettingsAnswerDamaged",
+     kApplication,
+     sim::FaultRule{0x10, -1, sim::FaultKind::BadCrc},
+     {"--settings", "S"},
+     kExitBadAnswer,
+     "unverified",
+     "",
+     "the settings write: a damaged answer",
+     "bad-answer"},
+    {"FinalIdentificationFromElsewhere",
+     kApplication,
+     sim::FaultRule{0x2B, -1, sim::FaultKind::WrongAddress, 1},
+     {},
+     kExitBadHeader,
+     "-",
+     "",
+     "the final identification: an answer from another address or command",
+     "foreign-answer"},
+    {"NotThisProduct",
+     OtherProduct(),
+     {},
+     {"--settings", "S"},
+     kExitRefused,
+     "unverified",
+     "",
+     "the device is not an Orvalen repeater (product code 0xC2, firmware kind 0xA1)",
+     "not-this-product"},
 };
 
 class ProvisionChecks : public ::testing::TestWithParam<CheckCase> {};
@@ -343,6 +403,12 @@ TEST_P(ProvisionChecks, RecordSaysWhatWasFound)
     EXPECT_EQ(record["settings"], c.settings);
     EXPECT_EQ(record["versionAfter"], c.versionAfter);
     EXPECT_EQ(record["reason"], c.reason);
+    EXPECT_EQ(record["ok"], c.exit == 0);
+    EXPECT_EQ(record["exitCode"], c.exit);
+    if (c.exit != 0) {
+        EXPECT_EQ(record["error"]["kind"], c.kind);
+        EXPECT_EQ(record["error"]["message"], c.reason);
+    }
     if (std::string(c.settings) == "verified") {
         EXPECT_EQ(rack.Settings(0), SettingsOfTheFile());
     }
@@ -467,6 +533,8 @@ TEST(ProvisionInterrupted, StopsEveryPortAfterItsCurrentExchange)
         EXPECT_EQ(record["result"], "stopped");
         EXPECT_EQ(record["exit"], kExitInterrupted);
         EXPECT_TRUE(record["reason"].get<std::string>().starts_with("stopped by Ctrl+C")) << record["reason"];
+        EXPECT_EQ(record["exitCode"], kExitInterrupted);
+        EXPECT_EQ(record["error"]["kind"], "interrupted");
     }
     for (size_t unit = 0; unit < rack.Size(); ++unit) {
         for (const auto& frame : rack.Unit(unit).ReceivedFrames())

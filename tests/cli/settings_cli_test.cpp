@@ -1,6 +1,8 @@
 #include "support/cli_run.h"
 #include "support/temp_folder.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -49,7 +51,8 @@ TEST_F(SettingsCli, ReadPrintsTheRecordAfterTheReadClamps)
     DeviceHolds(BlockOf({ComposeBpsSetup(3, 12, 3), k500k, kBpsSetFlag, 0, 0, k125k | 0x00060000u}, configWord));
     const CliRun run = Run({"settings", "read"}, true);
     EXPECT_EQ(run.exit, 0) << run.err;
-    EXPECT_EQ(run.out, "{\"userBps\":[0," + std::to_string(k500k) + ",0,0,0," + std::to_string(k125k | 0x00060000u) +
+    EXPECT_EQ(run.out, "{\"ok\":true,\"exitCode\":0,\"userBps\":[0," + std::to_string(k500k) + ",0,0,0," +
+                           std::to_string(k125k | 0x00060000u) +
                            "],\"txMailboxCount\":2,\"txTimeoutMs\":200,\"rxBufferCount\":500,\"useDifferentBps\":1,"
                            "\"can1BpsIndex\":11}\n");
 }
@@ -87,7 +90,7 @@ TEST_F(SettingsCli, WriteThenReadRoundTripsThroughTheDevice)
     EXPECT_EQ(DeviceSettings(), BuildSettingsBlock(expected));
 
     const CliRun read = Run({"settings", "read"}, true);
-    EXPECT_EQ(read.out, "{\"userBps\":[0,0,0,0,0," + std::to_string(k500k) +
+    EXPECT_EQ(read.out, "{\"ok\":true,\"exitCode\":0,\"userBps\":[0,0,0,0,0," + std::to_string(k500k) +
                             "],\"txMailboxCount\":3,\"txTimeoutMs\":200,\"rxBufferCount\":50,\"useDifferentBps\":1,"
                             "\"can1BpsIndex\":15}\n");
 
@@ -270,16 +273,20 @@ TEST_F(SettingsCli, DeviceRefusingTheBlockGivesExitSix)
     Fault(0x10, sim::FaultKind::RefusalStatus, 0, 1, 7);
     const CliRun run = Run({"settings", "defaults"}, true);
     EXPECT_EQ(run.exit, 6);
-    EXPECT_EQ(run.out, "{\"result\":0,\"status\":7}\n");
+    EXPECT_EQ(run.out, "{\"ok\":false,\"exitCode\":6,\"error\":{\"kind\":\"refused\",\"message\":\"The repeater "
+                       "refused the default settings (status byte 7). Check the repeater and try again.\"},"
+                       "\"result\":0,\"status\":7}\n");
     EXPECT_NE(run.err.find("refused the default settings (status byte 7)"), std::string::npos) << run.err;
 }
 
-TEST_F(SettingsCli, DamagedReadAnswerGivesExitFourAndNoOutput)
+TEST_F(SettingsCli, DamagedReadAnswerGivesExitFourAndNoSettings)
 {
     Fault(0x03, sim::FaultKind::BadCrc);
     const CliRun run = Run({"settings", "read"}, true);
     EXPECT_EQ(run.exit, 4);
-    EXPECT_EQ(run.out, "");
+    const auto object = nlohmann::json::parse(run.out);
+    EXPECT_EQ(object["error"]["kind"], "bad-answer");
+    EXPECT_FALSE(object.contains("userBps")) << run.out;
 }
 
 } // namespace

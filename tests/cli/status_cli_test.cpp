@@ -83,8 +83,10 @@ TEST_F(StatusCli, JsonHoldsBothChannelsInAnswerOrder)
     ASSERT_EQ(run.exit, 0) << run.err;
     const StatusCounters shown = DeviceCounters();
     const auto object = nlohmann::ordered_json::parse(run.out);
-    ASSERT_EQ(object.size(), 2u);
-    EXPECT_EQ(object.begin().key(), "can0");
+    ASSERT_EQ(object.size(), 4u);
+    EXPECT_EQ(object["ok"], true);
+    EXPECT_EQ(object["exitCode"], 0);
+    EXPECT_EQ(std::next(object.begin(), 2).key(), "can0");
     for (auto [key, channel] : {std::pair{"can0", &shown.can0}, std::pair{"can1", &shown.can1}}) {
         const auto& counters = object.at(key);
         ASSERT_EQ(counters.size(), static_cast<size_t>(kCountersPerChannel));
@@ -151,7 +153,9 @@ TEST_F(StatusCli, SecondDamagedAnswerInARowEndsTheWatch)
     Fault(kStatus, sim::FaultKind::WrongFunction, 2, 1);
     const CliRun run = Run({"status", "--watch", "--interval", "10"}, true);
     EXPECT_EQ(run.exit, 5);
-    EXPECT_EQ(Lines(run.out).size(), 1u);
+    // The one reading, then the failure as the last line.
+    ASSERT_EQ(Lines(run.out).size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(Lines(run.out)[1])["error"]["kind"], "foreign-answer");
     EXPECT_EQ(device.ReceivedFrames().size(), 3u);
     EXPECT_NE(run.err.find("One damaged status answer skipped."), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("another address or command"), std::string::npos) << run.err;
@@ -177,7 +181,9 @@ TEST_F(StatusCli, ResetCanDoneAndRefused)
     Fault(0x17, sim::FaultKind::RefusalStatus, 0, 1, 5);
     const CliRun refused = Run({"reset-can"}, true);
     EXPECT_EQ(refused.exit, 6);
-    EXPECT_EQ(refused.out, "{\"result\":0,\"status\":5}\n");
+    EXPECT_EQ(refused.out, "{\"ok\":false,\"exitCode\":6,\"error\":{\"kind\":\"refused\",\"message\":\"The "
+                           "repeater refused the CAN reset (status byte 5). Check the repeater and try again.\"},"
+                           "\"result\":0,\"status\":5}\n");
     EXPECT_NE(refused.err.find("refused the CAN reset (status byte 5)"), std::string::npos) << refused.err;
 }
 

@@ -1,5 +1,8 @@
 #include "support/cli_run.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <sstream>
 
 #include "orvalenctl.h"
@@ -18,6 +21,23 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input)
     run.out = out.str();
     run.err = err.str();
     return run;
+}
+
+void ExpectJsonFailure(const CliRun& run, int exit, const std::string& kind, const std::string& says)
+{
+    EXPECT_EQ(run.exit, exit) << run.err;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    EXPECT_TRUE(run.out.ends_with('\n')) << run.out;
+    // Parsing the whole of stdout fails on anything beside the one value.
+    const nlohmann::json object = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_TRUE(object.is_object()) << run.out;
+    EXPECT_EQ(object.value("ok", true), false) << run.out;
+    EXPECT_EQ(object.value("exitCode", -1), exit) << run.out;
+    ASSERT_TRUE(object.contains("error") && object["error"].is_object()) << run.out;
+    EXPECT_EQ(object["error"].value("kind", ""), kind) << run.out;
+    EXPECT_NE(object["error"].value("message", "").find(says), std::string::npos) << run.out;
+    // The person at the terminal is told too.
+    EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
 }
 
 CliRun CliOnDevice::Run(const std::vector<std::string>& args, bool json, const std::string& input)

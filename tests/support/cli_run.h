@@ -20,6 +20,11 @@ struct CliRun {
 // `input` stands in for standard input.
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input = {});
 
+// The --json failure contract: stdout is exactly one JSON object on one line
+// with "ok":false, "exitCode" equal to `exit`, "error" of `kind` whose
+// message holds `says`; the run ended with `exit`.
+void ExpectJsonFailure(const CliRun& run, int exit, const std::string& kind, const std::string& says);
+
 // A virtual repeater answering on a pseudo-terminal, and orvalenctl pointed
 // at it; the tool opens the port itself, so no host side is open meanwhile.
 class CliOnDevice : public ::testing::Test {

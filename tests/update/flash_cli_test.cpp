@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "support/cli_run.h"
 #include "support/temp_folder.h"
 #include "support/update_support.h"
+#include "update_sequence.h"
 
 namespace {
 
@@ -60,8 +62,101 @@ TEST_F(FlashCommandTest, AStepTheDeviceRefusesEndsWithSix)
     EXPECT_NE(run.err.find("Erasing the flash failed"), std::string::npos) << run.err;
     const auto result = nlohmann::json::parse(run.out);
     EXPECT_EQ(result["result"], 5);
-    EXPECT_EQ(result["error"], "Erasing the flash failed");
+    EXPECT_EQ(result["exitCode"], kExitRefused);
+    EXPECT_EQ(result["error"]["kind"], "refused");
+    EXPECT_EQ(result["step"], "Erasing the flash failed");
     EXPECT_EQ(result["imageLength"], 20000);
+}
+
+// A failing device during an update: the exit status keeps the cause, the
+// message names the step (and while writing, the block) and the cause.
+struct FlashFailureCase {
+    const char* name;
+    std::optional<sim::FaultRule> fault;
+    uint8_t productCode; // 0: the repeater's own
+    int exit;
+    const char* kind;
+    const char* says;
+    int64_t blockAddress; // -1: the failure was not while writing
+    int exchangeResult;
+};
+
+void PrintTo(const FlashFailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+constexpr uint8_t kFlash = 0x15;
+
+const FlashFailureCase kFlashFailures[] = {
+    // Waits out the 3000 ms identification time-out.
+    {"silentDevice", sim::FaultRule{0x2B, -1, sim::FaultKind::Silence, 0, 0}, 0, kExitNoAnswer, "no-answer",
+     "Checking the running firmware failed: no answer", -1, 3},
+    {"damagedIdentification", sim::FaultRule{0x2B, -1, sim::FaultKind::BadCrc, 0, 0}, 0, kExitBadAnswer, "bad-answer",
+     "Checking the running firmware failed: bad answer", -1, 4},
+    {"foreignIdentification", sim::FaultRule{0x2B, -1, sim::FaultKind::WrongAddress, 0, 0}, 0, kExitBadHeader,
+     "foreign-answer", "Checking the running firmware failed: foreign answer", -1, 5},
+    {"otherProduct",
+     {},
+     0xC2,
+     kExitRefused,
+     "not-this-product",
+     "not an Orvalen repeater (product code 0xC2, firmware kind 0xB1)",
+     -1,
+     0},
+    {"eraseRefused", sim::FaultRule{kFlash, 0x30, sim::FaultKind::RefusalStatus}, 0, kExitRefused, "refused",
+     "Erasing the flash failed: refused", -1, 0},
+    {"eraseForeign", sim::FaultRule{kFlash, 0x30, sim::FaultKind::WrongSubCode}, 0, kExitBadHeader, "foreign-answer",
+     "Erasing the flash failed: foreign answer", -1, 5},
+    // Packet 41 is the second block's ninth.
+    {"packetSilentInTheSecondBlock", sim::FaultRule{kFlash, 0x40, sim::FaultKind::Silence, 40, 1}, 0, kExitNoAnswer,
+     "no-answer", "Writing the flash failed at block 0x08004400: no answer", 0x08004400, 3},
+    {"thirdBlockWriteDamaged", sim::FaultRule{kFlash, 0x50, sim::FaultKind::BadCrc, 2, 1}, 0, kExitBadAnswer,
+     "bad-answer", "Writing the flash failed at block 0x08004800: bad answer", 0x08004800, 4},
+    {"firstBlockWriteRefused", sim::FaultRule{kFlash, 0x50, sim::FaultKind::RefusalStatus}, 0, kExitRefused, "refused",
+     "Writing the flash failed at block 0x08004000: refused", 0x08004000, 0},
+};
+
+class FlashFailures : public FlashCommandTest, public ::testing::WithParamInterface<FlashFailureCase> {};
+
+TEST_P(FlashFailures, ExitStatusKeepsTheCauseAndTheMessageNamesTheStep)
+{
+    const FlashFailureCase& c = GetParam();
+    if (c.fault)
+        device.InjectFault(*c.fault);
+    if (c.productCode != 0)
+        device.WithModel([&](sim::RepeaterModel& m) { m.Config().productCode = c.productCode; });
+
+    const auto run = Flash(folder_.Write("app.bin", MakeImage(20000)), true);
+
+    ExpectJsonFailure(run, c.exit, c.kind, c.says);
+    const auto object = nlohmann::json::parse(run.out, nullptr, false);
+    // The update's own code is no exit status; the exchange has its own field.
+    EXPECT_EQ(object["result"], kUpdateFailed);
+    EXPECT_EQ(object["exchangeResult"], c.exchangeResult);
+    EXPECT_EQ(object["imageLength"], 20000);
+    EXPECT_EQ(object["error"]["message"].get<std::string>().find(".."), std::string::npos) << run.out;
+    if (c.blockAddress < 0)
+        EXPECT_FALSE(object.contains("blockAddress")) << run.out;
+    else
+        EXPECT_EQ(object["blockAddress"], c.blockAddress);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flash, FlashFailures, ::testing::ValuesIn(kFlashFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Without --json the person reads the same, and stdout stays empty.
+TEST_F(FlashCommandTest, ASilentPortIsNoAnswerWithoutJsonToo)
+{
+    Fault(0x2B, sim::FaultKind::Silence, 0, 0);
+
+    const auto run = Flash(folder_.Write("app.bin", MakeImage(20000)));
+
+    EXPECT_EQ(run.exit, kExitNoAnswer);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("Checking the running firmware failed: no answer. The update did not complete."),
+              std::string::npos)
+        << run.err;
 }
 
 // Waits out the 2000 ms the new application gets to start.

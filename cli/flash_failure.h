@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "json_outcome.h"
+#include "update_sequence.h"
+
+namespace orvalenctl {
+
+// Why an update failed: the kind and the words, "<step> failed[ at block
+// 0x08004400]: <cause>".
+struct FlashFailure {
+    ErrorKind kind = ErrorKind::Refused;
+    std::string text;
+    std::string step = {}; // the failing step's text, "Erasing the flash failed"
+};
+
+// For the failed `outcome` of an update of the repeater on `portPath`.
+FlashFailure DescribeFlashFailure(const UpdateOutcome& outcome, const std::string& portPath);
+
+} // namespace orvalenctl

@@ -1,0 +1,106 @@
+#include "json_outcome.h"
+
+#include <ostream>
+
+#include "exit_codes.h"
+
+namespace orvalenctl {
+
+const char* ErrorKindName(ErrorKind kind)
+{
+    switch (kind) {
+    case ErrorKind::Usage:
+        return "usage";
+    case ErrorKind::Port:
+        return "port";
+    case ErrorKind::NoAnswer:
+        return "no-answer";
+    case ErrorKind::BadAnswer:
+        return "bad-answer";
+    case ErrorKind::ForeignAnswer:
+        return "foreign-answer";
+    case ErrorKind::Refused:
+        return "refused";
+    case ErrorKind::NotThisProduct:
+        return "not-this-product";
+    case ErrorKind::Image:
+        return "image";
+    case ErrorKind::File:
+        return "file";
+    case ErrorKind::Interrupted:
+        return "interrupted";
+    }
+    return "usage";
+}
+
+int ExitStatusOfKind(ErrorKind kind)
+{
+    switch (kind) {
+    case ErrorKind::Usage:
+    case ErrorKind::Image:
+    case ErrorKind::File:
+        return kExitUsage;
+    case ErrorKind::Port:
+        return kExitPortUnavailable;
+    case ErrorKind::NoAnswer:
+        return ExitStatusOf(CommandResult::NoAnswer);
+    case ErrorKind::BadAnswer:
+        return ExitStatusOf(CommandResult::BadAnswer);
+    case ErrorKind::ForeignAnswer:
+        return ExitStatusOf(CommandResult::BadHeader);
+    case ErrorKind::Refused:
+    case ErrorKind::NotThisProduct:
+        return kExitRefused;
+    case ErrorKind::Interrupted:
+        return kExitInterrupted;
+    }
+    return kExitUsage;
+}
+
+ErrorKind ErrorKindOf(CommandResult result)
+{
+    switch (result) {
+    case CommandResult::NoAnswer:
+        return ErrorKind::NoAnswer;
+    case CommandResult::BadAnswer:
+        return ErrorKind::BadAnswer;
+    case CommandResult::BadHeader:
+        return ErrorKind::ForeignAnswer;
+    case CommandResult::Ok:
+    case CommandResult::BadArgument:
+        break;
+    }
+    return ErrorKind::Usage;
+}
+
+nlohmann::ordered_json SuccessObject(const nlohmann::ordered_json& fields)
+{
+    nlohmann::ordered_json object{{"ok", true}, {"exitCode", kExitOk}};
+    object.update(fields);
+    return object;
+}
+
+nlohmann::ordered_json FailureObject(ErrorKind kind, const std::string& message, const nlohmann::ordered_json& fields)
+{
+    nlohmann::ordered_json object{{"ok", false},
+                                  {"exitCode", ExitStatusOfKind(kind)},
+                                  {"error", {{"kind", ErrorKindName(kind)}, {"message", message}}}};
+    object.update(fields);
+    return object;
+}
+
+void PrintSuccess(const CliContext& context, const nlohmann::ordered_json& fields)
+{
+    context.out << SuccessObject(fields).dump() << '\n';
+}
+
+int ReportFailure(const CliContext& context, ErrorKind kind, const std::string& message,
+                  const nlohmann::ordered_json& fields)
+{
+    context.err << message << '\n';
+    if (context.json)
+        context.out << FailureObject(kind, message, fields).dump() << '\n';
+    return ExitStatusOfKind(kind);
+}
+
+} // namespace orvalenctl
