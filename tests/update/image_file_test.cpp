@@ -20,7 +20,9 @@
 namespace {
 
 using testsupport::MakeImage;
+using testsupport::RunUnprivileged;
 using testsupport::TempFolder;
+using testsupport::Unprivileged;
 
 std::vector<uint8_t> WithFirstWord(std::vector<uint8_t> image, uint32_t word)
 {
@@ -122,7 +124,7 @@ TEST(LoadFirmwareImageEntries, AFileWithoutReadPermissionCannotBeOpened)
     const auto refused = [&] {
         return LoadFirmwareImage(readable).code == ImageOk && LoadFirmwareImage(path).code == ImageOpenFailed;
     };
-    EXPECT_EQ(testsupport::RunUnprivileged(refused), testsupport::Unprivileged::Holds);
+    EXPECT_EQ(RunUnprivileged(refused), Unprivileged::Holds);
 }
 
 // Another process holding a file open for writing, as a program still
@@ -210,24 +212,6 @@ TEST(ImageReaderChanges, AnUntouchedFileIsTheOneOpened)
     EXPECT_TRUE(reader.EndReading());
 }
 
-// Runs `body` in a child process as the unprivileged user nobody, who owns
-// none of the test's files, and returns its exit status (-1 when it could
-// not run as nobody).
-int RunAsNobody(const std::function<int()>& body)
-{
-    constexpr uid_t kNobody = 65534;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if ((::getuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) || ::getuid() == 0)
-            ::_exit(100);
-        ::_exit(body());
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
 // A user who does not own the file gets no lease; what the file looks like
 // before and after reading still tells a change.
 class ImageOfAnotherUser : public ::testing::Test {
@@ -246,25 +230,27 @@ protected:
 
 TEST_F(ImageOfAnotherUser, LoadsWhenNobodyWritesIt)
 {
-    EXPECT_EQ(RunAsNobody([this] { return LoadFirmwareImage(path_).code == ImageOk ? 0 : 1; }), 0);
+    EXPECT_EQ(RunUnprivileged([this] { return LoadFirmwareImage(path_).code == ImageOk; }), Unprivileged::Holds);
 }
 
 TEST_F(ImageOfAnotherUser, ChangedWhileBeingReadIsNotTheOneOpened)
 {
-    const int outcome = RunAsNobody([this] {
+    // Holds only when the file opened, the append went through and the
+    // reader then saw the change.
+    const Unprivileged outcome = RunUnprivileged([this] {
         ImageReader reader(path_);
         if (!reader.IsOpen())
-            return 1;
+            return false;
         const int writer = ::open(path_.c_str(), O_WRONLY | O_APPEND);
         const uint8_t more[4] = {1, 2, 3, 4};
-        if (writer < 0 || ::write(writer, more, sizeof more) != 4)
-            return 2;
-        ::close(writer);
+        const bool appended = writer >= 0 && ::write(writer, more, sizeof more) == 4;
+        if (writer >= 0)
+            ::close(writer);
         std::vector<uint8_t> bytes(20000);
         reader.ReadAll(bytes.data(), bytes.size());
-        return reader.EndReading() ? 3 : 0;
+        return appended && !reader.EndReading();
     });
-    EXPECT_EQ(outcome, 0) << "1: not opened, 2: could not write, 3: change not seen";
+    EXPECT_EQ(outcome, Unprivileged::Holds);
 }
 
 TEST(ClearImageBufferTest, ErasesTheBufferAndForgetsTheLength)
