@@ -23,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::CliRun;
+using testsupport::Lines;
 using testsupport::MakeImage;
 using testsupport::RunCli;
 using testsupport::TempFolder;
@@ -100,15 +101,6 @@ private:
     std::vector<std::unique_ptr<sim::VirtualRepeater>> units_;
     bool started_ = true;
 };
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // RFC 4180 fields of one line.
 std::vector<std::string> CsvFields(const std::string& line)

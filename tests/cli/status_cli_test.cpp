@@ -13,6 +13,7 @@ namespace {
 
 using testsupport::CliOnDevice;
 using testsupport::CliRun;
+using testsupport::Lines;
 
 constexpr uint8_t kStatus = 0x04;
 
@@ -35,15 +36,6 @@ bool IsCsvReading(const std::string& line)
         ++count;
     }
     return count == 2 * kCountersPerChannel;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 class StatusCli : public CliOnDevice {

@@ -16,19 +16,11 @@ namespace {
 
 using testsupport::CliOnDevice;
 using testsupport::CliRun;
+using testsupport::Lines;
 using Json = nlohmann::ordered_json;
 
 constexpr uint8_t kStatus = 0x04;
 constexpr size_t kAfterCounters = 25; // the time and the 24 counters
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 std::vector<std::string> Fields(const std::string& line)
 {

@@ -40,6 +40,15 @@ void ExpectJsonFailure(const CliRun& run, int exit, const std::string& kind, con
     EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
 }
 
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 CliRun CliOnDevice::Run(const std::vector<std::string>& args, bool json, const std::string& input)
 {
     std::vector<std::string> full{"--port", device.PortPath()};

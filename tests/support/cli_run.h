@@ -20,6 +20,9 @@ struct CliRun {
 // `input` stands in for standard input.
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input = {});
 
+// The lines of a run's output, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+
 // The --json failure contract: stdout is exactly one JSON object on one line
 // with "ok":false, "exitCode" equal to `exit`, "error" of `kind` whose
 // message holds `says`; the run ended with `exit`.
