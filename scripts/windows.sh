@@ -131,7 +131,7 @@ check "ports lists COM5" 0 '^COM5$'
 check "ports lists COM6" 0 '^COM6$'
 
 ctl --port COM5 --json identify
-check "identify" 0 '^{"result":0,"outcome":"app","versionMajor":2,"versionMinor":5,"productCode":193,"firmwareKind":161}$'
+check "identify" 0 '^{"ok":true,"exitCode":0,"result":0,"outcome":"app","versionMajor":2,"versionMinor":5,"productCode":193,"firmwareKind":161}$'
 
 ctl --port COM5 --json settings read
 check "settings read" 0 '"txTimeoutMs":'
@@ -144,7 +144,7 @@ check "settings read back" 0 '"rxBufferCount":321'
 cmp -s "$WORK/out" "$WORK/settings.json" || fail "settings read back: differs from what was written"
 
 ctl --port COM5 --json status
-check "status" 0 '^{"can0":{"txComplete":[0-9]*,.*},"can1":{.*"crcError":[0-9]*}}$'
+check "status" 0 '^{"ok":true,"exitCode":0,"can0":{"txComplete":[0-9]*,.*},"can1":{.*"crcError":[0-9]*}}$'
 
 START="$(date +%s%N)"
 ctl --port COM6 identify
