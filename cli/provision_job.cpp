@@ -16,12 +16,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string OpenProblem(PortOpenError error)
+std::string OpenProblem(const PortOpenInfo& info)
 {
-    switch (error) {
+    switch (info.error) {
     case PortOpenError::NotFound:
         return "the port does not exist";
     case PortOpenError::Busy:
+        if (info.holderPid != 0)
+            return "the port is in use by " + (info.holderProgram.empty() ? "another program" : info.holderProgram) +
+                   " (process " + std::to_string(info.holderPid) + ")";
         return "the port is in use by another program";
     case PortOpenError::PermissionDenied:
         return "no permission to open the port";
@@ -33,7 +36,7 @@ std::string OpenProblem(PortOpenError error)
     case PortOpenError::Other:
         break;
     }
-    return "the port cannot be set to 115200 bit/s 8N1";
+    return "the port cannot be set to " + std::to_string(kLinkBitRate) + " bit/s 8N1";
 }
 
 const char* ResultWords(CommandResult result)
@@ -153,7 +156,7 @@ bool ProvisionJob::Open()
     activity_.Step(step_ = "Opening the port");
     if (port_.OpenPort(record_.port, kLinkBitRate))
         return true;
-    return Fail(ErrorKind::Port, OpenProblem(port_.LastOpenError()));
+    return Fail(ErrorKind::Port, OpenProblem(port_.LastOpenInfo()));
 }
 
 bool ProvisionJob::IdentifyFirst()
