@@ -53,11 +53,7 @@ int main(int argc, char** argv)
     g_portNames = {repeater.PortPath()};
     g_portCount = 1;
     COrvalenDlg window;
-    window.show();
-    QCoreApplication::processEvents();
-    window.Control<QAbstractButton>(res::idc::Open)->click();
-    window.Control<QAbstractButton>(res::idc::Monitor)->click();
-    guitest::WaitUntil([&] { return false; }, 700);
+    guitest::ShowPolling(window);
     const QString folder = QString::fromLocal8Bit(argv[1]);
     window.grab().save(folder + QStringLiteral("/main-window.png"));
 

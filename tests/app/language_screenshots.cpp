@@ -73,11 +73,7 @@ int main(int argc, char** argv)
     g_portCount = 1;
 
     COrvalenDlg window;
-    window.show();
-    QCoreApplication::processEvents();
-    window.Control<QAbstractButton>(res::idc::Open)->click();
-    window.Control<QAbstractButton>(res::idc::Monitor)->click();
-    guitest::WaitUntil([] { return false; }, 700);
+    guitest::ShowPolling(window);
     Save(window, "main-window");
     window.Control<QAbstractButton>(res::idc::Monitor)->click();
 

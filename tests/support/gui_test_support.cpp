@@ -108,6 +108,15 @@ void Click(QWidget* control)
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
 }
 
+void ShowPolling(COrvalenDlg& window)
+{
+    window.show();
+    QCoreApplication::processEvents();
+    window.Control<QAbstractButton>(res::idc::Open)->click();
+    window.Control<QAbstractButton>(res::idc::Monitor)->click();
+    WaitUntil([] { return false; }, 700);
+}
+
 void OnNextModal(std::function<void(QWidget* modal)> action)
 {
     auto* poll = new QTimer;

@@ -91,6 +91,11 @@ void Click(QWidget* control);
 // dialog of the program), once it is up.
 void OnNextModal(std::function<void(QWidget* modal)> action);
 
+// For the screenshot programs: shows `window` (made after the port list names
+// the repeater's port), opens the link and lets it poll long enough for the
+// counters to read as live.
+void ShowPolling(COrvalenDlg& window);
+
 // The main window against the virtual repeater. The profile starts empty and
 // the port list holds just the repeater's port; the window is made and shown
 // on first use, so a test can prepare the profile or the port list first.
