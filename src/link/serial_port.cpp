@@ -15,7 +15,8 @@ uint32_t CSerialPort::ReadPortTimed(uint8_t* answer, uint32_t capacity, uint32_t
     uint32_t total = 0;
     const uint32_t start = ClockMs();
     for (;;) {
-        PausePoll();
+        const uint32_t elapsed = ClockMs() - start;
+        PausePoll(expected > total ? expected - total : 0, elapsed > timeoutMs ? 1 : timeoutMs - elapsed + 1);
         if (IsOpen()) {
             const uint32_t got = ReadPort(poll);
             // A poll that would overflow the collection is dropped whole, as

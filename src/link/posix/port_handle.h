@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdint>
+
 #include "unique_fd.h"
 
 // What an open POSIX serial port holds: one descriptor, none while closed.
 struct PortHandle {
     UniqueFd fd;
+    uint32_t bitRate = 0;
     bool IsOpen() const { return fd.IsValid(); }
 };

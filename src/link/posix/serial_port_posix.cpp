@@ -1,5 +1,6 @@
 #include "serial_port.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -130,6 +131,17 @@ uint32_t QueuedBytes(int fd)
     return static_cast<uint32_t>(queued);
 }
 
+// Sleeps about as long as `bytes` take on the line at 8N1, capped at `msLeft`,
+// so the rest of an answer that has begun arrives in one go.
+void AwaitLineTime(uint32_t bitRate, uint32_t bytes, uint32_t msLeft)
+{
+    constexpr uint64_t kBitsPerByte = 10;
+    if (bytes == 0 || bitRate == 0)
+        return;
+    const auto lineTime = std::chrono::microseconds(bytes * kBitsPerByte * 1'000'000 / bitRate);
+    std::this_thread::sleep_for(std::min<std::chrono::microseconds>(lineTime, std::chrono::milliseconds(msLeft)));
+}
+
 } // namespace
 
 bool CSerialPort::OpenPort(const std::string& name, uint32_t bitRate)
@@ -160,6 +172,7 @@ bool CSerialPort::OpenPort(const std::string& name, uint32_t bitRate)
     lastOpen_.latencyTimerPath = LatencyTimerPath(path);
     tcflush(fd.Get(), TCIOFLUSH);
     handle_.fd = std::move(fd);
+    handle_.bitRate = bitRate;
     return true;
 }
 
@@ -225,19 +238,24 @@ uint32_t CSerialPort::ReadPort(uint8_t* buffer)
     }
 }
 
-void CSerialPort::PausePoll()
+void CSerialPort::PausePoll(uint32_t missing, uint32_t msLeft)
 {
     using namespace std::chrono;
     const auto until = steady_clock::now() + milliseconds(1);
     if (handle_.IsOpen()) {
         pollfd p{handle_.fd.Get(), POLLIN, 0};
-        const int ready = ::poll(&p, 1, 1);
+        const int ready = ::poll(&p, 1, static_cast<int>(std::max<uint32_t>(msLeft, 1)));
         if (ready <= 0)
             return;
         // A hung-up line reports readiness forever with nothing to read; only
         // real data may cut the pause short.
         const bool lineTrouble = (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-        if (!lineTrouble || QueuedBytes(handle_.fd.Get()) > 0)
+        const uint32_t queued = QueuedBytes(handle_.fd.Get());
+        if (!lineTrouble) {
+            AwaitLineTime(handle_.bitRate, missing > queued ? missing - queued : 0, msLeft);
+            return;
+        }
+        if (queued > 0)
             return;
     }
     std::this_thread::sleep_until(until);

@@ -156,7 +156,7 @@ uint32_t CSerialPort::ReadPort(uint8_t* buffer)
     return handle_.peer->TakeArrived(buffer, kPollBufferSize);
 }
 
-void CSerialPort::PausePoll()
+void CSerialPort::PausePoll(uint32_t, uint32_t)
 {
     // As on a real line: bytes already there end the pause at once.
     if (handle_.IsOpen() && handle_.peer->HasArrived())

@@ -164,7 +164,7 @@ uint32_t CSerialPort::ReadPort(uint8_t* buffer)
     });
 }
 
-void CSerialPort::PausePoll()
+void CSerialPort::PausePoll(uint32_t, uint32_t)
 {
     Sleep(1);
 }
