@@ -143,12 +143,14 @@ int ReportExchangeFailure(const CliContext& context, const CommandSpec& command,
 }
 
 int ConcludeStatusExchange(const CliContext& context, const CommandSpec& command, CommandResult result, uint8_t status,
-                           std::string_view what, std::string_view doneText)
+                           std::string_view what, std::string_view doneText, const nlohmann::ordered_json& fields)
 {
+    nlohmann::ordered_json outcome{{"result", ResultCode(result)}, {"status", status}};
+    outcome.update(fields);
     switch (JudgeStatusReply(result, status)) {
     case StatusReply::Done:
         if (context.json)
-            PrintSuccess(context, {{"result", ResultCode(result)}, {"status", status}});
+            PrintSuccess(context, outcome);
         else
             context.out << doneText << '\n';
         return kExitOk;
@@ -156,13 +158,13 @@ int ConcludeStatusExchange(const CliContext& context, const CommandSpec& command
         return ReportFailure(context, ErrorKind::Refused,
                              "The repeater refused " + std::string(what) + " (status byte " +
                                  std::to_string(unsigned{status}) + "). Check the repeater and try again.",
-                             {{"result", ResultCode(result)}, {"status", status}});
+                             outcome);
     case StatusReply::NoAnswer:
     case StatusReply::BadAnswer:
     case StatusReply::BadHeader:
         break;
     }
-    return ReportExchangeFailure(context, command, result, what);
+    return ReportExchangeFailure(context, command, result, what, fields);
 }
 
 } // namespace orvalenctl

@@ -44,9 +44,10 @@ int ReportExchangeFailure(const CliContext& context, const CommandSpec& command,
                           const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
 
 // Ends a command whose answer is one status byte (0 = done): with --json
-// prints {"ok":true,"exitCode":0,"result":0,"status":0}, else `doneText` on
-// success; reports any failure and returns the exit status.
+// prints {"ok":true,"exitCode":0,"result":0,"status":0} and `fields`, else
+// `doneText` on success; reports any failure and returns the exit status.
 int ConcludeStatusExchange(const CliContext& context, const CommandSpec& command, CommandResult result, uint8_t status,
-                           std::string_view what, std::string_view doneText);
+                           std::string_view what, std::string_view doneText,
+                           const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
 
 } // namespace orvalenctl

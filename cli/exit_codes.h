@@ -12,6 +12,8 @@ inline constexpr int kExitNoAnswer = 3;
 inline constexpr int kExitBadAnswer = 4;
 inline constexpr int kExitBadHeader = 5;
 inline constexpr int kExitRefused = 6; // the device answered but refused, or is not this product
+// settings diff: the repeater holds other settings than the file (as diff(1)).
+inline constexpr int kExitDifferent = 1;
 // Stopped by Ctrl+C (128 + SIGINT, as shells report it) before the work was done.
 inline constexpr int kExitInterrupted = 130;
 

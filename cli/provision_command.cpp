@@ -53,8 +53,11 @@ int PreparePlan(const CliContext& context, const ProvisionOptions& options, Prov
     }
     if (!options.settingsPath.empty()) {
         RepeaterConfig config;
-        if (std::string problem = LoadSettingsFile(options.settingsPath, context.in, config); !problem.empty())
+        std::vector<SettingsClamp> clamps;
+        if (std::string problem = LoadSettingsFile(options.settingsPath, context.in, config, clamps); !problem.empty())
             return ReportFailure(context, ErrorKind::File, problem + " Nothing was sent.");
+        for (const SettingsClamp& clamp : clamps)
+            context.err << ClampNote(clamp) << '\n';
         plan.settings = BuildSettingsBlock(config);
     }
     if (!options.expectedVersion.empty()) {

@@ -8,6 +8,7 @@
 #include "exit_codes.h"
 #include "json_outcome.h"
 #include "settings_commands.h"
+#include "settings_difference.h"
 #include "settings_file_reader.h"
 #include "settings_json.h"
 #include "texts_config.h"
@@ -27,7 +28,7 @@ void PrintSettingsText(const CliContext& context, const RepeaterConfig& config)
             out << "empty\n";
         else
             out << FormatBpsSetup(word) << "  (BRP " << BpsBrp(word) << ", TS1 " << BpsTs1(word) << ", TS2 "
-                << BpsTs2(word) << ")\n";
+                << BpsTs2(word) << ", SJW code " << BpsSjw(word) << ")\n";
     }
     out << "CAN transmit mailboxes: " << config.txMailboxCount << (config.txMailboxCount > 1 ? " (Max Used)\n" : " (Min Used)\n");
     out << "CAN transmit time-out: " << config.txTimeoutMs << " ms\n";
@@ -56,7 +57,8 @@ int RunSettingsRead(CliContext& context)
     return kExitOk;
 }
 
-int SendSettingsBlock(CliContext& context, const SettingsBlock& block, std::string_view what, std::string_view doneText)
+int SendSettingsBlock(CliContext& context, const SettingsBlock& block, std::string_view what, std::string_view doneText,
+                      const nlohmann::ordered_json& fields = nlohmann::ordered_json::object())
 {
     DevicePort device;
     if (const int opened = device.Open(context); opened != kExitOk)
@@ -64,15 +66,84 @@ int SendSettingsBlock(CliContext& context, const SettingsBlock& block, std::stri
 
     uint8_t status = 0;
     const CommandResult result = WriteSettings(device.Port(), block, status);
-    return ConcludeStatusExchange(context, Command::WriteSettings, result, status, what, doneText);
+    return ConcludeStatusExchange(context, Command::WriteSettings, result, status, what, doneText, fields);
 }
 
-int RunSettingsWrite(CliContext& context, const std::string& path)
+// The file's settings as they would be sent; a problem, or a clamp under
+// --strict, is reported and its exit status returned.
+int LoadSettingsToSend(CliContext& context, const std::string& path, bool strict, RepeaterConfig& config,
+                       std::vector<SettingsClamp>& clamps)
+{
+    if (std::string problem = LoadSettingsFile(path, context.in, config, clamps); !problem.empty())
+        return ReportFailure(context, ErrorKind::File, problem + " Nothing was sent.");
+    if (strict && !clamps.empty()) {
+        std::string message = "The settings file " + path + " holds values the repeater does not take as given:";
+        for (const SettingsClamp& clamp : clamps)
+            message += " " + ClampNote(clamp);
+        return ReportFailure(context, ErrorKind::File, message + " --strict refuses them. Nothing was sent.",
+                             {{"clamped", ClampsToJson(clamps)}});
+    }
+    for (const SettingsClamp& clamp : clamps)
+        context.err << ClampNote(clamp) << '\n';
+    return kExitOk;
+}
+
+int RunSettingsWrite(CliContext& context, const std::string& path, bool strict)
 {
     RepeaterConfig config;
-    if (std::string problem = LoadSettingsFile(path, context.in, config); !problem.empty())
-        return ReportFailure(context, ErrorKind::File, problem + " Nothing was sent.");
-    return SendSettingsBlock(context, BuildSettingsBlock(config), "the settings", "Settings written.");
+    std::vector<SettingsClamp> clamps;
+    if (const int loaded = LoadSettingsToSend(context, path, strict, config, clamps); loaded != kExitOk)
+        return loaded;
+    return SendSettingsBlock(context, BuildSettingsBlock(config), "the settings", "Settings written.",
+                             {{"clamped", ClampsToJson(clamps)}});
+}
+
+void PrintDifferences(const CliContext& context, const std::string& path,
+                      const std::vector<SettingsDifference>& differences)
+{
+    if (differences.empty()) {
+        context.out << "The repeater holds the settings of " << path << ".\n";
+        return;
+    }
+    for (const SettingsDifference& difference : differences)
+        context.out << difference.field << ": repeater " << difference.repeaterText << ", file " << difference.fileText
+                    << '\n';
+}
+
+// Like diff(1): 0 when the repeater holds what the file would write, 1 when
+// not, so a script can check a line's repeaters without writing them.
+int RunSettingsDiff(CliContext& context, const std::string& path)
+{
+    RepeaterConfig wanted;
+    std::vector<SettingsClamp> clamps;
+    if (const int loaded = LoadSettingsToSend(context, path, false, wanted, clamps); loaded != kExitOk)
+        return loaded;
+
+    DevicePort device;
+    if (const int opened = device.Open(context); opened != kExitOk)
+        return opened;
+    SettingsBlock block{};
+    const CommandResult result = ReadSettings(device.Port(), block);
+    if (result != CommandResult::Ok)
+        return ReportExchangeFailure(context, Command::ReadSettings, result, "the settings read");
+
+    RepeaterConfig held, written;
+    ApplySettingsBlock(held, block);
+    // Through the wire form and back, so the file is judged as the repeater
+    // would hold it after a write.
+    ApplySettingsBlock(written, BuildSettingsBlock(wanted));
+    const std::vector<SettingsDifference> differences = CompareSettings(held, written);
+    const int exit = differences.empty() ? kExitOk : kExitDifferent;
+    if (context.json) {
+        nlohmann::ordered_json object = SuccessObject({{"same", differences.empty()},
+                                                       {"differences", DifferencesToJson(differences)},
+                                                       {"clamped", ClampsToJson(clamps)}});
+        object["exitCode"] = exit;
+        context.out << object.dump() << '\n';
+    } else {
+        PrintDifferences(context, path, differences);
+    }
+    return exit;
 }
 
 int RunSettingsDefaults(CliContext& context)
@@ -93,7 +164,7 @@ void RegisterSettingsCommands(CLI::App& app, VerbRun& chosen)
             chosen = [](CliContext& context) {
                 return ReportFailure(
                     context, ErrorKind::Usage,
-                    "settings needs one of: read, write FILE, defaults. Run 'orvalenctl settings --help'.");
+                    "settings needs one of: read, write FILE, diff FILE, defaults. Run 'orvalenctl settings --help'.");
             };
     });
 
@@ -101,9 +172,19 @@ void RegisterSettingsCommands(CLI::App& app, VerbRun& chosen)
     read->callback([&chosen] { chosen = RunSettingsRead; });
 
     auto path = std::make_shared<std::string>();
+    auto strict = std::make_shared<bool>(false);
     CLI::App* write = group->add_subcommand("write", "send the settings of a JSON file (as 'settings read' prints)");
     write->add_option("FILE", *path, "settings file, or - to read it from standard input")->required();
-    write->callback([&chosen, path] { chosen = [path](CliContext& context) { return RunSettingsWrite(context, *path); }; });
+    write->add_flag("--strict", *strict, "refuse a file with values the repeater would not take as given");
+    write->callback([&chosen, path, strict] {
+        chosen = [path, strict](CliContext& context) { return RunSettingsWrite(context, *path, *strict); };
+    });
+
+    CLI::App* diff = group->add_subcommand(
+        "diff", "compare the repeater's settings with a settings file (exit 0 same, 1 different)");
+    diff->add_option("FILE", *path, "settings file, or - to read it from standard input")->required();
+    diff->callback(
+        [&chosen, path] { chosen = [path](CliContext& context) { return RunSettingsDiff(context, *path); }; });
 
     CLI::App* defaults = group->add_subcommand("defaults", "send the default settings");
     defaults->callback([&chosen] { chosen = RunSettingsDefaults; });

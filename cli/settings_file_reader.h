@@ -1,14 +1,18 @@
 #pragma once
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "repeater_config.h"
+#include "settings_json.h"
 
 namespace orvalenctl {
 
 // Reads and checks a settings file (the JSON 'settings read' prints), or
 // `in` for "-", before anything is sent. Returns an empty text when `config`
-// is ready to send, else what is wrong, in words for the user.
-std::string LoadSettingsFile(const std::string& path, std::istream& in, RepeaterConfig& config);
+// is ready to send, with `clamps` listing the values it changed on the way,
+// else what is wrong, in words for the user.
+std::string LoadSettingsFile(const std::string& path, std::istream& in, RepeaterConfig& config,
+                             std::vector<SettingsClamp>& clamps);
 
 } // namespace orvalenctl

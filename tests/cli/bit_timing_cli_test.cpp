@@ -175,7 +175,8 @@ TEST_F(BitTimingIntoSettings, PrintedWordGoesStraightIntoSettingsWrite)
     const SettingsBlock block = device.WithModel([](sim::RepeaterModel& m) { return m.Settings(); });
     EXPECT_EQ(testsupport::UserBpsOf(block, 1), word);
     const CliRun read = Run({"settings", "read"});
-    EXPECT_NE(read.out.find("User BPS 1: 83.3 Kbps,  75.0 %  (BRP 26, TS1 10, TS2 3)"), std::string::npos) << read.out;
+    EXPECT_NE(read.out.find("User BPS 1: 83.3 Kbps,  75.0 %  (BRP 26, TS1 10, TS2 3, SJW code 2)"), std::string::npos)
+        << read.out;
 }
 
 } // namespace

@@ -28,6 +28,14 @@ using testsupport::TempFolder;
 const UserBpsSetup k500k = ComposeBpsSetup(3, 12, 3) | kBpsSetFlag;
 const UserBpsSetup k125k = ComposeBpsSetup(15, 12, 3) | kBpsSetFlag;
 
+// The raw record of a 'settings read --json', without its readable fields.
+std::string RawRecord(const std::string& out)
+{
+    nlohmann::ordered_json object = nlohmann::ordered_json::parse(out);
+    object.erase("userBpsDecoded");
+    object.erase("can1BpsName");
+    return object.dump() + "\n";
+}
 
 class SettingsCli : public CliOnDevice {
 protected:
@@ -51,10 +59,11 @@ TEST_F(SettingsCli, ReadPrintsTheRecordAfterTheReadClamps)
     DeviceHolds(BlockOf({ComposeBpsSetup(3, 12, 3), k500k, kBpsSetFlag, 0, 0, k125k | 0x00060000u}, configWord));
     const CliRun run = Run({"settings", "read"}, true);
     EXPECT_EQ(run.exit, 0) << run.err;
-    EXPECT_EQ(run.out, "{\"ok\":true,\"exitCode\":0,\"userBps\":[0," + std::to_string(k500k) + ",0,0,0," +
-                           std::to_string(k125k | 0x00060000u) +
-                           "],\"txMailboxCount\":2,\"txTimeoutMs\":200,\"rxBufferCount\":500,\"useDifferentBps\":1,"
-                           "\"can1BpsIndex\":11}\n");
+    EXPECT_EQ(RawRecord(run.out),
+              "{\"ok\":true,\"exitCode\":0,\"userBps\":[0," + std::to_string(k500k) + ",0,0,0," +
+                  std::to_string(k125k | 0x00060000u) +
+                  "],\"txMailboxCount\":2,\"txTimeoutMs\":200,\"rxBufferCount\":500,\"useDifferentBps\":1,"
+                  "\"can1BpsIndex\":11}\n");
 }
 
 TEST_F(SettingsCli, ReadAsTextShowsEntriesAndCan1Rate)
@@ -63,7 +72,8 @@ TEST_F(SettingsCli, ReadAsTextShowsEntriesAndCan1Rate)
     const CliRun run = Run({"settings", "read"});
     EXPECT_EQ(run.exit, 0) << run.err;
     EXPECT_NE(run.out.find("User BPS 1: empty\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("User BPS 2: 500.0 Kbps,  77.8 %  (BRP 3, TS1 12, TS2 3)\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("User BPS 2: 500.0 Kbps,  77.8 %  (BRP 3, TS1 12, TS2 3, SJW code 2)\n"), std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("CAN transmit time-out: 500 ms\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("CAN1 bit rate: 125K BPS (not used"), std::string::npos) << run.out;
 }
@@ -90,9 +100,10 @@ TEST_F(SettingsCli, WriteThenReadRoundTripsThroughTheDevice)
     EXPECT_EQ(DeviceSettings(), BuildSettingsBlock(expected));
 
     const CliRun read = Run({"settings", "read"}, true);
-    EXPECT_EQ(read.out, "{\"ok\":true,\"exitCode\":0,\"userBps\":[0,0,0,0,0," + std::to_string(k500k) +
-                            "],\"txMailboxCount\":3,\"txTimeoutMs\":200,\"rxBufferCount\":50,\"useDifferentBps\":1,"
-                            "\"can1BpsIndex\":15}\n");
+    EXPECT_EQ(RawRecord(read.out),
+              "{\"ok\":true,\"exitCode\":0,\"userBps\":[0,0,0,0,0," + std::to_string(k500k) +
+                  "],\"txMailboxCount\":3,\"txTimeoutMs\":200,\"rxBufferCount\":50,\"useDifferentBps\":1,"
+                  "\"can1BpsIndex\":15}\n");
 
     // What read prints, write takes back unchanged.
     const std::string again = folder_.WriteText("again.json", read.out);
@@ -287,6 +298,153 @@ TEST_F(SettingsCli, DamagedReadAnswerGivesExitFourAndNoSettings)
     const auto object = nlohmann::json::parse(run.out);
     EXPECT_EQ(object["error"]["kind"], "bad-answer");
     EXPECT_FALSE(object.contains("userBps")) << run.out;
+}
+
+// A record 'settings write' takes, with `patch` merged in (null removes a key).
+std::string RecordWith(const char* patch)
+{
+    nlohmann::json record = nlohmann::json::parse(
+        R"({"userBps":[0,0,0,0,0,0],"txMailboxCount":1,"txTimeoutMs":500,"rxBufferCount":50,"useDifferentBps":0,"can1BpsIndex":5})");
+    record.merge_patch(nlohmann::json::parse(patch));
+    return record.dump();
+}
+
+TEST_F(SettingsCli, ReadCarriesEachUserEntryDecodedAndTheCan1RateName)
+{
+    DeviceHolds(BlockOf({0, k500k, 0, 0, 0, 0}, kDefaultsConfigWord));
+    const CliRun run = Run({"settings", "read"}, true);
+    ASSERT_EQ(run.exit, 0) << run.err;
+    const auto object = nlohmann::json::parse(run.out);
+    EXPECT_EQ(object["userBpsDecoded"][0], nlohmann::json::parse(R"({"set":false,"brp":0,"ts1":0,"ts2":0,"sjw":0,
+        "bitRate":null,"samplingPoint":null,"valid":false})"));
+    EXPECT_EQ(object["userBpsDecoded"][1], nlohmann::json::parse(R"({"set":true,"brp":3,"ts1":12,"ts2":3,"sjw":2,
+        "bitRate":500000,"samplingPoint":77.8,"valid":true})"));
+    EXPECT_EQ(object["can1BpsName"], "125K BPS");
+}
+
+TEST_F(SettingsCli, WriteTakesTheReadableFormAlone)
+{
+    const std::string file = folder_.WriteText(
+        "readable.json", RecordWith(R"({"userBps":null,"userBpsDecoded":[{"set":false},{"set":false},{"set":false},
+            {"set":false},{"set":false},{"set":true,"brp":3,"ts1":12,"ts2":3,"sjw":2,"bitRate":500000,
+            "samplingPoint":77.8,"valid":true}],"useDifferentBps":1,"can1BpsIndex":null,"can1BpsName":"USER BPS6"})"));
+    const CliRun write = Run({"settings", "write", file});
+    ASSERT_EQ(write.exit, 0) << write.err;
+    RepeaterConfig expected;
+    expected.userBps[5] = k500k;
+    expected.useDifferentBps = 1;
+    expected.can1BpsIndex = 15;
+    EXPECT_EQ(DeviceSettings(), BuildSettingsBlock(expected));
+}
+
+struct BadReadableCase {
+    const char* name;
+    const char* patch;
+    const char* reason;
+};
+
+const BadReadableCase kBadReadable[] = {
+    {"decodedDisagreesWithRaw",
+     R"({"userBpsDecoded":[{"set":true,"brp":3,"ts1":12,"ts2":3},{"set":false},{"set":false},{"set":false},{"set":false},{"set":false}]})",
+     "userBps[0] 0x00000000 and userBpsDecoded[0] (0x8004F003) disagree"},
+    {"staleBitRate",
+     R"({"userBps":null,"userBpsDecoded":[{"set":true,"brp":3,"ts1":12,"ts2":3,"bitRate":250000},{"set":false},{"set":false},{"set":false},{"set":false},{"set":false}]})",
+     "userBpsDecoded[0].bitRate is 250000 but BRP, TS1 and TS2 give 500000.0"},
+    {"setWithoutBrp",
+     R"({"userBps":null,"userBpsDecoded":[{"set":true,"ts1":12,"ts2":3},{"set":false},{"set":false},{"set":false},{"set":false},{"set":false}]})",
+     "userBpsDecoded[0] is set but has no \"brp\""},
+    {"unusableDecoded",
+     R"({"userBps":null,"userBpsDecoded":[{"set":false},{"set":true,"brp":3,"ts1":2,"ts2":3},{"set":false},{"set":false},{"set":false},{"set":false}]})",
+     "userBpsDecoded[1] (User BPS 2) 0x8004C803 is not a usable bit timing"},
+    {"unknownCan1Name", R"({"can1BpsIndex":null,"can1BpsName":"125 kbit/s"})",
+     "can1BpsName must be one of \"20K BPS\""},
+    {"can1NameDisagreesWithIndex", R"({"can1BpsName":"250K BPS"})",
+     "can1BpsIndex 5 and can1BpsName \"250K BPS\" disagree"},
+};
+
+class SettingsBadReadable : public SettingsCli, public testing::WithParamInterface<BadReadableCase> {};
+
+TEST_P(SettingsBadReadable, ExitTwoAndNothingSent)
+{
+    const BadReadableCase& c = GetParam();
+    const std::string file = folder_.WriteText(std::string(c.name) + ".json", RecordWith(c.patch));
+    const CliRun run = Run({"settings", "write", file});
+    EXPECT_EQ(run.exit, 2);
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    ExpectNothingSentSoFar();
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, SettingsBadReadable, testing::ValuesIn(kBadReadable),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const char* const kClampedPatch = R"({"txMailboxCount":2,"txTimeoutMs":150,"rxBufferCount":20,"can1BpsIndex":40})";
+const char* const kClampedList = R"([{"field":"txMailboxCount","given":2,"sent":3},
+    {"field":"txTimeoutMs","given":150,"sent":200},{"field":"rxBufferCount","given":20,"sent":50},
+    {"field":"can1BpsIndex","given":40,"sent":15}])";
+
+TEST_F(SettingsCli, WriteTellsEveryValueItClampsBeforeSending)
+{
+    const std::string file = folder_.WriteText("clamped.json", RecordWith(kClampedPatch));
+    const CliRun run = Run({"settings", "write", file}, true);
+    ASSERT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["clamped"], nlohmann::json::parse(kClampedList));
+    EXPECT_NE(run.err.find("txTimeoutMs: 150 is sent as 200, the value the repeater takes.\n"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(testsupport::Lines(run.err).size(), 4u) << run.err;
+}
+
+TEST_F(SettingsCli, StrictRefusesAFileItWouldClampAndSendsNothing)
+{
+    const std::string file = folder_.WriteText("clamped.json", RecordWith(kClampedPatch));
+    const CliRun run = Run({"settings", "write", "--strict", file}, true);
+    EXPECT_EQ(run.exit, 2);
+    const auto object = nlohmann::json::parse(run.out);
+    EXPECT_EQ(object["error"]["kind"], "file");
+    EXPECT_EQ(object["clamped"], nlohmann::json::parse(kClampedList));
+    EXPECT_NE(run.err.find("--strict refuses them. Nothing was sent."), std::string::npos) << run.err;
+    ExpectNothingSentSoFar();
+
+    const std::string exact = folder_.WriteText("exact.json", RecordWith("{}"));
+    EXPECT_EQ(Run({"settings", "write", "--strict", exact}).exit, 0);
+}
+
+TEST_F(SettingsCli, DiffExitsZeroWhenTheRepeaterHoldsTheFileAndOneWithTheFieldsThatDiffer)
+{
+    DeviceHolds(BlockOf({0, k500k, 0, 0, 0, 0}, kDefaultsConfigWord));
+    const std::string same = folder_.WriteText("same.json", Run({"settings", "read"}, true).out);
+    const CliRun equal = Run({"settings", "diff", same});
+    EXPECT_EQ(equal.exit, 0) << equal.err;
+    EXPECT_EQ(equal.out, "The repeater holds the settings of " + same + ".\n");
+
+    const std::string other = folder_.WriteText(
+        "other.json",
+        RecordWith(("{\"userBps\":[0,0,0,0,0," + std::to_string(k125k) + "],\"txTimeoutMs\":1000}").c_str()));
+    const CliRun text = Run({"settings", "diff", other});
+    EXPECT_EQ(text.exit, 1) << text.err;
+    EXPECT_EQ(testsupport::Lines(text.out),
+              (std::vector<std::string>{"userBps[1]: repeater 500.0 Kbps,  77.8 % (BRP 3, TS1 12, TS2 3, SJW code 2), "
+                                        "file empty",
+                                        "userBps[5]: repeater empty, file 125.0 Kbps,  77.8 % (BRP 15, TS1 12, TS2 3, "
+                                        "SJW code 2)",
+                                        "txTimeoutMs: repeater 500 ms, file 1000 ms"}));
+
+    const CliRun json = Run({"settings", "diff", other}, true);
+    EXPECT_EQ(json.exit, 1);
+    const auto object = nlohmann::json::parse(json.out);
+    EXPECT_EQ(object["ok"], true);
+    EXPECT_EQ(object["exitCode"], 1);
+    EXPECT_EQ(object["same"], false);
+    EXPECT_EQ(object["differences"][2], nlohmann::json::parse(R"({"field":"txTimeoutMs","repeater":500,"file":1000})"));
+    EXPECT_EQ(DeviceSettings(), BlockOf({0, k500k, 0, 0, 0, 0}, kDefaultsConfigWord)) << "diff must not write";
+}
+
+TEST_F(SettingsCli, DiffOnADamagedAnswerKeepsTheExchangeExitCode)
+{
+    Fault(0x03, sim::FaultKind::BadCrc);
+    const std::string file = folder_.WriteText("any.json", RecordWith("{}"));
+    const CliRun run = Run({"settings", "diff", file}, true);
+    EXPECT_EQ(run.exit, 4);
+    EXPECT_EQ(nlohmann::json::parse(run.out)["error"]["kind"], "bad-answer");
 }
 
 } // namespace

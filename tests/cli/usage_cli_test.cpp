@@ -35,7 +35,7 @@ const UsageCase kUsageCases[] = {
     {"unknownVerb", {"--port", kDevice, "frobnicate"}, "not expected: frobnicate"},
     {"unknownSettingsAction", {"--port", kDevice, "settings", "erase"}, "not expected: erase"},
     {"noPort", {"identify"}, "No serial port given. Add --port PATH"},
-    {"settingsWithoutAction", {"--port", kDevice, "settings"}, "settings needs one of: read, write FILE, defaults"},
+    {"settingsWithoutAction", {"--port", kDevice, "settings"}, "settings needs one of: read, write FILE, diff FILE, defaults"},
     {"writeWithoutFile", {"--port", kDevice, "settings", "write"}, "FILE is required"},
     {"intervalWithoutWatch", {"--port", kDevice, "status", "--interval", "100"}, "--interval requires --watch"},
     {"intervalZero", {"--port", kDevice, "status", "--watch", "--interval", "0"}, "--interval"},
