@@ -1,15 +1,19 @@
 // How much the serial layer adds to one exchange: the identification is timed
-// through CSerialPort and through a bare write/poll/read loop on the same
-// pseudo-terminal, against the virtual repeater answering at full speed.
+// through CSerialPort, through CSerialPort writing orvalenctl's frame trace,
+// and through a bare write/poll/read loop on the same pseudo-terminal, against
+// the virtual repeater answering at full speed.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
 
+#include "frame_trace.h"
 #include "identification.h"
 #include "protocol.h"
 #include "serial_port.h"
@@ -33,11 +37,12 @@ double MicrosecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-std::vector<double> TimeSerialPort(const std::string& path)
+std::vector<double> TimeSerialPort(const std::string& path, orvalenctl::FrameTrace* trace = nullptr)
 {
     CSerialPort port;
     if (!port.OpenPort(path, kLinkBitRate))
         return {};
+    const orvalenctl::PortTracing tracing(trace, port, path);
     std::vector<double> times;
     for (int i = 0; i < kRounds; ++i) {
         DeviceIdentity id;
@@ -91,21 +96,35 @@ int main()
         std::fprintf(stderr, "could not start the virtual repeater\n");
         return 1;
     }
-    std::vector<double> port, bare;
+    char tracePath[] = "/tmp/orvalen-trace-bench-XXXXXX";
+    const int traceFd = ::mkstemp(tracePath);
+    orvalenctl::FrameTrace trace;
+    std::string why;
+    if (traceFd < 0 || !trace.Open(tracePath, why)) {
+        std::fprintf(stderr, "could not open a trace file\n");
+        return 1;
+    }
+    std::vector<double> port, traced, bare;
     for (int block = 0; block < kBlocks; ++block) {
         const auto p = TimeSerialPort(repeater.PortPath());
+        const auto t = TimeSerialPort(repeater.PortPath(), &trace);
         const auto b = TimeBareLoop(repeater.PortPath());
-        if (p.empty() || b.empty()) {
+        if (p.empty() || t.empty() || b.empty()) {
             std::fprintf(stderr, "an exchange failed\n");
             return 1;
         }
         port.insert(port.end(), p.begin(), p.end());
+        traced.insert(traced.end(), t.begin(), t.end());
         bare.insert(bare.end(), b.begin(), b.end());
     }
-    const double mp = Median(port), mb = Median(bare);
+    ::close(traceFd);
+    ::unlink(tracePath);
+    const double mp = Median(port), mt = Median(traced), mb = Median(bare);
     std::printf("identification exchanges: %zu each\n", port.size());
     std::printf("median through CSerialPort: %8.1f us\n", mp);
+    std::printf("median with --trace:        %8.1f us\n", mt);
     std::printf("median bare write/poll/read: %7.1f us\n", mb);
     std::printf("ratio: %.3f   host overhead: %.3f ms per exchange\n", mp / mb, (mp - mb) / 1000.0);
+    std::printf("trace costs: %.3f ms per exchange\n", (mt - mp) / 1000.0);
     return 0;
 }

@@ -10,6 +10,8 @@ class App;
 
 namespace orvalenctl {
 
+class FrameTrace;
+
 // What every verb gets: the global options and where to write.
 struct CliContext {
     std::string portPath; // the one --port; empty when none or several were given
@@ -21,6 +23,8 @@ struct CliContext {
     std::vector<std::string> portPaths;
     // `err` is a terminal, so lines may be redrawn in place.
     bool errIsTerminal = false;
+    // --trace: where every port of the run writes its frames; none without.
+    FrameTrace* trace = nullptr;
 };
 
 using VerbRun = std::function<int(CliContext&)>;

@@ -126,6 +126,7 @@ int DevicePort::Open(const CliContext& context)
         return ReportFailure(context, ErrorKind::Usage,
                              "No serial port given. Add --port PATH (see 'orvalenctl ports').");
     if (port_.OpenPort(context.portPath, kLinkBitRate)) {
+        tracing_.emplace(context.trace, port_, context.portPath);
         WarnAboutLatency(context, port_.LastOpenInfo());
         return kExitOk;
     }

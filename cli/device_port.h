@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "cli_context.h"
+#include "frame_trace.h"
 #include "frame.h"
 #include "identification.h"
 #include "protocol.h"
@@ -28,6 +30,7 @@ public:
 
 private:
     CSerialPort port_;
+    std::optional<PortTracing> tracing_;
 };
 
 // "product code 0xC2, firmware kind 0xA1"

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "exit_codes.h"
+#include "frame_trace.h"
 #include "json_outcome.h"
 #include "version_text.h"
 #include "verbs.h"
@@ -86,6 +87,9 @@ int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostr
         ->allow_extra_args(false);
     app.add_flag("--json", context.json,
                  "print the result, or the error, as one JSON object with \"ok\" and \"exitCode\"");
+    std::string tracePath;
+    app.add_option("--trace", tracePath,
+                   "write every frame sent and received to FILE, with times in ms and how each answer was judged");
 
     VerbRun chosen;
     for (VerbRegistration registerVerb : kVerbs)
@@ -100,6 +104,13 @@ int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostr
         return ReportFailure(context, ErrorKind::Usage, "No command given. Run with --help for the list of commands.");
     if (context.portPaths.size() == 1)
         context.portPath = context.portPaths.front();
+    FrameTrace trace;
+    if (!tracePath.empty()) {
+        if (std::string why; !trace.Open(tracePath, why))
+            return ReportFailure(context, ErrorKind::File,
+                                 "Cannot write the trace file " + tracePath + ": " + why + ". Nothing was sent.");
+        context.trace = &trace;
+    }
     return chosen(context);
 }
 

@@ -72,6 +72,7 @@ int PreparePlan(const CliContext& context, const ProvisionOptions& options, Prov
 int RunProvision(CliContext& context, const ProvisionOptions& options)
 {
     ProvisionPlan plan;
+    plan.trace = context.trace;
     if (const int prepared = PreparePlan(context, options, plan); prepared != kExitOk)
         return prepared;
     const RunInputs inputs{options.imagePath, options.settingsPath};

@@ -111,6 +111,7 @@ private:
     IPortActivity& activity_;
     const std::atomic<bool>& stop_;
     CSerialPort port_;
+    std::optional<PortTracing> tracing_;
     PortRecord record_;
     std::string step_; // the step under way or last done
 };
@@ -154,8 +155,10 @@ bool ProvisionJob::Stopped()
 bool ProvisionJob::Open()
 {
     activity_.Step(step_ = "Opening the port");
-    if (port_.OpenPort(record_.port, kLinkBitRate))
+    if (port_.OpenPort(record_.port, kLinkBitRate)) {
+        tracing_.emplace(plan_.trace, port_, record_.port);
         return true;
+    }
     return Fail(ErrorKind::Port, OpenProblem(port_.LastOpenInfo()));
 }
 

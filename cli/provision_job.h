@@ -10,6 +10,8 @@
 
 namespace orvalenctl {
 
+class FrameTrace;
+
 // Where one port's job shows how far it is; called from that port's thread.
 class IPortActivity {
 public:
@@ -32,6 +34,7 @@ struct ProvisionPlan {
     // The version the application must report at the end; the image itself
     // carries none.
     std::optional<FirmwareVersion> expectedVersion;
+    FrameTrace* trace = nullptr; // --trace, or none
 };
 
 // One port from start to end on the calling thread: open, identify, flash

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame_observer.h"
 #include "serial_port.h"
 
 namespace {
@@ -63,6 +64,9 @@ CommandAnswer RunTransaction(CSerialPort& port, const CommandSpec& command, std:
     uint8_t received[kFrameBufferSize] = {};
     const uint16_t requestLength = BuildFrame(request, command.functionCode, body, bodyLength);
 
+    FrameObserver* const observer = port.Observer();
+    if (observer != nullptr)
+        observer->Sent(std::span<const uint8_t>(request, requestLength));
     uint32_t collected;
     if (asOneCall) {
         collected = port.TransactPort(request, requestLength, received, sizeof received, command.answerLength,
@@ -75,6 +79,9 @@ CommandAnswer RunTransaction(CSerialPort& port, const CommandSpec& command, std:
     }
 
     answer.result = JudgeAnswer(command, received, collected);
+    if (observer != nullptr)
+        observer->Received(std::span<const uint8_t>(received, std::min<size_t>(collected, sizeof received)),
+                           answer.result);
     if (answer.result == CommandResult::Ok)
         std::copy_n(received + kFrameHeaderSize, command.AnswerDataLength(), answer.data.begin());
     return answer;

@@ -29,6 +29,8 @@ struct PortOpenInfo {
     std::string latencyTimerPath;
 };
 
+class FrameObserver;
+
 // A blocking serial port at 8N1. One thread uses it at a time.
 class CSerialPort {
 public:
@@ -56,6 +58,10 @@ public:
     // Discards everything queued in both directions.
     void PurgePort();
 
+    // Who sees this port's exchanges; none by default. Not owned.
+    void SetObserver(FrameObserver* observer) { observer_ = observer; }
+    FrameObserver* Observer() const { return observer_; }
+
 private:
     // Waits for more of an answer: at most `msLeft` ms for the next byte, and
     // once bytes come, about as long as `missing` more take on the line, so a
@@ -68,4 +74,5 @@ private:
 
     PortHandle handle_;
     PortOpenInfo lastOpen_;
+    FrameObserver* observer_ = nullptr;
 };
