@@ -4,6 +4,7 @@
 
 std::vector<std::string> g_portNames;
 int g_portCount = 0;
+PortSystemFolders g_portSystemFolders;
 
 std::vector<uint32_t> PortNumbersFromValueData(const std::vector<std::string>& valueData)
 {
