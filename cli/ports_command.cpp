@@ -26,11 +26,6 @@ std::string Hex(const std::string& bytes)
     return hex;
 }
 
-std::string ByIdPath(const PortDescription& adapter)
-{
-    return adapter.byIdName.empty() ? std::string() : g_portSystemFolders.byIdFolder + "/" + adapter.byIdName;
-}
-
 nlohmann::json TextOrNull(const std::string& text)
 {
     return text.empty() ? nlohmann::json() : nlohmann::json(text);

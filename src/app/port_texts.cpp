@@ -40,7 +40,7 @@ QString PortToolTip(const PortDescription& adapter)
     if (!adapter.serialNumber.empty())
         lines << QtFormat(kTextPortTipSerialFormat, adapter.serialNumber.c_str());
     if (!adapter.byIdName.empty())
-        lines << PortPathText(g_portSystemFolders.byIdFolder + "/" + adapter.byIdName);
+        lines << PortPathText(ByIdPath(adapter));
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -37,6 +37,11 @@ std::vector<std::string> PortNamesFromNumbers(const std::vector<uint32_t>& numbe
     return names;
 }
 
+std::string ByIdPath(const PortDescription& adapter, const PortSystemFolders& folders)
+{
+    return adapter.byIdName.empty() ? std::string() : folders.byIdFolder + "/" + adapter.byIdName;
+}
+
 void BuildPortNameList()
 {
     g_portNames = ListSystemSerialPorts();

@@ -36,6 +36,8 @@ struct PortSystemFolders {
 extern PortSystemFolders g_portSystemFolders;
 
 PortDescription DescribeSerialPort(const std::string& portPath, const PortSystemFolders& folders = g_portSystemFolders);
+// The full /dev/serial/by-id path of a described port; empty when it has none.
+std::string ByIdPath(const PortDescription& adapter, const PortSystemFolders& folders = g_portSystemFolders);
 
 // Folder where orvalen-sim publishes the ports it serves (one link per port).
 std::string SimulatorPublishFolder();
