@@ -26,9 +26,28 @@ std::string Hex(const std::string& bytes)
     return hex;
 }
 
+nlohmann::json TextOrNull(const std::string& text)
+{
+    return text.empty() ? nlohmann::json() : nlohmann::json(text);
+}
+
+// "FTDI FT232R USB UART, serial A10K1B2C, /dev/serial/by-id/usb-FTDI_...";
+// empty where the system knows nothing of the port.
+std::string DescriptionLine(const PortDescription& adapter)
+{
+    std::string line = adapter.description;
+    const auto add = [&line](const std::string& part) {
+        if (!part.empty())
+            line += (line.empty() ? "" : ", ") + part;
+    };
+    add(adapter.serialNumber.empty() ? std::string() : "serial " + adapter.serialNumber);
+    add(ByIdPath(adapter));
+    return line;
+}
+
 // A path is bytes; JSON text is UTF-8. A path that is not valid UTF-8 is
 // shown with U+FFFD for the bad bytes and given whole as hex beside it.
-nlohmann::ordered_json PortObject(const std::string& path, int latencyTimerMs)
+nlohmann::ordered_json PortObject(const std::string& path, int latencyTimerMs, const PortDescription& adapter)
 {
     nlohmann::ordered_json port;
     const std::string shown = nlohmann::json(path).dump(-1, ' ', false, kReplaceBadUtf8);
@@ -38,6 +57,9 @@ nlohmann::ordered_json PortObject(const std::string& path, int latencyTimerMs)
     port["latencyTimerMs"] = nullptr;
     if (latencyTimerMs != kLatencyTimerUnknown)
         port["latencyTimerMs"] = latencyTimerMs;
+    port["description"] = TextOrNull(adapter.description);
+    port["serialNumber"] = TextOrNull(adapter.serialNumber);
+    port["byId"] = TextOrNull(ByIdPath(adapter));
     return port;
 }
 
@@ -47,12 +69,14 @@ int RunPorts(CliContext& context)
     if (context.json) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const std::string& port : ports)
-            list.push_back(PortObject(port, ReadLatencyTimer(port)));
+            list.push_back(PortObject(port, ReadLatencyTimer(port), DescribeSerialPort(port)));
         context.out << list.dump(-1, ' ', false, kReplaceBadUtf8) << '\n';
         return kExitOk;
     }
     for (const std::string& port : ports) {
         context.out << port;
+        if (const std::string line = DescriptionLine(DescribeSerialPort(port)); !line.empty())
+            context.out << '\t' << line;
         if (const int timer = ReadLatencyTimer(port); timer != kLatencyTimerUnknown)
             context.out << "\tlatency timer " << timer << " ms" << (LatencyTimerSlowsExchanges(timer) ? " (slow)" : "");
         context.out << '\n';
@@ -67,9 +91,10 @@ int RunPorts(CliContext& context)
 void RegisterPortsCommand(CLI::App& app, VerbRun& chosen)
 {
     CLI::App* verb = app.add_subcommand(
-        "ports", "list the serial ports of this machine, with the latency timer of USB adapters\n"
-                 "(--json: [{\"path\":...,\"latencyTimerMs\":N|null}], \"pathHex\" added for a path "
-                 "that is not UTF-8)");
+        "ports", "list the serial ports of this machine; for USB adapters their maker and product, serial\n"
+                 "number, /dev/serial/by-id name and latency timer\n"
+                 "(--json: [{\"path\":...,\"latencyTimerMs\":N|null,\"description\":...|null,"
+                 "\"serialNumber\":...|null,\"byId\":...|null}], \"pathHex\" added for a path that is not UTF-8)");
     verb->callback([&chosen] { chosen = RunPorts; });
 }
 

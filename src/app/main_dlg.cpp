@@ -16,6 +16,7 @@
 #include "artwork.h"
 #include "color_static.h"
 #include "counter_view.h"
+#include "drop_down_list.h"
 #include "dialogs_main.h"
 #include "outcome_texts.h"
 #include "port_discovery.h"
@@ -194,12 +195,26 @@ void COrvalenDlg::InitPortList()
     const int count = std::min<int>(g_portCount, static_cast<int>(g_portNames.size()));
     // A port path is bytes and need not be UTF-8: the list shows its text and
     // keeps the bytes, so what is chosen is what opens.
-    for (int i = 0; i < count; ++i)
-        list->addItem(PortPathText(g_portNames[i]), PortPathData(g_portNames[i]));
+    FillPortList(*list, std::vector<std::string>(g_portNames.begin(), g_portNames.begin() + count));
+    // The closed list tells of the chosen port as its entry does.
+    connect(list, &QComboBox::currentIndexChanged, list, [list] { ShowChosenPortTip(*list); });
+    // An adapter plugged in after start-up is there when the list opens.
+    if (auto* dropDown = qobject_cast<CDropDownList*>(list))
+        connect(dropDown, &CDropDownList::popupAboutToShow, this, &COrvalenDlg::OnPortListOpening);
     int selected = 0;
     if (!config_.portName.empty())
         selected = std::max(0, list->findText(PortPathText(config_.portName), Qt::MatchStartsWith));
     list->setCurrentIndex(list->count() > 0 ? selected : -1);
+    ShowChosenPortTip(*list);
+}
+
+void COrvalenDlg::OnPortListOpening()
+{
+    auto* list = Control<QComboBox>(idc::PortList);
+    const std::string chosen = ChosenPortPath(*list);
+    BuildPortNameList();
+    FillPortList(*list, g_portNames);
+    ChoosePortAgain(*list, chosen);
 }
 
 void COrvalenDlg::InitMessageLine()

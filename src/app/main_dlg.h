@@ -84,6 +84,8 @@ private:
     void AddLanguageEntries();
     void OnChooseLanguage(Language language);
     void InitPortList();
+    // The port list reads the system's ports again, keeping the choice.
+    void OnPortListOpening();
     void InitMessageLine();
     void InitImagePath();
     void FinishWindow();

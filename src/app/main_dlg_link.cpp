@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 
+#include "busy_exchange.h"
 #include "dialogs_main.h"
 #include "frame.h"
 #include "main_dlg.h"
@@ -26,6 +27,9 @@ void COrvalenDlg::OnOpenLink()
     if (UpdateBusy())
         return;
     CollectSettings(true);
+    // Whatever the fields still hold belongs to an earlier link, and a
+    // failed Open must not leave it looking live.
+    ClearCounterFields();
     if (port_.IsOpen())
         port_.ClosePort();
     if (!port_.OpenPort(config_.portName, kLinkBitRate)) {
@@ -69,6 +73,8 @@ void COrvalenDlg::OnCloseLink()
         port_.ClosePort();
     if (monitoring_)
         StopMonitoring(PollingStop::LinkClosed);
+    // Values of a closed link would read as live ones.
+    ClearCounterFields();
     ApplyLinkState(false);
     ShowMessage(QtText(kTextLinkReleased), false);
 }
@@ -89,7 +95,7 @@ void COrvalenDlg::ApplyLinkState(bool openLink)
 IdentityOutcome COrvalenDlg::IdentifyDevice()
 {
     DeviceIdentity identity;
-    const CommandResult result = ReadIdentification(port_, identity);
+    const CommandResult result = RunBusy([&] { return ReadIdentification(port_, identity); });
     const IdentityOutcome outcome = ClassifyIdentity(result, identity);
     ShowDeviceStatus(outcome, identity);
     return outcome;

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "busy_exchange.h"
 #include "counter_text.h"
 #include "dialogs_main.h"
 #include "main_dlg.h"
@@ -131,6 +132,6 @@ void COrvalenDlg::OnResetCan()
     if (!DeviceCommandAllowed())
         return;
     uint8_t status = 0xFF;
-    const CommandResult result = ::ResetCan(port_, status);
+    const CommandResult result = RunBusy([&] { return ::ResetCan(port_, status); });
     ShowLine(RowOf(kCanResetLines, JudgeStatusReply(result, status)).line);
 }

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "bps_dlg.h"
+#include "busy_exchange.h"
 #include "dialogs_main.h"
 #include "main_dlg.h"
 #include "numeric_edit.h"
@@ -27,7 +28,7 @@ QString UserBpsSummaryText(UserBpsSetup word)
 LineMessage SendSettingsBlock(CSerialPort& port, const SettingsBlock& block)
 {
     uint8_t status = 0xFF;
-    const CommandResult result = WriteSettings(port, block, status);
+    const CommandResult result = RunBusy([&] { return WriteSettings(port, block, status); });
     return RowOf(kSettingsWriteLines, JudgeStatusReply(result, status)).line;
 }
 
@@ -87,7 +88,7 @@ void COrvalenDlg::OnReadSettings()
     if (!DeviceCommandAllowed())
         return;
     SettingsBlock block{};
-    const CommandResult result = ReadSettings(port_, block);
+    const CommandResult result = RunBusy([&] { return ReadSettings(port_, block); });
     if (result == CommandResult::NoAnswer) {
         ShowMessage(QtText(kTextDeviceNoAnswer), true);
         return;

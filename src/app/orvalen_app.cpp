@@ -34,14 +34,17 @@ COrvalenApp::~COrvalenApp() = default;
 bool COrvalenApp::InitInstance()
 {
     instanceLock_ = std::make_unique<CInstanceLock>();
-    if (instanceLock_->AnotherCopyRuns())
+    if (instanceLock_->AnotherCopyRuns()) {
+        instanceLock_->AskRunningCopyToRaise();
         return false;
+    }
     SetApplicationIdentity();
     StartLanguage(language_);
     BuildPortNameList();
     ClearImageBuffer();
 
     COrvalenDlg dialog;
+    instanceLock_->RaiseOnLaterStart(dialog);
     dialog.exec();
     return false;
 }

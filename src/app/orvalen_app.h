@@ -25,7 +25,7 @@ public:
     ~COrvalenApp();
 
     // Always false: the program ends when the main window's run ends, or at
-    // once when another copy runs.
+    // once when another copy runs, whose window it brings forward.
     bool InitInstance();
     int ExitInstance();
 

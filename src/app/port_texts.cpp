@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QComboBox>
 #include <QFile>
+#include <QStringList>
 
 #include "texts_port.h"
 #include "ui_text.h"
@@ -29,6 +30,39 @@ std::string ChosenPortPath(const QComboBox& list)
 std::string PortPathFromText(const QString& text)
 {
     return QFile::encodeName(text).toStdString();
+}
+
+QString PortToolTip(const PortDescription& adapter)
+{
+    QStringList lines;
+    if (!adapter.description.empty())
+        lines << QtText(adapter.description);
+    if (!adapter.serialNumber.empty())
+        lines << QtFormat(kTextPortTipSerialFormat, adapter.serialNumber.c_str());
+    if (!adapter.byIdName.empty())
+        lines << PortPathText(ByIdPath(adapter));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void FillPortList(QComboBox& list, const std::vector<std::string>& paths)
+{
+    list.clear();
+    for (const std::string& path : paths) {
+        list.addItem(PortPathText(path), PortPathData(path));
+        if (const QString tip = PortToolTip(DescribeSerialPort(path)); !tip.isEmpty())
+            list.setItemData(list.count() - 1, tip, Qt::ToolTipRole);
+    }
+}
+
+void ShowChosenPortTip(QComboBox& list)
+{
+    list.setToolTip(list.currentData(Qt::ToolTipRole).toString());
+}
+
+void ChoosePortAgain(QComboBox& list, const std::string& path)
+{
+    const int index = path.empty() ? -1 : list.findData(PortPathData(path));
+    list.setCurrentIndex(index >= 0 ? index : (list.count() > 0 ? 0 : -1));
 }
 
 QString PortOpenCause(const std::string& path, const PortOpenInfo& info)

@@ -2,7 +2,9 @@
 #include <QString>
 #include <QVariant>
 #include <string>
+#include <vector>
 
+#include "port_discovery.h"
 #include "serial_port.h"
 
 class QComboBox;
@@ -16,6 +18,17 @@ QVariant PortPathData(const std::string& path);
 std::string ChosenPortPath(const QComboBox& list);
 // The bytes of a path kept as text (the profile keeps it so).
 std::string PortPathFromText(const QString& text);
+
+// What the system knows of the adapter behind a port, one fact a line; empty
+// when it knows nothing.
+QString PortToolTip(const PortDescription& adapter);
+// Fills `list` with `paths` anew: each entry shows its path, keeps its bytes
+// and says what the system knows of the port as its tooltip.
+void FillPortList(QComboBox& list, const std::vector<std::string>& paths);
+// The closed list's tooltip: the chosen entry's.
+void ShowChosenPortTip(QComboBox& list);
+// Chooses the entry of `path` again; the first entry when it has gone.
+void ChoosePortAgain(QComboBox& list, const std::string& path);
 
 // Why the port `path` did not open, for the informative text under the
 // window's own failure message.

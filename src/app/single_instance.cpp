@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QWidget>
 
 #include "texts_app.h"
 #include "ui_text.h"
@@ -10,19 +13,49 @@
 #include <unistd.h>
 #endif
 
-QString InstanceLockPath()
+namespace {
+
+// A running copy answers at once from its event loop; a copy that does not
+// is left alone and the new one ends as before.
+constexpr int kRaiseAnswerMs = 2000;
+
+QString InstanceFileBase()
 {
     const QString name = PlainText(kAppName);
 #ifdef Q_OS_UNIX
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
-        return runtime + QLatin1Char('/') + name + QStringLiteral(".lock");
-    return QDir::tempPath() + QLatin1Char('/') + name + QLatin1Char('-') + QString::number(::getuid()) +
-           QStringLiteral(".lock");
+        return runtime + QLatin1Char('/') + name;
+    return QDir::tempPath() + QLatin1Char('/') + name + QLatin1Char('-') + QString::number(::getuid());
 #else
     // The temporary folder is the user's own here.
-    return QDir::tempPath() + QLatin1Char('/') + name + QStringLiteral(".lock");
+    return QDir::tempPath() + QLatin1Char('/') + name;
 #endif
+}
+
+} // namespace
+
+QString InstanceLockPath()
+{
+    return InstanceFileBase() + QStringLiteral(".lock");
+}
+
+QString InstanceSocketPath()
+{
+#ifdef Q_OS_UNIX
+    return InstanceFileBase() + QStringLiteral(".socket");
+#else
+    // Windows names pipes, not files; the user's name keeps users apart.
+    return PlainText(kAppName) + QLatin1Char('-') + qEnvironmentVariable("USERNAME");
+#endif
+}
+
+void RaiseWindow(QWidget& window)
+{
+    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 CInstanceLock::CInstanceLock() : lock_(InstanceLockPath())
@@ -32,4 +65,36 @@ CInstanceLock::CInstanceLock() : lock_(InstanceLockPath())
     lock_.setStaleLockTime(0);
     if (!lock_.tryLock(0))
         anotherCopy_ = lock_.error() == QLockFile::LockFailedError;
+}
+
+CInstanceLock::~CInstanceLock() = default;
+
+void CInstanceLock::RaiseOnLaterStart(QWidget& window)
+{
+    server_ = std::make_unique<QLocalServer>();
+    // Holding the lock, this copy is the only one that may listen; a socket
+    // file still there was left by a copy that was killed.
+    QLocalServer::removeServer(InstanceSocketPath());
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(InstanceSocketPath()))
+        return;
+    QLocalServer* server = server_.get();
+    QObject::connect(server, &QLocalServer::newConnection, &window, [server, &window] {
+        while (QLocalSocket* caller = server->nextPendingConnection()) {
+            caller->write("raised\n");
+            caller->flush();
+            caller->disconnectFromServer();
+            QObject::connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
+        }
+        RaiseWindow(window);
+    });
+}
+
+bool CInstanceLock::AskRunningCopyToRaise() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(InstanceSocketPath());
+    if (!socket.waitForConnected(kRaiseAnswerMs))
+        return false;
+    return socket.waitForReadyRead(kRaiseAnswerMs) && socket.readLine().startsWith("raised");
 }

@@ -4,6 +4,7 @@
 
 std::vector<std::string> g_portNames;
 int g_portCount = 0;
+PortSystemFolders g_portSystemFolders;
 
 std::vector<uint32_t> PortNumbersFromValueData(const std::vector<std::string>& valueData)
 {
@@ -34,6 +35,11 @@ std::vector<std::string> PortNamesFromNumbers(const std::vector<uint32_t>& numbe
     for (uint32_t n : numbers)
         names.push_back("COM" + std::to_string(n));
     return names;
+}
+
+std::string ByIdPath(const PortDescription& adapter, const PortSystemFolders& folders)
+{
+    return adapter.byIdName.empty() ? std::string() : folders.byIdFolder + "/" + adapter.byIdName;
 }
 
 void BuildPortNameList()

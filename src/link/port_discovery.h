@@ -17,15 +17,27 @@ std::vector<std::string> PortNamesFromNumbers(const std::vector<uint32_t>& numbe
 // /sys/class/tty and the ports published by orvalen-sim.
 std::vector<std::string> ListSystemSerialPorts();
 
-// What the system tells of the adapter behind a port, for records of which
-// unit was on which port: for a USB adapter its maker and product names and
-// its serial number; empty texts where nothing is known (a pseudo-terminal, a
-// built-in port, Windows). On Linux it is read from sysfs under `sysfsRoot`.
+// What the system tells of the adapter behind a port, for the port lists and
+// for records of which unit was on which port: for a USB adapter its maker
+// and product names, its serial number and the stable name udev gave it in
+// /dev/serial/by-id; empty texts where nothing is known (a pseudo-terminal, a
+// built-in port, Windows).
 struct PortDescription {
     std::string description;
     std::string serialNumber;
+    std::string byIdName;
 };
-PortDescription DescribeSerialPort(const std::string& portPath, const std::string& sysfsRoot = "/sys");
+
+// Where Linux describes its ports; tests point these at scratch trees.
+struct PortSystemFolders {
+    std::string sysfsRoot = "/sys";
+    std::string byIdFolder = "/dev/serial/by-id";
+};
+extern PortSystemFolders g_portSystemFolders;
+
+PortDescription DescribeSerialPort(const std::string& portPath, const PortSystemFolders& folders = g_portSystemFolders);
+// The full /dev/serial/by-id path of a described port; empty when it has none.
+std::string ByIdPath(const PortDescription& adapter, const PortSystemFolders& folders = g_portSystemFolders);
 
 // Folder where orvalen-sim publishes the ports it serves (one link per port).
 std::string SimulatorPublishFolder();

@@ -21,6 +21,10 @@ inline constexpr const char* kTextPortCauseTooLong = QT_TRANSLATE_NOOP(
 inline constexpr const char* kTextPortCauseOther =
     QT_TRANSLATE_NOOP("Orvalen", "%s 포트를 115200 bit/s 8N1로 설정할 수 없습니다. 시리얼 장치인지 확인하십시오.");
 
+// The port list's tooltip names the USB adapter behind a port: maker and
+// product, this line with its serial number (%s), its /dev/serial/by-id path.
+inline constexpr const char* kTextPortTipSerialFormat = QT_TRANSLATE_NOOP("Orvalen", "일련번호: %s");
+
 // %d is the timer in ms, %s the sysfs file, then the udev rule.
 inline constexpr const char* kTextLatencyTimerSlow = QT_TRANSLATE_NOOP(
     "Orvalen", "[INFO]: USB 시리얼 어댑터의 지연 타이머(latency timer)가 %d ms여서 모든 응답이 그만큼 늦어집니다.");

@@ -14,6 +14,7 @@
 
 #include "artwork.h"
 #include "color_static.h"
+#include "drop_down_list.h"
 #include "group_frame.h"
 #include "numeric_edit.h"
 #include "panel_cache_style.h"
@@ -124,7 +125,7 @@ QWidget* MakeControl(const ControlTemplate& c)
     case ControlKind::NumericEdit:
         return MakeEdit(new CNumericEdit, c);
     case ControlKind::DropDownList:
-        return new QComboBox;
+        return new CDropDownList;
     case ControlKind::Picture:
         return MakePicture(c);
     case ControlKind::ProgressBar:

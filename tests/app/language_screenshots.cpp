@@ -2,6 +2,8 @@
 // clipped or overlapping texts: language_screenshots <folder> <en|ko>. Run on
 // the offscreen platform; the files are named <window>-<language>.png.
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QToolTip>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include "language.h"
 #include "port_discovery.h"
 #include "support/gui_test_support.h"
+#include "support/scratch_usb_adapter.h"
 #include "texts_app.h"
 #include "texts_counter_view.h"
 #include "texts_port.h"
@@ -71,11 +74,22 @@ int main(int argc, char** argv)
         return 1;
     g_portNames = {repeater.PortPath()};
     g_portCount = 1;
+    const testsupport::ScratchUsbAdapter adapter(
+        repeater.PortPath(), {"FTDI", "FT232R USB UART", "A10K1B2C", "usb-FTDI_FT232R_USB_UART_A10K1B2C-if00-port0"});
 
     COrvalenDlg window;
     guitest::ShowPolling(window);
     Save(window, "main-window");
     window.Control<QAbstractButton>(res::idc::Monitor)->click();
+
+    // The port list's tooltip on a USB adapter.
+    auto* ports = window.Control<QComboBox>(res::idc::PortList);
+    QToolTip::showText(ports->mapToGlobal(QPoint(0, ports->height())), ports->toolTip(), ports);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->inherits("QTipLabel") && top->isVisible())
+            Save(*top, "port-tooltip");
+    }
+    QToolTip::hideText();
 
     // The context menu with the language entries.
     if (auto* menu = window.findChild<QMenu*>(QStringLiteral("windowMenu"))) {

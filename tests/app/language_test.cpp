@@ -37,6 +37,7 @@
 #include "outcome_texts.h"
 #include "profile.h"
 #include "support/gui_test_support.h"
+#include "support/scratch_usb_adapter.h"
 #include "texts_bit_timing.h"
 #include "texts_port.h"
 #include "ui_text.h"
@@ -126,6 +127,7 @@ std::vector<const char*> TableTexts()
                              kTextPortCauseLoop,
                              kTextPortCauseTooLong,
                              kTextPortCauseOther,
+                             kTextPortTipSerialFormat,
                              kTextLatencyTimerSlow,
                              kTextLatencyTimerHowTo,
                              kTextChooseImage,
@@ -325,6 +327,27 @@ TEST_F(LanguageTest, OpenInEnglishReportsInEnglish)
     ExpectMessage("RS232 link to the Orvalen repeater established", false);
     EXPECT_EQ(Text(res::idc::DeviceStatus), QStringLiteral("App S/W running,  V2.5"));
 }
+
+struct PortTipCase {
+    Language language;
+    const char* serialLine;
+};
+
+class PortTipLanguageTest : public LanguageTest, public ::testing::WithParamInterface<PortTipCase> {};
+
+TEST_P(PortTipLanguageTest, ThePortListTooltipSpeaksTheLanguage)
+{
+    InstallLanguage(GetParam().language);
+    const testsupport::ScratchUsbAdapter adapter(PortPath(), {"FTDI", "FT232R USB UART", "A10K1B2C", "usb-FTDI-if00"});
+    const QStringList lines = Control<QComboBox>(res::idc::PortList)->toolTip().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines, QStringList({QStringLiteral("FTDI FT232R USB UART"), Utf8(GetParam().serialLine),
+                                  QString::fromStdString(adapter.ByIdPath())}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PortTipLanguageTest,
+                         ::testing::Values(PortTipCase{Language::Korean, "일련번호: A10K1B2C"},
+                                           PortTipCase{Language::English, "Serial number: A10K1B2C"}),
+                         [](const auto& info) { return std::string(LanguageCode(info.param.language)); });
 
 TEST_F(LanguageTest, KoreanWindowIsTheSourceText)
 {

@@ -1,9 +1,11 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "support/gui_test_support.h"
+#include "support/quick_device.h"
 #include "texts_app.h"
 #include "texts_monitor.h"
 #include "update_sequence.h"
@@ -128,6 +130,49 @@ TEST_F(MonitorPolling, StopByButtonKeepsTheLastValuesAndSendsNoMore)
     EXPECT_EQ(StatusRequests(), sent);
     EXPECT_EQ(Text(idc::Can0CounterFirst), last);
 }
+
+// Values of a link that is gone would read as live ones; stopping the polling
+// itself (above) keeps them, as the link is still there.
+struct LinkEnd {
+    const char* name;
+    std::function<void(COrvalenDlg&, sim::VirtualRepeater&)> end;
+    bool linkAfter;
+};
+
+class CountersAfterTheLink : public MonitorPolling, public ::testing::WithParamInterface<LinkEnd> {};
+
+TEST_P(CountersAfterTheLink, EmptiesTheFields)
+{
+    StartPolling();
+    ASSERT_TRUE(WaitUntil([&] { return !Text(idc::Can0CounterFirst).isEmpty(); }));
+    Click(idc::Monitor);
+    ASSERT_FALSE(Text(kFirstCounterField + kCounterFields - 1).isEmpty());
+
+    GetParam().end(Window(), Repeater());
+
+    EXPECT_EQ(Window().PortOpen(), GetParam().linkAfter);
+    EXPECT_TRUE(AllCounterFieldsEmpty());
+}
+
+const LinkEnd kLinkEnds[] = {
+    {"Close", [](COrvalenDlg& w, sim::VirtualRepeater&) { w.OnCloseLink(); }, false},
+    {"OpenThatFindsNoRepeater",
+     [](COrvalenDlg& w, sim::VirtualRepeater& r) {
+         r.InjectFault(testsupport::FaultOn(0x2B, sim::FaultKind::BadCrc));
+         w.OnOpenLink();
+     },
+     false},
+    {"OpenThatDoesNotOpen",
+     [](COrvalenDlg& w, sim::VirtualRepeater& r) {
+         r.Stop();
+         w.OnOpenLink();
+     },
+     false},
+    {"OpenAgainOnTheSameRepeater", [](COrvalenDlg& w, sim::VirtualRepeater&) { w.OnOpenLink(); }, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ends, CountersAfterTheLink, ::testing::ValuesIn(kLinkEnds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FaultSequence {
     const char* name;

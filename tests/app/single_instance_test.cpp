@@ -2,11 +2,27 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
+#include "single_instance.h"
 #include "support/gui_test_support.h"
 
 namespace {
+
+// The lock names its owner once written in full; only then can a later copy
+// tell that the owner has gone.
+bool LockNamesProcess(const QString& lock, qint64 pid)
+{
+    QFile file(lock);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    return lines.size() >= 4 && lines[0] == QByteArray::number(pid);
+}
 
 class SingleInstance : public ::testing::Test {
 protected:
@@ -43,6 +59,19 @@ protected:
     QProcess first_;
 };
 
+// This process takes the place of a later copy of the program.
+class RuntimeFolder {
+public:
+    explicit RuntimeFolder(const QString& folder) : saved_(qgetenv("XDG_RUNTIME_DIR"))
+    {
+        qputenv("XDG_RUNTIME_DIR", folder.toLocal8Bit());
+    }
+    ~RuntimeFolder() { qputenv("XDG_RUNTIME_DIR", saved_); }
+
+private:
+    QByteArray saved_;
+};
+
 TEST_F(SingleInstance, SecondCopyEndsSilentlyAndLeavesTheFirstRunning)
 {
     Start(first_);
@@ -59,15 +88,17 @@ TEST_F(SingleInstance, SecondCopyEndsSilentlyAndLeavesTheFirstRunning)
     EXPECT_EQ(first_.state(), QProcess::Running);
 }
 
-// The lock names its owner once written in full; only then can a later copy
-// tell that the owner has gone.
-bool LockNamesProcess(const QString& lock, qint64 pid)
+// The running program answers a later start once its window is up.
+TEST_F(SingleInstance, TheRunningProgramAnswersALaterStart)
 {
-    QFile file(lock);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    return lines.size() >= 4 && lines[0] == QByteArray::number(pid);
+    Start(first_);
+    const QString lock = QDir(runtime_.path()).filePath(QStringLiteral("Orvalen.lock"));
+    ASSERT_TRUE(guitest::WaitUntil([&] { return LockNamesProcess(lock, first_.processId()); }, 10000));
+    const RuntimeFolder runtime(runtime_.path());
+
+    const CInstanceLock later;
+    EXPECT_TRUE(later.AnotherCopyRuns());
+    EXPECT_TRUE(guitest::WaitUntil([&] { return later.AskRunningCopyToRaise(); }, 10000));
 }
 
 TEST_F(SingleInstance, ALockLeftByAnEndedCopyDoesNotBlockTheNextStart)
@@ -86,6 +117,72 @@ TEST_F(SingleInstance, ALockLeftByAnEndedCopyDoesNotBlockTheNextStart)
         << next.readAllStandardError().toStdString();
     next.kill();
     next.waitForFinished(5000);
+}
+
+// Two copies in one process: the later one asks from a thread of its own, as
+// it would from its own process, while the running one's loop answers.
+struct HiddenWindow {
+    const char* name;
+    std::function<void(QWidget& window, QWidget& other)> hide;
+};
+
+void PrintTo(const HiddenWindow& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RaiseOnLaterStart : public ::testing::TestWithParam<HiddenWindow> {};
+
+TEST_P(RaiseOnLaterStart, BringsTheRunningWindowForward)
+{
+    guitest::Application();
+    QTemporaryDir folder;
+    const RuntimeFolder runtime(folder.path());
+    QWidget window;
+    QWidget other;
+    window.show();
+    other.show();
+    GetParam().hide(window, other);
+    ASSERT_TRUE(guitest::WaitUntil([&] { return !window.isActiveWindow(); }));
+
+    CInstanceLock running;
+    ASSERT_FALSE(running.AnotherCopyRuns());
+    running.RaiseOnLaterStart(window);
+    const CInstanceLock later;
+    ASSERT_TRUE(later.AnotherCopyRuns());
+    std::atomic<bool> done = false;
+    bool answered = false;
+    std::thread asking([&] {
+        answered = later.AskRunningCopyToRaise();
+        done = true;
+    });
+    guitest::WaitUntil([&] { return done.load(); }, 10000);
+    asking.join();
+
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(guitest::WaitUntil([&] { return window.isActiveWindow(); }));
+}
+
+const HiddenWindow kHiddenWindows[] = {
+    {"Minimized", [](QWidget& window, QWidget&) { window.showMinimized(); }},
+    {"BehindAnother", [](QWidget&, QWidget& other) { other.activateWindow(); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, RaiseOnLaterStart, ::testing::ValuesIn(kHiddenWindows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A lock of a copy that is not listening yet: the later one gives up and ends.
+TEST(RaiseOnLaterStartNobodyListens, TheLaterCopyIsToldNobodyAnswered)
+{
+    guitest::Application();
+    QTemporaryDir folder;
+    const RuntimeFolder runtime(folder.path());
+    const CInstanceLock running;
+    const CInstanceLock later;
+    ASSERT_TRUE(later.AnotherCopyRuns());
+    EXPECT_FALSE(later.AskRunningCopyToRaise());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/cli_run.h"
 #include "support/eventually.h"
+#include "support/scratch_usb_adapter.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -118,6 +119,37 @@ TEST(Ports, JsonListIncludesTheDevicePublishedByAVirtualRepeater)
     ASSERT_NE(found, ports.end()) << run.out;
     EXPECT_TRUE((*found)["latencyTimerMs"].is_null()) << "a pseudo-terminal has no latency timer";
     EXPECT_FALSE(found->contains("pathHex"));
+    for (const char* unknown : {"description", "serialNumber", "byId"})
+        EXPECT_TRUE((*found)[unknown].is_null()) << unknown << ": a pseudo-terminal has no adapter";
+}
+
+// The virtual repeater's port as if it sat on a USB adapter: the text list and
+// the JSON list say what the system knows of it.
+TEST(Ports, DescribeTheUsbAdapterBehindAPort)
+{
+    sim::HostOptions options;
+    options.publish = true;
+    options.publishName = "cli-adapter-" + std::to_string(::getpid());
+    sim::VirtualRepeater device(sim::DeviceConfig{}, options);
+    ASSERT_TRUE(device.Start());
+    const testsupport::ScratchUsbAdapter adapter(
+        device.PortPath(), {"FTDI", "FT232R USB UART", "A10K1B2C", "usb-FTDI_FT232R_USB_UART_A10K1B2C-if00-port0"});
+
+    const CliRun text = RunCli({"ports"});
+    const CliRun json = RunCli({"--json", "ports"});
+
+    EXPECT_EQ(text.exit, 0);
+    const std::string line =
+        device.PortPath() + "\tFTDI FT232R USB UART, serial A10K1B2C, " + adapter.ByIdPath() + "\n";
+    EXPECT_NE(text.out.find(line), std::string::npos) << text.out;
+    EXPECT_EQ(json.exit, 0);
+    const auto ports = nlohmann::json::parse(json.out);
+    const auto found =
+        std::find_if(ports.begin(), ports.end(), [&](const auto& p) { return p["path"] == device.PortPath(); });
+    ASSERT_NE(found, ports.end()) << json.out;
+    EXPECT_EQ((*found)["description"], "FTDI FT232R USB UART");
+    EXPECT_EQ((*found)["serialNumber"], "A10K1B2C");
+    EXPECT_EQ((*found)["byId"], adapter.ByIdPath());
 }
 
 // A published port whose path is not UTF-8: listed, escaped, and given whole.

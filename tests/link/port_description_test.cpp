@@ -11,6 +11,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kFtdiById = "usb-FTDI_FT232R_USB_UART_A10K1B2C-if00-port0";
+
 // A scratch sysfs with the shapes the kernel gives: a usb-serial port below
 // its interface below the USB device, a CDC-ACM port whose device is the
 // interface, and a built-in UART on the platform bus.
@@ -29,7 +31,7 @@ protected:
         fs::create_directories(root / "dev");
         std::ofstream(root / "dev" / "ttyUSB0");
         fs::create_directories(root / "by-id");
-        fs::create_symlink("../dev/ttyUSB0", root / "by-id" / "usb-FTDI_FT232R_USB_UART_A10K1B2C-if00-port0");
+        fs::create_symlink("../dev/ttyUSB0", root / "by-id" / kFtdiById);
     }
 
     void TearDown() override { fs::remove_all(root); }
@@ -57,21 +59,24 @@ TEST_F(UsbAdapterSysfs, NamesTheUsbAdapterBehindAPort)
         std::string port;
         const char* description;
         const char* serialNumber;
+        const char* byIdName;
     };
     const Case cases[] = {
-        {"/dev/ttyUSB0", "FTDI FT232R USB UART", "A10K1B2C"},
-        {(root / "by-id" / "usb-FTDI_FT232R_USB_UART_A10K1B2C-if00-port0").string(), "FTDI FT232R USB UART",
-         "A10K1B2C"},
-        {"/dev/ttyACM0", "Repeater Link", ""},
-        {"/dev/ttyUSB1", "USB 067b:2303", ""},
-        {"/dev/ttyS0", "", ""},
-        {"/dev/pts/7", "", ""},
-        {"", "", ""},
+        {(root / "dev" / "ttyUSB0").string(), "FTDI FT232R USB UART", "A10K1B2C", kFtdiById},
+        {(root / "by-id" / kFtdiById).string(), "FTDI FT232R USB UART", "A10K1B2C", kFtdiById},
+        {"/dev/ttyUSB0", "FTDI FT232R USB UART", "A10K1B2C", ""},
+        {"/dev/ttyACM0", "Repeater Link", "", ""},
+        {"/dev/ttyUSB1", "USB 067b:2303", "", ""},
+        {"/dev/ttyS0", "", "", ""},
+        {"/dev/pts/7", "", "", ""},
+        {"", "", "", ""},
     };
+    const PortSystemFolders folders{root.string(), (root / "by-id").string()};
     for (const Case& c : cases) {
-        const PortDescription found = DescribeSerialPort(c.port, root.string());
+        const PortDescription found = DescribeSerialPort(c.port, folders);
         EXPECT_EQ(found.description, c.description) << c.port;
         EXPECT_EQ(found.serialNumber, c.serialNumber) << c.port;
+        EXPECT_EQ(found.byIdName, c.byIdName) << c.port;
     }
 }
 

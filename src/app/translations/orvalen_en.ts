@@ -636,6 +636,10 @@
         <translation>Port %s cannot be set to 115200 bit/s 8N1. Check that it is a serial device.</translation>
     </message>
     <message>
+        <source>일련번호: %s</source>
+        <translation>Serial number: %s</translation>
+    </message>
+    <message>
         <source>[INFO]: USB 시리얼 어댑터의 지연 타이머(latency timer)가 %d ms여서 모든 응답이 그만큼 늦어집니다.</source>
         <translation>[INFO]: The USB serial adapter&apos;s latency timer is %d ms, so every response arrives that much later.</translation>
     </message>

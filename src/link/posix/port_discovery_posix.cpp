@@ -114,19 +114,32 @@ fs::path UsbDeviceFolder(const fs::path& ttyDevice)
     return {};
 }
 
+// udev's stable name for the device node `node`: the by-id link that leads to it.
+std::string ByIdNameOf(const fs::path& node, const std::string& byIdFolder)
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(byIdFolder, ec)) {
+        const fs::path target = fs::canonical(entry.path(), ec);
+        if (!ec && target == node)
+            return entry.path().filename().string();
+    }
+    return {};
+}
+
 } // namespace
 
-PortDescription DescribeSerialPort(const std::string& portPath, const std::string& sysfsRoot)
+PortDescription DescribeSerialPort(const std::string& portPath, const PortSystemFolders& folders)
 {
     // A published simulator link or a /dev/serial/by-id name leads to the
     // device node whose name sysfs knows.
     std::error_code ec;
     const fs::path node = fs::canonical(portPath, ec);
     const fs::path name = (ec ? fs::path(portPath) : node).filename();
-    const fs::path usb = UsbDeviceFolder(fs::path(sysfsRoot) / "class" / "tty" / name / "device");
+    const fs::path usb = UsbDeviceFolder(fs::path(folders.sysfsRoot) / "class" / "tty" / name / "device");
     if (usb.empty())
         return {};
     PortDescription description;
+    description.byIdName = ec ? std::string() : ByIdNameOf(node, folders.byIdFolder);
     const std::string maker = FirstLineOf(usb / "manufacturer");
     const std::string product = FirstLineOf(usb / "product");
     description.description = maker.empty() || product.empty() ? maker + product : maker + " " + product;

@@ -56,7 +56,7 @@ std::vector<std::string> ListSystemSerialPorts()
     return PortNamesFromNumbers(std::vector<uint32_t>(numbers, numbers + count));
 }
 
-PortDescription DescribeSerialPort(const std::string&, const std::string&)
+PortDescription DescribeSerialPort(const std::string&, const PortSystemFolders&)
 {
     return {};
 }

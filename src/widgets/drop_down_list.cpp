@@ -1,0 +1,7 @@
+#include "drop_down_list.h"
+
+void CDropDownList::showPopup()
+{
+    emit popupAboutToShow();
+    QComboBox::showPopup();
+}
