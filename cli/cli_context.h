@@ -21,6 +21,8 @@ struct CliContext {
     std::vector<std::string> portPaths;
     // `err` is a terminal, so lines may be redrawn in place.
     bool errIsTerminal = false;
+    // No progress on `err`, only results and failures (flash --quiet).
+    bool quiet = false;
 };
 
 using VerbRun = std::function<int(CliContext&)>;

@@ -7,6 +7,7 @@
 #include "exit_codes.h"
 #include "port_discovery.h"
 #include "usb_latency.h"
+#include "verb_help.h"
 #include "verbs.h"
 
 namespace orvalenctl {
@@ -70,6 +71,7 @@ void RegisterPortsCommand(CLI::App& app, VerbRun& chosen)
         "ports", "list the serial ports of this machine, with the latency timer of USB adapters\n"
                  "(--json: [{\"path\":...,\"latencyTimerMs\":N|null}], \"pathHex\" added for a path "
                  "that is not UTF-8)");
+    DescribeVerb(*verb, {"orvalenctl ports", "orvalenctl --json ports"});
     verb->callback([&chosen] { chosen = RunPorts; });
 }
 

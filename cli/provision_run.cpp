@@ -9,6 +9,7 @@
 
 #include "interrupt_watch.h"
 #include "json_outcome.h"
+#include "port_choice.h"
 #include "port_discovery.h"
 #include "progress_board.h"
 #include "provision_summary.h"
@@ -19,7 +20,6 @@ namespace orvalenctl {
 
 namespace {
 
-constexpr const char* kAutoPort = "auto";
 // How often the live lines are drawn again.
 constexpr std::chrono::milliseconds kRedrawInterval{200};
 
@@ -76,8 +76,10 @@ int RunOnPorts(const CliContext& context, const std::vector<std::string>& ports,
                const RunInputs& inputs, ProvisionReport* report)
 {
     InterruptWatch interrupts;
-    ProgressBoard board(context.err, context.errIsTerminal, ports,
-                        context.errIsTerminal ? TerminalColumns() : 80);
+    // A stream without a buffer drops what it is given: the board of a quiet run.
+    std::ostream nowhere(nullptr);
+    const bool live = context.errIsTerminal && !context.quiet;
+    ProgressBoard board(context.quiet ? nowhere : context.err, live, ports, live ? TerminalColumns() : 80);
     std::vector<PortRecord> records(ports.size());
     std::mutex mutex; // guards `finished` and context.out
     std::condition_variable oneFinished;

@@ -11,6 +11,7 @@
 #include "settings_file_reader.h"
 #include "settings_json.h"
 #include "texts_config.h"
+#include "verb_help.h"
 #include "verbs.h"
 
 namespace orvalenctl {
@@ -88,6 +89,8 @@ void RegisterSettingsCommands(CLI::App& app, VerbRun& chosen)
     // Checked here rather than by CLI11, which would report a mistyped action
     // as a missing one.
     group->require_subcommand(0, 1);
+    DescribeVerb(*group, {"orvalenctl -p /dev/ttyUSB0 --json settings read > settings.json",
+                          "orvalenctl -p /dev/ttyUSB0 settings write settings.json", "orvalenctl settings defaults"});
     group->callback([&chosen, group] {
         if (group->get_subcommands().empty())
             chosen = [](CliContext& context) {
@@ -98,14 +101,19 @@ void RegisterSettingsCommands(CLI::App& app, VerbRun& chosen)
     });
 
     CLI::App* read = group->add_subcommand("read", "print the settings the repeater holds");
+    DescribeVerb(*read, {"orvalenctl -p /dev/ttyUSB0 settings read",
+                         "orvalenctl -p /dev/ttyUSB0 --json settings read > settings.json"});
     read->callback([&chosen] { chosen = RunSettingsRead; });
 
     auto path = std::make_shared<std::string>();
     CLI::App* write = group->add_subcommand("write", "send the settings of a JSON file (as 'settings read' prints)");
     write->add_option("FILE", *path, "settings file, or - to read it from standard input")->required();
+    DescribeVerb(*write, {"orvalenctl -p /dev/ttyUSB0 settings write settings.json",
+                          "orvalenctl settings write - < settings.json"});
     write->callback([&chosen, path] { chosen = [path](CliContext& context) { return RunSettingsWrite(context, *path); }; });
 
     CLI::App* defaults = group->add_subcommand("defaults", "send the default settings");
+    DescribeVerb(*defaults, {"orvalenctl -p /dev/ttyUSB0 settings defaults", "orvalenctl --json settings defaults"});
     defaults->callback([&chosen] { chosen = RunSettingsDefaults; });
 }
 

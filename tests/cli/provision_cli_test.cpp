@@ -16,6 +16,7 @@
 #include "exit_codes.h"
 #include "orvalenctl.h"
 #include "repeater_config.h"
+#include "support/private_ports.h"
 #include "support/temp_folder.h"
 #include "support/update_support.h"
 
@@ -539,43 +540,30 @@ TEST(ProvisionInterrupted, StopsEveryPortAfterItsCurrentExchange)
 // are provisioned, a device of another product is left alone.
 TEST(ProvisionAuto, FindsTheRepeatersAmongTheListedPorts)
 {
-    const fs::path runtime = fs::temp_directory_path() / ("orvalen-auto-" + std::to_string(::getpid()));
-    fs::create_directories(runtime);
-    const char* previous = std::getenv("XDG_RUNTIME_DIR");
-    const std::string saved = previous ? previous : "";
-    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    sim::HostOptions published;
-    published.publish = true;
-    {
-        Rack rack({kApplication, OtherProduct(), Device()}, published);
-        ASSERT_TRUE(rack.Started());
-        TempFolder folder;
-        const std::string settingsPath = folder.Write("line.json", {kSettingsJson.begin(), kSettingsJson.end()});
+    testsupport::PrivatePortList list;
+    Rack rack({kApplication, OtherProduct(), Device()}, testsupport::PrivatePortList::Published("unit"));
+    ASSERT_TRUE(rack.Started());
+    TempFolder folder;
+    const std::string settingsPath = folder.Write("line.json", {kSettingsJson.begin(), kSettingsJson.end()});
 
-        const CliRun run = RunCli({"--json", "--port", "auto", "provision", "--settings", settingsPath});
+    const CliRun run = RunCli({"--json", "--port", "auto", "provision", "--settings", settingsPath});
 
-        std::map<std::string, nlohmann::json> records;
-        for (const std::string& line : Lines(run.out)) {
-            const auto record = nlohmann::json::parse(line);
-            records[record["port"]] = record;
-        }
-        ASSERT_EQ(records.size(), 2u) << run.out << run.err;
-        EXPECT_EQ(records[rack.Port(0)]["result"], "ok");
-        EXPECT_EQ(records[rack.Port(2)]["result"], "failed") << "the boot firmware alone is no finished unit";
-        EXPECT_FALSE(records.contains(rack.Port(1)));
-        EXPECT_EQ(run.exit, kExitRefused);
-        EXPECT_EQ(rack.Settings(0), SettingsOfTheFile());
-        const size_t found = run.err.find("Found 2:");
-        ASSERT_NE(found, std::string::npos) << run.err;
-        const std::string foundLine = run.err.substr(found, run.err.find('\n', found) - found);
-        EXPECT_NE(foundLine.find(" " + rack.Port(0)), std::string::npos) << foundLine;
-        EXPECT_NE(foundLine.find(" " + rack.Port(2)), std::string::npos) << foundLine;
+    std::map<std::string, nlohmann::json> records;
+    for (const std::string& line : Lines(run.out)) {
+        const auto record = nlohmann::json::parse(line);
+        records[record["port"]] = record;
     }
-    if (previous)
-        ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_RUNTIME_DIR");
-    fs::remove_all(runtime);
+    ASSERT_EQ(records.size(), 2u) << run.out << run.err;
+    EXPECT_EQ(records[rack.Port(0)]["result"], "ok");
+    EXPECT_EQ(records[rack.Port(2)]["result"], "failed") << "the boot firmware alone is no finished unit";
+    EXPECT_FALSE(records.contains(rack.Port(1)));
+    EXPECT_EQ(run.exit, kExitRefused);
+    EXPECT_EQ(rack.Settings(0), SettingsOfTheFile());
+    const size_t found = run.err.find("Found 2:");
+    ASSERT_NE(found, std::string::npos) << run.err;
+    const std::string foundLine = run.err.substr(found, run.err.find('\n', found) - found);
+    EXPECT_NE(foundLine.find(" " + rack.Port(0)), std::string::npos) << foundLine;
+    EXPECT_NE(foundLine.find(" " + rack.Port(2)), std::string::npos) << foundLine;
 }
 
 } // namespace

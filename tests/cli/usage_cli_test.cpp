@@ -34,7 +34,6 @@ const UsageCase kUsageCases[] = {
     {"noVerb", {"--port", kDevice}, "No command given"},
     {"unknownVerb", {"--port", kDevice, "frobnicate"}, "not expected: frobnicate"},
     {"unknownSettingsAction", {"--port", kDevice, "settings", "erase"}, "not expected: erase"},
-    {"noPort", {"identify"}, "No serial port given. Add --port PATH"},
     {"settingsWithoutAction", {"--port", kDevice, "settings"}, "settings needs one of: read, write FILE, defaults"},
     {"writeWithoutFile", {"--port", kDevice, "settings", "write"}, "FILE is required"},
     {"intervalWithoutWatch", {"--port", kDevice, "status", "--interval", "100"}, "--interval requires --watch"},
