@@ -94,7 +94,7 @@ CliRun ToolProcess::Wait()
     if (pid_ <= 0 || ::waitpid(pid_, &status, 0) != pid_)
         return run; // the terminal, if any, is let go by the destructor
     pid_ = -1;
-    run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
     run.out = FileText(folder_.PathOf("stdout"));
     if (terminalReader_.joinable()) {
         ::close(terminalSlave_);

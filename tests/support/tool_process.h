@@ -26,7 +26,8 @@ public:
     ToolProcess& operator=(const ToolProcess&) = delete;
 
     pid_t Pid() const { return pid_; }
-    // Waits for the end; exit is the status, or 128 + the signal that ended it.
+    // Waits for the end; exit is the exit status, or minus the signal that
+    // ended the process.
     CliRun Wait();
 
 private:
