@@ -279,6 +279,28 @@ TEST(FlashSeveral, FlashesEveryRepeaterAndNamesThePortThatFailed)
     EXPECT_NE(run.err.find(rack.Port(0) + ": Calling the boot firmware"), std::string::npos) << run.err;
 }
 
+// --quiet leaves out the live lines; the summary and the failures stay.
+TEST(FlashSeveral, QuietShowsNoProgress)
+{
+    Rack rack({Device(), Device()});
+    ASSERT_TRUE(rack.Started());
+    TempFolder folder;
+    const std::vector<uint8_t> image = MakeImage(16388, 4);
+    const std::string missing = (folder.Path() / "ttyUSB9").string();
+
+    std::vector<std::string> args = rack.Args({});
+    args.insert(args.end(), {"--port", missing, "flash", "-q", folder.Write("app.bin", image)});
+    const CliRun run = RunCli(args);
+
+    EXPECT_EQ(run.exit, kExitPortUnavailable) << run.err;
+    EXPECT_TRUE(rack.HoldsImage(0, image));
+    EXPECT_TRUE(rack.HoldsImage(1, image));
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("1 of 3 ports did not succeed:\n  " + missing + ": the port does not exist (exit 1)\n"),
+              std::string::npos)
+        << run.out;
+}
+
 // Runs without an image: the checks and the settings alone, one unit each.
 struct CheckCase {
     const char* name;
