@@ -100,15 +100,20 @@ StopState StateAfterStop(const std::string& latestStep, const std::string& again
 // update again on the same port.
 std::string SameCommand(const CliContext& context, const std::string& imagePath)
 {
-    return "orvalenctl --port " + context.portPath + " flash " + imagePath;
+    // Quoted where a shell would split it; both shells take double quotes.
+    const auto word = [](const std::string& text) {
+        return text.find_first_of(" \t") == std::string::npos ? text : '"' + text + '"';
+    };
+    return "orvalenctl --port " + word(context.portPath) + " flash " + word(imagePath);
 }
 
 int ReportStopped(const CliContext& context, const std::string& imagePath, const FlashProgress& progress)
 {
     const StopState state = StateAfterStop(progress.LatestStep(), SameCommand(context, imagePath));
+    // Ctrl+C while the port was still being found stops before the first step.
+    const std::string during = progress.LatestStep().empty() ? "" : " (during: " + progress.LatestStep() + ")";
     return ReportFailure(context, ErrorKind::Interrupted,
-                         "Stopped by Ctrl+C after the current exchange (during: " + progress.LatestStep() + "). " +
-                             state.text,
+                         "Stopped by Ctrl+C after the current exchange" + during + ". " + state.text,
                          {{"result", kUpdateFailed},
                           {"imageLength", g_imageLength},
                           {"step", progress.LatestStep()},
