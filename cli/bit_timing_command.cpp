@@ -11,6 +11,7 @@
 #include "bit_timing_search.h"
 #include "exit_codes.h"
 #include "json_outcome.h"
+#include "verb_help.h"
 #include "verbs.h"
 
 namespace orvalenctl {
@@ -154,8 +155,8 @@ void RegisterBitTimingCommand(CLI::App& app, VerbRun& chosen)
     verb->add_option("--sample-point", options->samplingPoint,
                      "wanted sampling point in per cent (default 75, the middle of the advised 70-80 %)");
     verb->add_flag("--all", options->all, "list every valid combination, not only the best five");
-    verb->footer("Examples:\n  orvalenctl bit-timing 83.333k\n  orvalenctl bit-timing 500k --sample-point 87.5\n"
-                 "  orvalenctl --json bit-timing 1M --all");
+    DescribeVerb(*verb, {"orvalenctl bit-timing 83.333k", "orvalenctl bit-timing 500k --sample-point 87.5",
+                         "orvalenctl --json bit-timing 1M --all"});
     verb->callback([&chosen, options] {
         chosen = [options](CliContext& context) { return RunBitTiming(context, *options); };
     });

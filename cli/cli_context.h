@@ -25,6 +25,8 @@ struct CliContext {
     bool errIsTerminal = false;
     // --trace: where every port of the run writes its frames; none without.
     FrameTrace* trace = nullptr;
+    // No progress on `err`, only results and failures (flash --quiet).
+    bool quiet = false;
 };
 
 using VerbRun = std::function<int(CliContext&)>;

@@ -8,6 +8,7 @@
 
 #include "exit_codes.h"
 #include "json_outcome.h"
+#include "port_choice.h"
 #include "status_reply.h"
 #include "usb_latency.h"
 
@@ -95,6 +96,8 @@ std::string ExchangeFailureText(const CliContext& context, const CommandSpec& co
     return text.str();
 }
 
+} // namespace
+
 std::string IdentityCodes(const DeviceIdentity& identity)
 {
     char codes[64];
@@ -109,22 +112,21 @@ std::string OtherProductText(const std::string& portPath, const DeviceIdentity& 
            "). Check that the right port is chosen.";
 }
 
-} // namespace
-
 DevicePort::~DevicePort()
 {
     port_.ClosePort();
 }
 
-int DevicePort::Open(const CliContext& context)
+int DevicePort::Open(CliContext& context)
 {
     if (context.portPaths.size() > 1)
         return ReportFailure(
             context, ErrorKind::Usage,
             "This command works on one port; give --port once. Only flash and provision take several.");
-    if (context.portPath.empty())
-        return ReportFailure(context, ErrorKind::Usage,
-                             "No serial port given. Add --port PATH (see 'orvalenctl ports').");
+    if (PortToBeFound(context)) {
+        if (const int found = FindTheOneRepeater(context); found != kExitOk)
+            return found;
+    }
     if (port_.OpenPort(context.portPath, kLinkBitRate)) {
         tracing_.emplace(context.trace, port_, context.portPath);
         WarnAboutLatency(context, port_.LastOpenInfo());

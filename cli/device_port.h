@@ -24,8 +24,10 @@ public:
     DevicePort& operator=(const DevicePort&) = delete;
 
     // kExitOk, or the exit status once the user has been told why the port
-    // could not be opened and what to do about it.
-    int Open(const CliContext& context);
+    // could not be opened and what to do about it. With no port given, or
+    // --port auto, the one repeater that answers is found first and its port
+    // becomes context.portPath.
+    int Open(CliContext& context);
     CSerialPort& Port() { return port_; }
 
 private:

@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -11,99 +12,112 @@
 #include "device_port.h"
 #include "exit_codes.h"
 #include "flash_failure.h"
+#include "flash_progress.h"
 #include "image_file.h"
 #include "image_problem.h"
+#include "interrupt_watch.h"
 #include "json_outcome.h"
+#include "port_choice.h"
 #include "provision_run.h"
 #include "update_progress.h"
 #include "update_sequence.h"
+#include "verb_help.h"
 #include "verbs.h"
 
 namespace orvalenctl {
 
 namespace {
 
-// Step texts on their own lines, the flash progress as one line redrawn in
-// place: bar, percentage, bytes and time since the update began.
-class ConsoleProgress : public IUpdateProgress {
-public:
-    explicit ConsoleProgress(std::ostream& err) : err_(err), started_(std::chrono::steady_clock::now()) {}
-
-    void ResetProgress(uint32_t upper) override
-    {
-        EndBarLine();
-        range_ = upper;
-        lastPercent_ = -1;
-    }
-
-    void SetProgressText(const char* text) override
-    {
-        EndBarLine();
-        err_ << text << " ..." << std::endl;
-    }
-
-    void ReportFlashProgress(uint32_t position) override
-    {
-        const int percent = FlashPercent(position, range_);
-        if (percent == lastPercent_ && position < range_)
-            return;
-        lastPercent_ = percent;
-        DrawBar(percent, std::min(position, range_));
-    }
-
-    void FinishProgress(const char* text) override
-    {
-        EndBarLine();
-        err_ << text << " (" << ElapsedText() << ")" << std::endl;
-    }
-
-private:
-    static constexpr int kBarWidth = 40;
-
-    std::string ElapsedText() const
-    {
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started_;
-        char text[32];
-        std::snprintf(text, sizeof text, "%.1f s", elapsed.count());
-        return text;
-    }
-
-    void DrawBar(int percent, uint32_t position)
-    {
-        const int filled = percent * kBarWidth / 100;
-        char percentText[8];
-        std::snprintf(percentText, sizeof percentText, "%3d %%", percent);
-        err_ << "\r[" << std::string(static_cast<size_t>(filled), '#')
-             << std::string(static_cast<size_t>(kBarWidth - filled), '.') << "] " << percentText << "  " << position
-             << " / " << range_ << " bytes  " << ElapsedText() << std::flush;
-        barShown_ = true;
-    }
-
-    void EndBarLine()
-    {
-        if (!barShown_)
-            return;
-        err_ << std::endl;
-        barShown_ = false;
-    }
-
-    std::ostream& err_;
-    std::chrono::steady_clock::time_point started_;
-    uint32_t range_ = 0;
-    int lastPercent_ = -1;
-    bool barShown_ = false;
+struct FlashOptions {
+    std::string imagePath;
+    bool quiet = false;
 };
 
-void PrintFlashed(const CliContext& context, const UpdateOutcome& outcome)
+// Time and speed of a whole update, from its start to the new application's
+// answer; milliseconds so that the speed follows from the shown figures.
+struct FlashTiming {
+    int64_t milliseconds = 1;
+    int64_t bytesPerSecond = 0;
+};
+
+FlashTiming TimingOf(std::chrono::steady_clock::duration elapsed, uint32_t imageLength)
 {
-    if (context.json)
+    FlashTiming timing;
+    timing.milliseconds = std::max<int64_t>(1, std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    timing.bytesPerSecond = int64_t{imageLength} * 1000 / timing.milliseconds;
+    return timing;
+}
+
+std::string CrcText(uint16_t crc)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", unsigned{crc});
+    return text;
+}
+
+void PrintFlashed(const CliContext& context, const UpdateOutcome& outcome, const FlashTiming& timing)
+{
+    if (context.json) {
         PrintSuccess(context, {{"result", outcome.result},
                                {"imageLength", g_imageLength},
+                               {"imageCrc", outcome.imageCrc},
+                               {"imageCrcChecked", true},
+                               {"seconds", static_cast<double>(timing.milliseconds) / 1000.0},
+                               {"bytesPerSecond", timing.bytesPerSecond},
                                {"versionMajor", outcome.versionMajor},
                                {"versionMinor", outcome.versionMinor}});
-    else
-        context.out << "Firmware updated: the repeater runs application firmware V" << unsigned{outcome.versionMajor}
-                    << '.' << unsigned{outcome.versionMinor} << '\n';
+        return;
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f s", static_cast<double>(timing.milliseconds) / 1000.0);
+    context.out << "Firmware updated: the repeater runs application firmware V" << unsigned{outcome.versionMajor} << '.'
+                << unsigned{outcome.versionMinor} << '\n'
+                << "Image: " << g_imageLength << " bytes, CRC " << CrcText(outcome.imageCrc)
+                << ", checked by the repeater\n"
+                << "Time: " << seconds << ", " << timing.bytesPerSecond << " bytes/s\n";
+}
+
+// Where a stopped update left the repeater, by the latest step begun: before
+// the boot firmware was called nothing changed; once the finish step went
+// through the new application starts; in between the boot firmware waits.
+struct StopState {
+    const char* leftIn;
+    std::string text;
+};
+
+StopState StateAfterStop(const std::string& latestStep, const std::string& again)
+{
+    const UpdateTexts& texts = kUpdateTextsEnglish;
+    if (latestStep.empty() || latestStep == texts.checkRunning)
+        return {"unchanged", "Nothing was changed on the repeater."};
+    if (latestStep == texts.finish || latestStep == texts.checkApp)
+        return {"application", "The image was written and checked; the repeater starts its new application "
+                               "('orvalenctl identify' shows its version)."};
+    return {"boot", "The repeater is left in its boot firmware; the same command recovers it: " + again};
+}
+
+// "orvalenctl --port /dev/ttyUSB0 flash app.bin", the command that runs the
+// update again on the same port.
+std::string SameCommand(const CliContext& context, const std::string& imagePath)
+{
+    // Quoted where a shell would split it; both shells take double quotes.
+    const auto word = [](const std::string& text) {
+        return text.find_first_of(" \t") == std::string::npos ? text : '"' + text + '"';
+    };
+    return "orvalenctl --port " + word(context.portPath) + " flash " + word(imagePath);
+}
+
+int ReportStopped(const CliContext& context, const std::string& imagePath, const FlashProgress& progress)
+{
+    const StopState state = StateAfterStop(progress.LatestStep(), SameCommand(context, imagePath));
+    // Ctrl+C while the port was still being found stops before the first step.
+    const std::string during = progress.LatestStep().empty() ? "" : " (during: " + progress.LatestStep() + ")";
+    return ReportFailure(context, ErrorKind::Interrupted,
+                         "Stopped by Ctrl+C after the current exchange" + during + ". " + state.text,
+                         {{"result", kUpdateFailed},
+                          {"imageLength", g_imageLength},
+                          {"step", progress.LatestStep()},
+                          {"leftIn", state.leftIn}});
 }
 
 // The update's own code stays in "result"; how the failing exchange ended is
@@ -136,34 +150,52 @@ int FlashSeveral(const CliContext& context, const std::string& imagePath, std::s
     return RunOnPorts(context, ports, plan, RunInputs{imagePath, {}}, nullptr);
 }
 
-int RunFlash(CliContext& context, const std::string& imagePath)
+ProgressStyle StyleFor(const CliContext& context, const FlashOptions& options)
 {
-    ClearImageBuffer();
-    const ImageLoadResult loaded = LoadFirmwareImage(imagePath);
-    if (loaded.code != ImageOk)
-        return ReportFailure(context, ImageLoadKind(loaded.code),
-                             ImageLoadProblem(loaded.code, imagePath) + " Nothing was sent.");
-    g_imageLength = loaded.paddedLength;
-    const std::span<const uint8_t> image(g_imageBuffer.data(), g_imageLength);
-    if (context.portPaths.size() > 1 || context.portPath == "auto")
-        return FlashSeveral(context, imagePath, image);
+    if (options.quiet)
+        return ProgressStyle::Quiet;
+    return context.errIsTerminal ? ProgressStyle::Bar : ProgressStyle::Lines;
+}
 
+// One port: Ctrl+C lets the exchange under way finish, then the update stops.
+int FlashOne(CliContext& context, const FlashOptions& options, std::span<const uint8_t> image)
+{
+    InterruptWatch interrupts;
     DevicePort device;
     if (const int opened = device.Open(context); opened != kExitOk)
         return opened;
 
-    UpdateOptions options;
-    options.texts = &kUpdateTextsEnglish;
-    ConsoleProgress progress(context.err);
+    UpdateOptions update;
+    update.texts = &kUpdateTextsEnglish;
+    update.stopRequested = &interrupts.Flag();
+    FlashProgress progress(context.err, StyleFor(context, options));
     UpdateOutcome outcome;
+    const auto started = std::chrono::steady_clock::now();
     updateRunning = true;
-    UpdateThreadProc(device.Port(), image, progress, options,
+    UpdateThreadProc(device.Port(), image, progress, update,
                      [&outcome](const UpdateOutcome& result) { outcome = result; });
 
+    if (outcome.stopped)
+        return ReportStopped(context, options.imagePath, progress);
     if (outcome.result != kUpdateSucceeded)
         return ReportUpdateFailure(context, outcome);
-    PrintFlashed(context, outcome);
+    PrintFlashed(context, outcome, TimingOf(std::chrono::steady_clock::now() - started, g_imageLength));
     return kExitOk;
+}
+
+int RunFlash(CliContext& context, const FlashOptions& options)
+{
+    ClearImageBuffer();
+    const ImageLoadResult loaded = LoadFirmwareImage(options.imagePath);
+    if (loaded.code != ImageOk)
+        return ReportFailure(context, ImageLoadKind(loaded.code),
+                             ImageLoadProblem(loaded.code, options.imagePath) + " Nothing was sent.");
+    g_imageLength = loaded.paddedLength;
+    const std::span<const uint8_t> image(g_imageBuffer.data(), g_imageLength);
+    context.quiet = options.quiet;
+    if (context.portPaths.size() > 1 || context.portPath == kAutoPort)
+        return FlashSeveral(context, options.imagePath, image);
+    return FlashOne(context, options, image);
 }
 
 } // namespace
@@ -172,11 +204,15 @@ void RegisterFlashCommand(CLI::App& app, VerbRun& chosen)
 {
     CLI::App* verb = app.add_subcommand("flash", "replace the repeater's application firmware with a raw .bin image; "
                                                  "with several --port (or --port auto) on every repeater at once");
-    auto imagePath = std::make_shared<std::string>();
-    verb->add_option("IMAGE", *imagePath, "raw binary application image for flash address 0x08004000")->required();
-    verb->callback([&chosen, imagePath] {
-        chosen = [imagePath](CliContext& context) { return RunFlash(context, *imagePath); };
-    });
+    auto options = std::make_shared<FlashOptions>();
+    verb->add_option("IMAGE", options->imagePath, "raw binary application image for flash address 0x08004000")
+        ->required();
+    verb->add_flag("-q,--quiet", options->quiet, "show no progress, only the result and any failure");
+    DescribeVerb(*verb, {"orvalenctl -p /dev/ttyUSB0 flash application.bin",
+                         "orvalenctl flash application.bin 2> flash.log   (finds the one repeater; plain lines)",
+                         "orvalenctl --port auto --json flash application.bin   (every repeater at once)"});
+    verb->callback(
+        [&chosen, options] { chosen = [options](CliContext& context) { return RunFlash(context, *options); }; });
 }
 
 } // namespace orvalenctl

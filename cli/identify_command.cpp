@@ -8,32 +8,19 @@
 #include "exit_codes.h"
 #include "identification.h"
 #include "json_outcome.h"
+#include "repeater_probe.h"
+#include "verb_help.h"
 #include "verbs.h"
 
 namespace orvalenctl {
 
 namespace {
 
-const char* OutcomeName(IdentityOutcome outcome)
-{
-    switch (outcome) {
-    case IdentityOutcome::Application:
-        return "app";
-    case IdentityOutcome::Boot:
-        return "boot";
-    case IdentityOutcome::NoAnswer:
-        return "none";
-    case IdentityOutcome::OtherProduct:
-        break;
-    }
-    return "other";
-}
-
 // The identification's own fields: "result", "outcome" and, after a sound
 // answer, what the device said.
 nlohmann::ordered_json IdentityFields(CommandResult result, IdentityOutcome outcome, const DeviceIdentity& identity)
 {
-    nlohmann::ordered_json object{{"result", ResultCode(result)}, {"outcome", OutcomeName(outcome)}};
+    nlohmann::ordered_json object{{"result", ResultCode(result)}, {"outcome", IdentityOutcomeName(outcome)}};
     if (result == CommandResult::Ok) {
         object["versionMajor"] = identity.versionMajor;
         object["versionMinor"] = identity.versionMinor;
@@ -82,6 +69,8 @@ int RunIdentify(CliContext& context)
 void RegisterIdentifyCommand(CLI::App& app, VerbRun& chosen)
 {
     CLI::App* verb = app.add_subcommand("identify", "ask which firmware the repeater runs, and its version");
+    DescribeVerb(*verb, {"orvalenctl -p /dev/ttyUSB0 identify", "orvalenctl identify   (finds the one repeater)",
+                         "ORVALEN_PORT=/dev/ttyUSB0 orvalenctl --json identify"});
     verb->callback([&chosen] { chosen = RunIdentify; });
 }
 

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <iostream>
 #include <sstream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "exit_codes.h"
 #include "frame_trace.h"
 #include "json_outcome.h"
+#include "nearest_word.h"
 #include "version_text.h"
 #include "verbs.h"
 
@@ -45,6 +48,50 @@ bool JsonAsked(int argc, const char* const* argv)
     return std::find(argv + std::min(argc, 1), end, std::string_view("--json")) != end;
 }
 
+// The subcommands the command line chose, the tool first, e.g. tool,
+// settings, write.
+std::vector<CLI::App*> ChosenChain(CLI::App& app)
+{
+    std::vector<CLI::App*> chain{&app};
+    while (!chain.back()->get_subcommands().empty())
+        chain.push_back(chain.back()->get_subcommands().front());
+    return chain;
+}
+
+// Every name of the options along `chain`: "-p", "--port", "--json", ...
+std::vector<std::string> OptionNames(const std::vector<CLI::App*>& chain)
+{
+    std::vector<std::string> names;
+    for (const CLI::App* app : chain) {
+        for (const CLI::Option* option : app->get_options()) {
+            std::istringstream all(option->get_name(false, true));
+            for (std::string name; std::getline(all, name, ',');)
+                names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// "Unknown 'stauts': did you mean 'status'?", a line for each argument that
+// was not expected and is close to a command or option that fits there.
+std::string Suggestions(CLI::App& app)
+{
+    const std::vector<CLI::App*> chain = ChosenChain(app);
+    std::vector<std::string> verbs;
+    for (const CLI::App* verb : chain.back()->get_subcommands([](CLI::App*) { return true; }))
+        verbs.push_back(verb->get_name());
+    const std::vector<std::string> options = OptionNames(chain);
+    std::string lines;
+    for (const std::string& extra : app.remaining(true)) {
+        const bool isOption = extra.starts_with('-');
+        const std::string typed = isOption ? extra.substr(0, extra.find('=')) : extra;
+        const std::string nearest = NearestWord(typed, isOption ? options : verbs);
+        if (!nearest.empty())
+            lines += "Unknown '" + typed + "': did you mean '" + nearest + "'?\n";
+    }
+    return lines;
+}
+
 // CLI11's own report of a parse error (or the help and version it prints),
 // with --json the usage error object as well.
 int ReportParseError(CLI::App& app, const CLI::ParseError& error, CliContext& context, int argc,
@@ -57,6 +104,8 @@ int ReportParseError(CLI::App& app, const CLI::ParseError& error, CliContext& co
     }
     context.json = JsonAsked(argc, argv);
     std::string message = said.str();
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr)
+        message.insert(message.find('\n') + 1, Suggestions(app));
     while (!message.empty() && message.back() == '\n')
         message.pop_back();
     return ReportFailure(context, ErrorKind::Usage, message);
@@ -81,10 +130,13 @@ int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostr
 
     CliContext context{{}, false, out, err, in, {}, errIsTerminal};
     // One value per --port, so "--port P identify" never takes the verb for a port.
-    app.add_option("--port", context.portPaths,
-                   "serial port of the repeater, e.g. /dev/ttyUSB0; flash and provision take it more than once, "
-                   "provision also 'auto'")
-        ->allow_extra_args(false);
+    app.add_option("-p,--port", context.portPaths,
+                   "serial port of the repeater, e.g. /dev/ttyUSB0; default $ORVALEN_PORT, else 'auto': ask every "
+                   "listed port and use the one repeater that answers. flash and provision take it more than once, "
+                   "and with 'auto' work on every repeater that answers")
+        ->allow_extra_args(false)
+        ->type_name("PATH")
+        ->envname("ORVALEN_PORT");
     app.add_flag("--json", context.json,
                  "print the result, or the error, as one JSON object with \"ok\" and \"exitCode\"");
     std::string tracePath;

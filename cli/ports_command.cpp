@@ -7,6 +7,7 @@
 #include "exit_codes.h"
 #include "port_discovery.h"
 #include "usb_latency.h"
+#include "verb_help.h"
 #include "verbs.h"
 
 namespace orvalenctl {
@@ -95,6 +96,7 @@ void RegisterPortsCommand(CLI::App& app, VerbRun& chosen)
                  "number, /dev/serial/by-id name and latency timer\n"
                  "(--json: [{\"path\":...,\"latencyTimerMs\":N|null,\"description\":...|null,"
                  "\"serialNumber\":...|null,\"byId\":...|null}], \"pathHex\" added for a path that is not UTF-8)");
+    DescribeVerb(*verb, {"orvalenctl ports", "orvalenctl --json ports"});
     verb->callback([&chosen] { chosen = RunPorts; });
 }
 

@@ -13,6 +13,7 @@
 #include "json_outcome.h"
 #include "provision_run.h"
 #include "settings_file_reader.h"
+#include "verb_help.h"
 #include "verbs.h"
 
 namespace orvalenctl {
@@ -101,6 +102,9 @@ void RegisterProvisionCommand(CLI::App& app, VerbRun& chosen)
                      "append one record per port to FILE as it finishes: CSV, or JSON lines when FILE ends in .jsonl");
     verb->add_option("--expect-version", options->expectedVersion,
                      "MAJOR.MINOR the application must report at the end (the image does not carry its version)");
+    DescribeVerb(*verb, {"orvalenctl -p /dev/ttyUSB0 -p /dev/ttyUSB1 provision --image app.bin --settings line.json",
+                         "orvalenctl --port auto provision --image app.bin --expect-version 2.5 --report line.csv",
+                         "orvalenctl --port auto --json provision --settings line.json"});
     verb->callback([&chosen, options] {
         chosen = [options](CliContext& context) { return RunProvision(context, *options); };
     });

@@ -9,6 +9,7 @@
 
 #include "interrupt_watch.h"
 #include "json_outcome.h"
+#include "port_choice.h"
 #include "port_discovery.h"
 #include "progress_board.h"
 #include "provision_summary.h"
@@ -19,7 +20,6 @@ namespace orvalenctl {
 
 namespace {
 
-constexpr const char* kAutoPort = "auto";
 // How often the live lines are drawn again.
 constexpr std::chrono::milliseconds kRedrawInterval{200};
 
@@ -27,7 +27,7 @@ int FindAutoPorts(const CliContext& context, std::vector<std::string>& ports)
 {
     const std::vector<std::string> candidates = ListSystemSerialPorts();
     context.err << "Looking for repeaters on " << candidates.size() << " listed ports ..." << std::endl;
-    ports = FindRepeaters(candidates);
+    ports = FindRepeaters(candidates, context.trace);
     if (ports.empty())
         return ReportFailure(context, ErrorKind::NoAnswer,
                              "No repeater answered on any listed port. Check power and cables, or name the ports with "
@@ -76,8 +76,10 @@ int RunOnPorts(const CliContext& context, const std::vector<std::string>& ports,
                const RunInputs& inputs, ProvisionReport* report)
 {
     InterruptWatch interrupts;
-    ProgressBoard board(context.err, context.errIsTerminal, ports,
-                        context.errIsTerminal ? TerminalColumns() : 80);
+    // A stream without a buffer drops what it is given: the board of a quiet run.
+    std::ostream nowhere(nullptr);
+    const bool live = context.errIsTerminal && !context.quiet;
+    ProgressBoard board(context.quiet ? nowhere : context.err, live, ports, live ? TerminalColumns() : 80);
     std::vector<PortRecord> records(ports.size());
     std::mutex mutex; // guards `finished` and context.out
     std::condition_variable oneFinished;

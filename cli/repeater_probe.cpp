@@ -1,44 +1,88 @@
 #include "repeater_probe.h"
 
+#include <optional>
 #include <thread>
 
+#include "device_port.h"
+#include "frame_trace.h"
 #include "frame.h"
-#include "identification.h"
 #include "serial_port.h"
 
 namespace orvalenctl {
 
 namespace {
 
-bool RepeaterAnswers(const std::string& path)
+std::optional<PortAnswer> AskIdentity(const std::string& path, FrameTrace* trace)
 {
     CSerialPort port;
     if (!port.OpenPort(path, kLinkBitRate))
-        return false;
-    DeviceIdentity identity;
-    const CommandResult result = ReadIdentification(port, identity);
-    const IdentityOutcome outcome = ClassifyIdentity(result, identity);
+        return std::nullopt;
+    const PortTracing tracing(trace, port, path);
+    PortAnswer answer{path, IdentityOutcome::NoAnswer, {}};
+    const CommandResult result = ReadIdentification(port, answer.identity);
+    answer.outcome = ClassifyIdentity(result, answer.identity);
     port.ClosePort();
-    return outcome == IdentityOutcome::Application || outcome == IdentityOutcome::Boot;
+    if (result != CommandResult::Ok)
+        return std::nullopt;
+    return answer;
 }
 
 } // namespace
 
-std::vector<std::string> FindRepeaters(const std::vector<std::string>& candidates)
+std::vector<PortAnswer> ProbePorts(const std::vector<std::string>& candidates, FrameTrace* trace)
 {
-    // One flag per candidate, each written by its own thread only.
-    std::vector<char> answered(candidates.size(), 0);
+    // One slot per candidate, each written by its own thread only.
+    std::vector<std::optional<PortAnswer>> answers(candidates.size());
     std::vector<std::thread> probes;
     for (size_t index = 0; index < candidates.size(); ++index)
-        probes.emplace_back([&, index] { answered[index] = RepeaterAnswers(candidates[index]) ? 1 : 0; });
+        probes.emplace_back([&, index] { answers[index] = AskIdentity(candidates[index], trace); });
     for (std::thread& probe : probes)
         probe.join();
-    std::vector<std::string> found;
-    for (size_t index = 0; index < candidates.size(); ++index) {
-        if (answered[index] != 0)
-            found.push_back(candidates[index]);
+    std::vector<PortAnswer> found;
+    for (std::optional<PortAnswer>& answer : answers) {
+        if (answer)
+            found.push_back(std::move(*answer));
     }
     return found;
+}
+
+bool IsRepeater(const PortAnswer& answer)
+{
+    return answer.outcome == IdentityOutcome::Application || answer.outcome == IdentityOutcome::Boot;
+}
+
+std::vector<std::string> FindRepeaters(const std::vector<std::string>& candidates, FrameTrace* trace)
+{
+    std::vector<std::string> found;
+    for (const PortAnswer& answer : ProbePorts(candidates, trace)) {
+        if (IsRepeater(answer))
+            found.push_back(answer.port);
+    }
+    return found;
+}
+
+const char* IdentityOutcomeName(IdentityOutcome outcome)
+{
+    switch (outcome) {
+    case IdentityOutcome::Application:
+        return "app";
+    case IdentityOutcome::Boot:
+        return "boot";
+    case IdentityOutcome::NoAnswer:
+        return "none";
+    case IdentityOutcome::OtherProduct:
+        break;
+    }
+    return "other";
+}
+
+std::string DescribeAnswer(const PortAnswer& answer)
+{
+    if (!IsRepeater(answer))
+        return answer.port + " (another device: " + IdentityCodes(answer.identity) + ")";
+    const char* firmware = answer.outcome == IdentityOutcome::Application ? "application" : "boot";
+    return answer.port + " (repeater, " + firmware + " firmware V" + std::to_string(answer.identity.versionMajor) +
+           "." + std::to_string(answer.identity.versionMinor) + ")";
 }
 
 } // namespace orvalenctl

@@ -3,6 +3,7 @@
 #include "device_port.h"
 #include "exit_codes.h"
 #include "status_commands.h"
+#include "verb_help.h"
 #include "verbs.h"
 
 namespace orvalenctl {
@@ -26,6 +27,7 @@ int RunResetCan(CliContext& context)
 void RegisterResetCanCommand(CLI::App& app, VerbRun& chosen)
 {
     CLI::App* verb = app.add_subcommand("reset-can", "reset the repeater's CAN communication");
+    DescribeVerb(*verb, {"orvalenctl -p /dev/ttyUSB0 reset-can", "orvalenctl --json reset-can"});
     verb->callback([&chosen] { chosen = RunResetCan; });
 }
 

@@ -12,6 +12,7 @@
 #include "settings_file_reader.h"
 #include "settings_json.h"
 #include "texts_config.h"
+#include "verb_help.h"
 #include "verbs.h"
 
 namespace orvalenctl {
@@ -159,6 +160,8 @@ void RegisterSettingsCommands(CLI::App& app, VerbRun& chosen)
     // Checked here rather than by CLI11, which would report a mistyped action
     // as a missing one.
     group->require_subcommand(0, 1);
+    DescribeVerb(*group, {"orvalenctl -p /dev/ttyUSB0 --json settings read > settings.json",
+                          "orvalenctl -p /dev/ttyUSB0 settings write settings.json", "orvalenctl settings defaults"});
     group->callback([&chosen, group] {
         if (group->get_subcommands().empty())
             chosen = [](CliContext& context) {
@@ -169,6 +172,8 @@ void RegisterSettingsCommands(CLI::App& app, VerbRun& chosen)
     });
 
     CLI::App* read = group->add_subcommand("read", "print the settings the repeater holds");
+    DescribeVerb(*read, {"orvalenctl -p /dev/ttyUSB0 settings read",
+                         "orvalenctl -p /dev/ttyUSB0 --json settings read > settings.json"});
     read->callback([&chosen] { chosen = RunSettingsRead; });
 
     auto path = std::make_shared<std::string>();
@@ -176,6 +181,8 @@ void RegisterSettingsCommands(CLI::App& app, VerbRun& chosen)
     CLI::App* write = group->add_subcommand("write", "send the settings of a JSON file (as 'settings read' prints)");
     write->add_option("FILE", *path, "settings file, or - to read it from standard input")->required();
     write->add_flag("--strict", *strict, "refuse a file with values the repeater would not take as given");
+    DescribeVerb(*write, {"orvalenctl -p /dev/ttyUSB0 settings write settings.json",
+                          "orvalenctl settings write --strict - < settings.json"});
     write->callback([&chosen, path, strict] {
         chosen = [path, strict](CliContext& context) { return RunSettingsWrite(context, *path, *strict); };
     });
@@ -183,10 +190,13 @@ void RegisterSettingsCommands(CLI::App& app, VerbRun& chosen)
     CLI::App* diff = group->add_subcommand(
         "diff", "compare the repeater's settings with a settings file (exit 0 same, 1 different)");
     diff->add_option("FILE", *path, "settings file, or - to read it from standard input")->required();
+    DescribeVerb(*diff,
+                 {"orvalenctl -p /dev/ttyUSB0 settings diff line.json", "orvalenctl --json settings diff line.json"});
     diff->callback(
         [&chosen, path] { chosen = [path](CliContext& context) { return RunSettingsDiff(context, *path); }; });
 
     CLI::App* defaults = group->add_subcommand("defaults", "send the default settings");
+    DescribeVerb(*defaults, {"orvalenctl -p /dev/ttyUSB0 settings defaults", "orvalenctl --json settings defaults"});
     defaults->callback([&chosen] { chosen = RunSettingsDefaults; });
 }
 

@@ -10,6 +10,7 @@
 #include "json_outcome.h"
 #include "monitor_step.h"
 #include "status_rows.h"
+#include "verb_help.h"
 #include "verbs.h"
 
 namespace orvalenctl {
@@ -124,6 +125,9 @@ void RegisterStatusCommand(CLI::App& app, VerbRun& chosen)
                    "over the last second")
         ->needs(watch);
     verb->add_flag("--csv", options->csv, "print a CSV header, then one line per reading with an ISO-8601 time");
+    DescribeVerb(*verb, {"orvalenctl -p /dev/ttyUSB0 status",
+                         "orvalenctl -p /dev/ttyUSB0 status --watch --interval 1000 --csv > counters.csv",
+                         "orvalenctl --json status --watch --keep-going --delta"});
     verb->callback([&chosen, options] {
         chosen = [options](CliContext& context) { return RunStatus(context, *options); };
     });

@@ -133,6 +133,16 @@ check "ports lists COM6" 0 '^COM6$'
 ctl --port COM5 --json identify
 check "identify" 0 '^{"ok":true,"exitCode":0,"result":0,"outcome":"app","versionMajor":2,"versionMinor":5,"productCode":193,"firmwareKind":161}$'
 
+ctl -p COM5 --json identify
+check "identify with -p" 0 '"outcome":"app"'
+export ORVALEN_PORT=COM5
+ctl --json identify
+unset ORVALEN_PORT
+check "identify on ORVALEN_PORT" 0 '"outcome":"app"'
+# COM5 is the one listed port where a repeater answers.
+ctl --json identify
+check "identify finds the repeater itself" 0 '"outcome":"app"'
+
 ctl --port COM5 --json settings read
 check "settings read" 0 '"txTimeoutMs":'
 sed -e 's/"txTimeoutMs":[0-9]*/"txTimeoutMs":750/' -e 's/"rxBufferCount":[0-9]*/"rxBufferCount":321/' \

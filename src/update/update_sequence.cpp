@@ -159,6 +159,7 @@ int UpdateSequence::FlashAndRun()
     if (erased != kUpdateSucceeded || WriteFlashImage() != kUpdateSucceeded)
         return kUpdateFailed;
     const uint16_t imageCrc = Crc16ModbusLong(image_.size(), image_.data());
+    outcome_.imageCrc = imageCrc;
     const int finished = FlashStep(texts_.finish, texts_.finishFailed, Command::FinishAndRunApp,
                                    [this, imageCrc](FlashReply& reply) {
                                        return FinishAndRunApp(port_, imageLength_, imageCrc, reply);

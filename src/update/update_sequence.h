@@ -51,6 +51,9 @@ struct UpdateOutcome {
     // After a failed firmware check: what the device said it is, when it
     // answered soundly.
     DeviceIdentity answeredIdentity;
+    // The whole image's CRC, sent with the finish step; after success the
+    // repeater has checked the written flash against it.
+    uint16_t imageCrc = 0;
     // Failed because stopRequested was seen; no step failed, nothing is shown.
     bool stopped = false;
 };

@@ -201,7 +201,6 @@ const EarlyFailureCase kEarlyFailures[] = {
     {"portsUnknownOption", {"ports", "--bogus", "--json"}, kExitUsage, "usage", "--bogus"},
     {"flashWithoutImage", {"--json", "flash"}, kExitUsage, "usage", "IMAGE"},
     {"settingsWithoutAction", {"--json", "settings"}, kExitUsage, "usage", "settings needs one of"},
-    {"identifyWithoutPort", {"--json", "identify"}, kExitUsage, "usage", "No serial port given"},
     {"statusOnTwoPorts", {"--json", "--port", "a", "--port", "b", "status"}, kExitUsage, "usage", "works on one port"},
     {"statusCsvWithJson",
      {"--json", "--port", kNoSuchPort, "status", "--csv"},

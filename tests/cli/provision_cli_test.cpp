@@ -16,6 +16,7 @@
 #include "exit_codes.h"
 #include "orvalenctl.h"
 #include "repeater_config.h"
+#include "support/private_ports.h"
 #include "support/temp_folder.h"
 #include "support/update_support.h"
 
@@ -276,6 +277,28 @@ TEST(FlashSeveral, FlashesEveryRepeaterAndNamesThePortThatFailed)
               std::string::npos)
         << run.out;
     EXPECT_NE(run.err.find(rack.Port(0) + ": Calling the boot firmware"), std::string::npos) << run.err;
+}
+
+// --quiet leaves out the live lines; the summary and the failures stay.
+TEST(FlashSeveral, QuietShowsNoProgress)
+{
+    Rack rack({Device(), Device()});
+    ASSERT_TRUE(rack.Started());
+    TempFolder folder;
+    const std::vector<uint8_t> image = MakeImage(16388, 4);
+    const std::string missing = (folder.Path() / "ttyUSB9").string();
+
+    std::vector<std::string> args = rack.Args({});
+    args.insert(args.end(), {"--port", missing, "flash", "-q", folder.Write("app.bin", image)});
+    const CliRun run = RunCli(args);
+
+    EXPECT_EQ(run.exit, kExitPortUnavailable) << run.err;
+    EXPECT_TRUE(rack.HoldsImage(0, image));
+    EXPECT_TRUE(rack.HoldsImage(1, image));
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("1 of 3 ports did not succeed:\n  " + missing + ": the port does not exist (exit 1)\n"),
+              std::string::npos)
+        << run.out;
 }
 
 // Runs without an image: the checks and the settings alone, one unit each.
@@ -539,43 +562,30 @@ TEST(ProvisionInterrupted, StopsEveryPortAfterItsCurrentExchange)
 // are provisioned, a device of another product is left alone.
 TEST(ProvisionAuto, FindsTheRepeatersAmongTheListedPorts)
 {
-    const fs::path runtime = fs::temp_directory_path() / ("orvalen-auto-" + std::to_string(::getpid()));
-    fs::create_directories(runtime);
-    const char* previous = std::getenv("XDG_RUNTIME_DIR");
-    const std::string saved = previous ? previous : "";
-    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    sim::HostOptions published;
-    published.publish = true;
-    {
-        Rack rack({kApplication, OtherProduct(), Device()}, published);
-        ASSERT_TRUE(rack.Started());
-        TempFolder folder;
-        const std::string settingsPath = folder.Write("line.json", {kSettingsJson.begin(), kSettingsJson.end()});
+    testsupport::PrivatePortList list;
+    Rack rack({kApplication, OtherProduct(), Device()}, testsupport::PrivatePortList::Published("unit"));
+    ASSERT_TRUE(rack.Started());
+    TempFolder folder;
+    const std::string settingsPath = folder.Write("line.json", {kSettingsJson.begin(), kSettingsJson.end()});
 
-        const CliRun run = RunCli({"--json", "--port", "auto", "provision", "--settings", settingsPath});
+    const CliRun run = RunCli({"--json", "--port", "auto", "provision", "--settings", settingsPath});
 
-        std::map<std::string, nlohmann::json> records;
-        for (const std::string& line : Lines(run.out)) {
-            const auto record = nlohmann::json::parse(line);
-            records[record["port"]] = record;
-        }
-        ASSERT_EQ(records.size(), 2u) << run.out << run.err;
-        EXPECT_EQ(records[rack.Port(0)]["result"], "ok");
-        EXPECT_EQ(records[rack.Port(2)]["result"], "failed") << "the boot firmware alone is no finished unit";
-        EXPECT_FALSE(records.contains(rack.Port(1)));
-        EXPECT_EQ(run.exit, kExitRefused);
-        EXPECT_EQ(rack.Settings(0), SettingsOfTheFile());
-        const size_t found = run.err.find("Found 2:");
-        ASSERT_NE(found, std::string::npos) << run.err;
-        const std::string foundLine = run.err.substr(found, run.err.find('\n', found) - found);
-        EXPECT_NE(foundLine.find(" " + rack.Port(0)), std::string::npos) << foundLine;
-        EXPECT_NE(foundLine.find(" " + rack.Port(2)), std::string::npos) << foundLine;
+    std::map<std::string, nlohmann::json> records;
+    for (const std::string& line : Lines(run.out)) {
+        const auto record = nlohmann::json::parse(line);
+        records[record["port"]] = record;
     }
-    if (previous)
-        ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_RUNTIME_DIR");
-    fs::remove_all(runtime);
+    ASSERT_EQ(records.size(), 2u) << run.out << run.err;
+    EXPECT_EQ(records[rack.Port(0)]["result"], "ok");
+    EXPECT_EQ(records[rack.Port(2)]["result"], "failed") << "the boot firmware alone is no finished unit";
+    EXPECT_FALSE(records.contains(rack.Port(1)));
+    EXPECT_EQ(run.exit, kExitRefused);
+    EXPECT_EQ(rack.Settings(0), SettingsOfTheFile());
+    const size_t found = run.err.find("Found 2:");
+    ASSERT_NE(found, std::string::npos) << run.err;
+    const std::string foundLine = run.err.substr(found, run.err.find('\n', found) - found);
+    EXPECT_NE(foundLine.find(" " + rack.Port(0)), std::string::npos) << foundLine;
+    EXPECT_NE(foundLine.find(" " + rack.Port(2)), std::string::npos) << foundLine;
 }
 
 } // namespace

@@ -35,7 +35,6 @@ const UsageCase kUsageCases[] = {
     {"noVerb", {"--port", kDevice}, "No command given"},
     {"unknownVerb", {"--port", kDevice, "frobnicate"}, "not expected: frobnicate"},
     {"unknownSettingsAction", {"--port", kDevice, "settings", "erase"}, "not expected: erase"},
-    {"noPort", {"identify"}, "No serial port given. Add --port PATH"},
     {"settingsWithoutAction",
      {"--port", kDevice, "settings"},
      "settings needs one of: read, write FILE, diff FILE, defaults"},

@@ -131,7 +131,10 @@ if [ -f "$completion" ]; then
     expect_offered "orvalenctl " $(help_verbs)
     expect_offered "orvalenctl --" $(help_options)
     expect_offered "orvalenctl settings " $(help_verbs settings)
-    expect_offered "orvalenctl --port /dev/ttyS0 status --" $(help_options status)
+    for verb in $(help_verbs); do
+        expect_offered "orvalenctl --port /dev/ttyS0 $verb --" $(help_options "$verb")
+        expect_offered "orvalenctl -p /dev/ttyS0 $verb --" $(help_options "$verb")
+    done
 else
     fail "no bash completion for orvalenctl"
 fi

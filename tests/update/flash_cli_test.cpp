@@ -167,9 +167,10 @@ TEST_F(FlashCommandTest, WritesTheImageAndShowsItsProgress)
     const auto run = Flash(folder_.Write("app.bin", image));
 
     EXPECT_EQ(run.exit, kExitOk) << run.err;
-    EXPECT_EQ(run.out, "Firmware updated: the repeater runs application firmware V2.5\n");
-    for (const char* step : {"Checking the running firmware ...", "Preparing the flash update ...",
-                             "Writing the flash ...", "] 100 %  16388 / 16388 bytes", "Firmware update succeeded ("})
+    EXPECT_TRUE(run.out.starts_with("Firmware updated: the repeater runs application firmware V2.5\n")) << run.out;
+    for (const char* step :
+         {"Checking the running firmware ...", "Preparing the flash update ...", "Writing the flash ...",
+          "Writing the flash: 100 %  16388 / 16388 bytes", "Firmware update succeeded ("})
         EXPECT_NE(run.err.find(step), std::string::npos) << step << " in\n" << run.err;
     device.WithModel([&](sim::RepeaterModel& model) {
         EXPECT_EQ(model.LastFinishedImageLength(), 16388u);
