@@ -37,6 +37,7 @@ constexpr const char* kExitStatusHelp =
     "3 no answer; 4 damaged or incomplete answer; 5 answer from another address or command;\n"
     "6 the repeater refused, or the device is not this repeater; 130 stopped by Ctrl+C.\n"
     "With several ports (flash, provision): 0 when every port succeeded, else the highest status among them.\n"
+    "settings diff: 0 when the repeater holds the file's settings, 1 when it does not.\n"
     "With --json every run prints one JSON object on stdout (one per line for status --watch and several ports):\n"
     "\"ok\", \"exitCode\", on failure \"error\":{\"kind\",\"message\"}, then the command's own fields.";
 
@@ -141,7 +142,8 @@ int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostr
                  "print the result, or the error, as one JSON object with \"ok\" and \"exitCode\"");
     std::string tracePath;
     app.add_option("--trace", tracePath,
-                   "write every frame sent and received to FILE, with times in ms and how each answer was judged");
+                   "write every frame sent and received to FILE, with times in ms and how each answer was judged")
+        ->type_name("FILE");
 
     VerbRun chosen;
     for (VerbRegistration registerVerb : kVerbs)
