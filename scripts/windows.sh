@@ -152,6 +152,12 @@ check "settings write" 0
 ctl --port COM5 --json settings read
 check "settings read back" 0 '"rxBufferCount":321'
 cmp -s "$WORK/out" "$WORK/settings.json" || fail "settings read back: differs from what was written"
+ctl --port COM5 settings diff settings.json
+check "settings diff, same" 0 '^The repeater holds the settings of settings.json.$'
+
+ctl --port COM5 --trace trace.txt identify
+tr -d '\r' < "$WORK/trace.txt" > "$WORK/out"
+check "identify with --trace" 0 '^ *[0-9.]* COM5 <- 01 2B 02 05 C1 A1 [0-9A-F ]* ok$'
 
 ctl --port COM5 --json status
 check "status" 0 '^{"ok":true,"exitCode":0,"can0":{"txComplete":[0-9]*,.*},"can1":{.*"crcError":[0-9]*}}$'
