@@ -185,13 +185,9 @@ int FlashOne(CliContext& context, const FlashOptions& options, std::span<const u
 
 int RunFlash(CliContext& context, const FlashOptions& options)
 {
-    ClearImageBuffer();
-    const ImageLoadResult loaded = LoadFirmwareImage(options.imagePath);
-    if (loaded.code != ImageOk)
-        return ReportFailure(context, ImageLoadKind(loaded.code),
-                             ImageLoadProblem(loaded.code, options.imagePath) + " Nothing was sent.");
-    g_imageLength = loaded.paddedLength;
-    const std::span<const uint8_t> image(g_imageBuffer.data(), g_imageLength);
+    std::span<const uint8_t> image;
+    if (const int loaded = LoadImageToFlash(context, options.imagePath, image); loaded != kExitOk)
+        return loaded;
     context.quiet = options.quiet;
     if (context.portPaths.size() > 1 || context.portPath == kAutoPort)
         return FlashSeveral(context, options.imagePath, image);

@@ -1,5 +1,7 @@
 #include "image_problem.h"
 
+#include "exit_codes.h"
+
 namespace orvalenctl {
 
 std::string ImageLoadProblem(ImageLoadCode code, const std::string& path)
@@ -28,6 +30,18 @@ std::string ImageLoadProblem(ImageLoadCode code, const std::string& path)
 ErrorKind ImageLoadKind(ImageLoadCode code)
 {
     return code == ImageOpenFailed || code == ImageReadShort ? ErrorKind::File : ErrorKind::Image;
+}
+
+int LoadImageToFlash(const CliContext& context, const std::string& path, std::span<const uint8_t>& image)
+{
+    ClearImageBuffer();
+    const ImageLoadResult loaded = LoadFirmwareImage(path);
+    if (loaded.code != ImageOk)
+        return ReportFailure(context, ImageLoadKind(loaded.code),
+                             ImageLoadProblem(loaded.code, path) + " Nothing was sent.");
+    g_imageLength = loaded.paddedLength;
+    image = std::span<const uint8_t>(g_imageBuffer.data(), g_imageLength);
+    return kExitOk;
 }
 
 } // namespace orvalenctl

@@ -1,5 +1,9 @@
 #pragma once
+#include <cstdint>
+#include <span>
 #include <string>
+
+#include "cli_context.h"
 
 #include "image_file.h"
 #include "json_outcome.h"
@@ -12,5 +16,10 @@ std::string ImageLoadProblem(ImageLoadCode code, const std::string& path);
 // "file" when the file could not be read, "image" when what it holds cannot
 // be flashed.
 ErrorKind ImageLoadKind(ImageLoadCode code);
+
+// Loads the image at `path` into the program's image buffer and sets `image`
+// to it; kExitOk, or the exit status once the user has been told why it
+// cannot be flashed.
+int LoadImageToFlash(const CliContext& context, const std::string& path, std::span<const uint8_t>& image);
 
 } // namespace orvalenctl

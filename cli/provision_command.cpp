@@ -44,13 +44,8 @@ std::optional<FirmwareVersion> ParseFirmwareVersion(const std::string& text)
 int PreparePlan(const CliContext& context, const ProvisionOptions& options, ProvisionPlan& plan)
 {
     if (!options.imagePath.empty()) {
-        ClearImageBuffer();
-        const ImageLoadResult loaded = LoadFirmwareImage(options.imagePath);
-        if (loaded.code != ImageOk)
-            return ReportFailure(context, ImageLoadKind(loaded.code),
-                                 ImageLoadProblem(loaded.code, options.imagePath) + " Nothing was sent.");
-        g_imageLength = loaded.paddedLength;
-        plan.image = std::span<const uint8_t>(g_imageBuffer.data(), g_imageLength);
+        if (const int loaded = LoadImageToFlash(context, options.imagePath, plan.image); loaded != kExitOk)
+            return loaded;
     }
     if (!options.settingsPath.empty()) {
         RepeaterConfig config;

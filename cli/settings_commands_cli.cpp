@@ -38,7 +38,9 @@ void PrintSettingsText(const CliContext& context, const RepeaterConfig& config)
         << (config.useDifferentBps != 0 ? " (own rate)\n" : " (not used: CAN1 runs at CAN0's rate)\n");
 }
 
-int RunSettingsRead(CliContext& context)
+// The settings the repeater holds, after the read's clamps; kExitOk, or the
+// exit status once the failure has been told.
+int ReadHeldSettings(CliContext& context, RepeaterConfig& config)
 {
     DevicePort device;
     if (const int opened = device.Open(context); opened != kExitOk)
@@ -48,9 +50,15 @@ int RunSettingsRead(CliContext& context)
     const CommandResult result = ReadSettings(device.Port(), block);
     if (result != CommandResult::Ok)
         return ReportExchangeFailure(context, Command::ReadSettings, result, "the settings read");
-
-    RepeaterConfig config;
     ApplySettingsBlock(config, block);
+    return kExitOk;
+}
+
+int RunSettingsRead(CliContext& context)
+{
+    RepeaterConfig config;
+    if (const int read = ReadHeldSettings(context, config); read != kExitOk)
+        return read;
     if (context.json)
         PrintSuccess(context, SettingsToJson(config));
     else
@@ -120,16 +128,9 @@ int RunSettingsDiff(CliContext& context, const std::string& path)
     if (const int loaded = LoadSettingsToSend(context, path, false, wanted, clamps); loaded != kExitOk)
         return loaded;
 
-    DevicePort device;
-    if (const int opened = device.Open(context); opened != kExitOk)
-        return opened;
-    SettingsBlock block{};
-    const CommandResult result = ReadSettings(device.Port(), block);
-    if (result != CommandResult::Ok)
-        return ReportExchangeFailure(context, Command::ReadSettings, result, "the settings read");
-
     RepeaterConfig held, written;
-    ApplySettingsBlock(held, block);
+    if (const int read = ReadHeldSettings(context, held); read != kExitOk)
+        return read;
     // Through the wire form and back, so the file is judged as the repeater
     // would hold it after a write.
     ApplySettingsBlock(written, BuildSettingsBlock(wanted));
