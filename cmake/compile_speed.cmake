@@ -79,6 +79,10 @@ option(ORVALEN_UNITY "Compile the files of a target in batches" ON)
 function(orvalen_unity target)
   if(ORVALEN_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # GCC warns when a class derives from an unnamed-namespace type declared
+    # in an included file (a test fixture and its TEST_F): in a batch every
+    # file is included, though each type is still used in its own unit only.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
