@@ -1,5 +1,6 @@
 # What each kind of target needs to compile fast: moc only on Qt targets,
-# precompiled headers, and one translation unit for orvalenctl's code.
+# precompiled headers, files compiled in batches, and one translation unit for
+# orvalenctl's code.
 #
 # Most translation units of one kind parse the same large third-party headers
 # (Qt Widgets, GoogleTest). Each kind gets one small

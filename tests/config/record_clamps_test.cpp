@@ -8,7 +8,7 @@
 
 namespace {
 
-const UserBpsSetup kUser500k = ComposeBpsSetup(3, 12, 3) | kBpsSetFlag;
+const UserBpsSetup k500k = ComposeBpsSetup(3, 12, 3) | kBpsSetFlag;
 
 struct ProfileCase {
     const char* name;
@@ -47,7 +47,7 @@ const ProfileCase kProfileCases[] = {
      }),
      1, 500, 50, 0, 5},
     {"can1OnSetEntryStays",
-     With([](ProfileNumbers& n) { n.useDifferentBps = 1; n.can1BpsIndex = 12; n.userBps[2] = kUser500k; }), 1, 500, 50,
+     With([](ProfileNumbers& n) { n.useDifferentBps = 1; n.can1BpsIndex = 12; n.userBps[2] = k500k; }), 1, 500, 50,
      1, 12},
     {"can1OnEntrySixBeyondClamp",
      With([](ProfileNumbers& n) { n.useDifferentBps = 1; n.can1BpsIndex = 40; }), 1, 500, 50, 0, 5},
@@ -76,10 +76,10 @@ INSTANTIATE_TEST_SUITE_P(Profile, ProfileLoad, testing::ValuesIn(kProfileCases),
 TEST(ProfileLoadUserBps, OnlySetValidWordsAreKept)
 {
     ProfileNumbers numbers;
-    numbers.userBps = {ComposeBpsSetup(3, 12, 3), kUser500k | 0x00060000u, kBpsSetFlag, 0, 0xFFFFFFFFu, kUser500k};
+    numbers.userBps = {ComposeBpsSetup(3, 12, 3), k500k | 0x00060000u, kBpsSetFlag, 0, 0xFFFFFFFFu, k500k};
     RepeaterConfig config;
     ApplyProfileNumbers(config, numbers);
-    const std::array<UserBpsSetup, kUserBpsCount> expected = {0, kUser500k | 0x00060000u, 0, 0, 0, kUser500k};
+    const std::array<UserBpsSetup, kUserBpsCount> expected = {0, k500k | 0x00060000u, 0, 0, 0, k500k};
     EXPECT_EQ(config.userBps, expected);
 }
 
@@ -96,7 +96,7 @@ TEST(Can1UserBpsCheck, NamesTheEmptyEntryCan1WouldUse)
         config.useDifferentBps = c.flag;
         config.can1BpsIndex = c.index;
         if (c.setEntry != 0)
-            config.userBps[c.setEntry - 1] = kUser500k;
+            config.userBps[c.setEntry - 1] = k500k;
         EXPECT_EQ(MissingCan1UserBpsEntry(config), c.missing) << c.flag << " " << c.index << " " << c.setEntry;
     }
 }
