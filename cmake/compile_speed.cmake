@@ -1,5 +1,6 @@
 # What each kind of target needs to compile fast: moc only on Qt targets,
-# precompiled headers, and one translation unit for orvalenctl's code.
+# precompiled headers, files compiled in batches, and one translation unit for
+# orvalenctl's code.
 #
 # Most translation units of one kind parse the same large third-party headers
 # (Qt Widgets, GoogleTest). Each kind gets one small
@@ -69,6 +70,23 @@ function(orvalen_test_pch_anchors)
   endif()
 endfunction()
 
+# Several source files of a target compiled as one translation unit: each
+# unit pays once for the headers it parses (from the precompiled header or
+# not) and for the inline code it instantiates, which is most of the time of a
+# small file here. Batches of eight keep both processors busy on the larger
+# targets. Names in unnamed namespaces must differ between the files of a
+# target; a file that cannot share a unit sets SKIP_UNITY_BUILD_INCLUSION.
+option(ORVALEN_UNITY "Compile the files of a target in batches" ON)
+function(orvalen_unity target)
+  if(ORVALEN_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # GCC warns when a class derives from an unnamed-namespace type declared
+    # in an included file (a test fixture and its TEST_F): in a batch every
+    # file is included, though each type is still used in its own unit only.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
 # A target with Qt widgets. MOC names the targets that declare QObject classes
 # (Q_OBJECT): moc runs on those only, since its scan and its one more
 # translation unit cost a few seconds per target.
@@ -78,6 +96,7 @@ function(orvalen_qt_target target)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
   endif()
   orvalen_reuse_pch(${target} orvalen_pch_qt)
+  orvalen_unity(${target})
 endfunction()
 
 # orvalenctl's code, compiled as one translation unit. CLI11 2.1 (Debian 12)
@@ -102,6 +121,7 @@ endfunction()
 # A test program on GoogleTest alone.
 function(orvalen_test_target target)
   orvalen_test_code_flags(${target})
+  orvalen_unity(${target})
   orvalen_reuse_pch(${target} orvalen_pch_gtest)
 endfunction()
 
@@ -110,6 +130,7 @@ endfunction()
 # libraries (tests/lsan_suppressions.txt).
 function(orvalen_gui_test_target target)
   orvalen_test_code_flags(${target})
+  orvalen_unity(${target})
   orvalen_reuse_pch(${target} orvalen_pch_qt_gtest)
   if(TARGET orvalen_lsan_suppressions)
     target_link_libraries(${target} PRIVATE orvalen_lsan_suppressions)

@@ -19,6 +19,7 @@ add_link_options(-fsanitize=address,undefined)
 # No windows here: the desktop program's dialogs stay out.
 set(ORVALEN_WITH_GUI OFF)
 find_package(Threads REQUIRED)
+include(cmake/compile_speed.cmake)
 find_package(nlohmann_json REQUIRED)
 
 add_subdirectory(src/version)

@@ -17,6 +17,7 @@ TARGETS="${*:-link_answers_fuzz update_sequence_fuzz settings_json_fuzz profile_
 if ! command -v clang++-14 >/dev/null 2>&1 || ! ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
     ./scripts/setup-debian.sh
 fi
+. ./scripts/cmake-generator.sh
 
 LAUNCHER=""
 command -v ccache >/dev/null 2>&1 && LAUNCHER="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"

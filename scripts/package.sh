@@ -5,6 +5,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup-debian.sh
+. ./scripts/cmake-generator.sh
 
 cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DORVALEN_BUILD_TESTS=OFF -DORVALEN_BUILD_BENCH=OFF
 cmake --build build-package -j "$(nproc)"

@@ -10,6 +10,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup-debian.sh
+. ./scripts/cmake-generator.sh
 
 JOBS="${JOBS:-$(nproc)}"
 # Most tests wait on a serial line or a time-out, not on the processor.

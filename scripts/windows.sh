@@ -15,6 +15,7 @@ JOBS="${JOBS:-$(nproc)}"
 # --- tools -------------------------------------------------------------------
 
 ./scripts/setup-debian.sh
+. ./scripts/cmake-generator.sh
 missing=""
 for p in g++-mingw-w64-x86-64 wine64; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

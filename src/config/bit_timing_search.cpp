@@ -10,8 +10,8 @@ constexpr unsigned kBrpFieldMax = 0x3FF;
 constexpr unsigned kTs1FieldMax = 0xF;
 constexpr unsigned kTs2FieldMax = 0x7;
 
-constexpr uint64_t kMilli = 1000;
-constexpr uint64_t kPerCentMilli = 100 * kMilli;
+constexpr uint64_t kMilliPerUnit = 1000;
+constexpr uint64_t kPerCentMilli = 100 * kMilliPerUnit;
 
 std::string Printed(const char* format, double value)
 {
@@ -29,7 +29,7 @@ uint64_t Distance(uint64_t a, uint64_t b)
 // |kCanClockHz × 1000 − target × clocksPerBit| / clocksPerBit.
 ExactFraction RateError(uint32_t clocksPerBit, uint32_t targetMilli)
 {
-    const uint64_t rateScaled = uint64_t{kCanClockHz} * kMilli;
+    const uint64_t rateScaled = uint64_t{kCanClockHz} * kMilliPerUnit;
     const uint64_t targetScaled = uint64_t{targetMilli} * clocksPerBit;
     return {Distance(rateScaled, targetScaled), clocksPerBit};
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-SaveFileHook& Hook()
+SaveFileHook& SaveFileHookSlot()
 {
     static SaveFileHook hook;
     return hook;
@@ -15,13 +15,13 @@ SaveFileHook& Hook()
 
 void SetSaveFileHook(SaveFileHook hook)
 {
-    Hook() = std::move(hook);
+    SaveFileHookSlot() = std::move(hook);
 }
 
 QString ChooseSaveFile(QWidget* parent, const SaveFileRequest& request)
 {
-    if (Hook())
-        return Hook()(parent, request);
+    if (SaveFileHookSlot())
+        return SaveFileHookSlot()(parent, request);
     QFileDialog dialog(parent, request.title, request.folder, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -7,7 +7,7 @@
 
 namespace {
 
-MessageBoxHook& Hook()
+MessageBoxHook& MessageBoxHookSlot()
 {
     static MessageBoxHook hook;
     return hook;
@@ -17,13 +17,13 @@ MessageBoxHook& Hook()
 
 void SetMessageBoxHook(MessageBoxHook hook)
 {
-    Hook() = std::move(hook);
+    MessageBoxHookSlot() = std::move(hook);
 }
 
 void ShowMessageBox(QWidget* parent, const QString& text, MessageIcon icon, const QString& informative)
 {
-    if (Hook()) {
-        Hook()(parent, text, icon, informative);
+    if (MessageBoxHookSlot()) {
+        MessageBoxHookSlot()(parent, text, icon, informative);
         return;
     }
     const QMessageBox::Icon boxIcon = icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information;

@@ -23,6 +23,7 @@ namespace {
 
 using countertest::CounterViewTest;
 using countertest::FileLines;
+using guitest::Utf8;
 using guitest::WaitUntil;
 using Col = CounterTableModel::Column;
 
@@ -34,11 +35,6 @@ constexpr int kCan1RxComplete = 13;
 // What the simulated repeater counts between two polls (its busy bus).
 constexpr uint64_t kSimSteps[] = {7, 5, 5, 7};
 constexpr int kSimStepRows[] = {kCan0TxComplete, kCan0RxComplete, kCan1TxComplete, kCan1RxComplete};
-
-QString Utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The label the main window shows left of `field`, on its row.
 QString LabelBeside(QWidget& window, const QWidget* field)

@@ -15,7 +15,7 @@ namespace {
 
 using namespace testsupport;
 
-constexpr uint8_t kIdentify = 0x2B;
+constexpr uint8_t kIdentifyCode = 0x2B;
 constexpr uint8_t kReadSettings = 0x03;
 constexpr uint8_t kWriteSettings = 0x10;
 constexpr uint8_t kStatus = 0x04;
@@ -46,21 +46,21 @@ sim::FaultRule Every(uint8_t functionCode, sim::FaultKind kind, uint32_t param =
 const DeviceFailureCase kDeviceFailures[] = {
     {"identifySilent",
      {"identify"},
-     Every(kIdentify, sim::FaultKind::Silence),
+     Every(kIdentifyCode, sim::FaultKind::Silence),
      0,
      kExitNoAnswer,
      "no-answer",
      "No answer from the repeater"},
     {"identifyDamaged",
      {"identify"},
-     Every(kIdentify, sim::FaultKind::BadCrc),
+     Every(kIdentifyCode, sim::FaultKind::BadCrc),
      0,
      kExitBadAnswer,
      "bad-answer",
      "incomplete or damaged"},
     {"identifyForeign",
      {"identify"},
-     Every(kIdentify, sim::FaultKind::WrongAddress),
+     Every(kIdentifyCode, sim::FaultKind::WrongAddress),
      0,
      kExitBadHeader,
      "foreign-answer",

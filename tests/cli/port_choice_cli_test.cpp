@@ -24,7 +24,7 @@ namespace {
 using namespace testsupport;
 
 constexpr const char* kDevice = "<device>";
-constexpr const char* kNoSuchPort = "/dev/orvalen-no-such-port";
+constexpr const char* kAbsentPort = "/dev/orvalen-no-such-port";
 
 sim::DeviceConfig OtherProduct()
 {
@@ -78,7 +78,7 @@ const PortSpelling kSpellings[] = {
     {"environmentAuto", {}, "auto", true},
     {"environmentPath", {}, kDevice, false},
     {"shortPath", {"-p", kDevice}, std::nullopt, false},
-    {"portBeforeEnvironment", {"--port", kDevice}, kNoSuchPort, false},
+    {"portBeforeEnvironment", {"--port", kDevice}, kAbsentPort, false},
 };
 
 // A single-port verb and the function code its own exchange uses.

@@ -316,7 +316,7 @@ struct CheckCase {
 
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
-sim::DeviceConfig OtherProduct()
+sim::DeviceConfig OtherProductConfig()
 {
     sim::DeviceConfig config = Device(sim::Firmware::Application);
     config.productCode = 0xC2;
@@ -382,7 +382,7 @@ const CheckCase kChecks[] = {
      "the final identification: an answer from another address or command",
      "foreign-answer"},
     {"NotThisProduct",
-     OtherProduct(),
+     OtherProductConfig(),
      {},
      {"--settings", "S"},
      kExitRefused,
@@ -563,7 +563,7 @@ TEST(ProvisionInterrupted, StopsEveryPortAfterItsCurrentExchange)
 TEST(ProvisionAuto, FindsTheRepeatersAmongTheListedPorts)
 {
     testsupport::PrivatePortList list;
-    Rack rack({kApplication, OtherProduct(), Device()}, testsupport::PrivatePortList::Published("unit"));
+    Rack rack({kApplication, OtherProductConfig(), Device()}, testsupport::PrivatePortList::Published("unit"));
     ASSERT_TRUE(rack.Started());
     TempFolder folder;
     const std::string settingsPath = folder.Write("line.json", {kSettingsJson.begin(), kSettingsJson.end()});

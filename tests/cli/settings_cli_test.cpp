@@ -25,7 +25,7 @@ using testsupport::CliOnDevice;
 using testsupport::CliRun;
 using testsupport::TempFolder;
 
-const UserBpsSetup k500k = ComposeBpsSetup(3, 12, 3) | kBpsSetFlag;
+const UserBpsSetup kSet500k = ComposeBpsSetup(3, 12, 3) | kBpsSetFlag;
 const UserBpsSetup k125k = ComposeBpsSetup(15, 12, 3) | kBpsSetFlag;
 
 // The raw record of a 'settings read --json', without its readable fields.
@@ -56,11 +56,11 @@ TEST_F(SettingsCli, ReadPrintsTheRecordAfterTheReadClamps)
     // Entry 1 valid without its flag, entry 2 set and valid, entry 3 flag only;
     // ConfigWord with time-out 100, buffers 600, 2 mailboxes, flag, index 11.
     const uint32_t configWord = 100u | (600u << 10) | (2u << 20) | (1u << 26) | (11u << 28) | 0x08800000u;
-    DeviceHolds(BlockOf({ComposeBpsSetup(3, 12, 3), k500k, kBpsSetFlag, 0, 0, k125k | 0x00060000u}, configWord));
+    DeviceHolds(BlockOf({ComposeBpsSetup(3, 12, 3), kSet500k, kBpsSetFlag, 0, 0, k125k | 0x00060000u}, configWord));
     const CliRun run = Run({"settings", "read"}, true);
     EXPECT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(RawRecord(run.out),
-              "{\"ok\":true,\"exitCode\":0,\"userBps\":[0," + std::to_string(k500k) + ",0,0,0," +
+              "{\"ok\":true,\"exitCode\":0,\"userBps\":[0," + std::to_string(kSet500k) + ",0,0,0," +
                   std::to_string(k125k | 0x00060000u) +
                   "],\"txMailboxCount\":2,\"txTimeoutMs\":200,\"rxBufferCount\":500,\"useDifferentBps\":1,"
                   "\"can1BpsIndex\":11}\n");
@@ -68,7 +68,7 @@ TEST_F(SettingsCli, ReadPrintsTheRecordAfterTheReadClamps)
 
 TEST_F(SettingsCli, ReadAsTextShowsEntriesAndCan1Rate)
 {
-    DeviceHolds(BlockOf({0, k500k, 0, 0, 0, 0}, kDefaultsConfigWord));
+    DeviceHolds(BlockOf({0, kSet500k, 0, 0, 0, 0}, kDefaultsConfigWord));
     const CliRun run = Run({"settings", "read"});
     EXPECT_EQ(run.exit, 0) << run.err;
     EXPECT_NE(run.out.find("User BPS 1: empty\n"), std::string::npos) << run.out;
@@ -82,7 +82,7 @@ TEST_F(SettingsCli, WriteThenReadRoundTripsThroughTheDevice)
 {
     // Values as the panel would collect them: 2 mailboxes go out as 3, a
     // time-out of 150 as 200, 20 buffers as 50, an index of 40 as 15.
-    const std::string sent = "{\"userBps\":[0,0,0,0,0," + std::to_string(k500k) +
+    const std::string sent = "{\"userBps\":[0,0,0,0,0," + std::to_string(kSet500k) +
                              "],\"txMailboxCount\":2,\"txTimeoutMs\":150,\"rxBufferCount\":20,"
                              "\"useDifferentBps\":true,\"can1BpsIndex\":40}";
     const std::string file = folder_.WriteText("roundtrip.json", sent);
@@ -91,7 +91,7 @@ TEST_F(SettingsCli, WriteThenReadRoundTripsThroughTheDevice)
     EXPECT_EQ(write.out, "Settings written.\n");
 
     RepeaterConfig expected;
-    expected.userBps[5] = k500k;
+    expected.userBps[5] = kSet500k;
     expected.txMailboxCount = 3;
     expected.txTimeoutMs = 200;
     expected.rxBufferCount = 50;
@@ -101,7 +101,7 @@ TEST_F(SettingsCli, WriteThenReadRoundTripsThroughTheDevice)
 
     const CliRun read = Run({"settings", "read"}, true);
     EXPECT_EQ(RawRecord(read.out),
-              "{\"ok\":true,\"exitCode\":0,\"userBps\":[0,0,0,0,0," + std::to_string(k500k) +
+              "{\"ok\":true,\"exitCode\":0,\"userBps\":[0,0,0,0,0," + std::to_string(kSet500k) +
                   "],\"txMailboxCount\":3,\"txTimeoutMs\":200,\"rxBufferCount\":50,\"useDifferentBps\":1,"
                   "\"can1BpsIndex\":15}\n");
 
@@ -114,7 +114,7 @@ TEST_F(SettingsCli, WriteThenReadRoundTripsThroughTheDevice)
 TEST_F(SettingsCli, WriteRefusesCan1OnAnEmptyUserEntryAndSendsNothing)
 {
     const std::string file =
-        folder_.WriteText("can1.json", "{\"userBps\":[" + std::to_string(k500k) +
+        folder_.WriteText("can1.json", "{\"userBps\":[" + std::to_string(kSet500k) +
                                            ",0,0,0,0,0],\"txMailboxCount\":1,\"txTimeoutMs\":500,\"rxBufferCount\":50,"
                                            "\"useDifferentBps\":1,\"can1BpsIndex\":12}");
     const CliRun run = Run({"settings", "write", file});
@@ -311,7 +311,7 @@ std::string RecordWith(const char* patch)
 
 TEST_F(SettingsCli, ReadCarriesEachUserEntryDecodedAndTheCan1RateName)
 {
-    DeviceHolds(BlockOf({0, k500k, 0, 0, 0, 0}, kDefaultsConfigWord));
+    DeviceHolds(BlockOf({0, kSet500k, 0, 0, 0, 0}, kDefaultsConfigWord));
     const CliRun run = Run({"settings", "read"}, true);
     ASSERT_EQ(run.exit, 0) << run.err;
     const auto object = nlohmann::json::parse(run.out);
@@ -331,7 +331,7 @@ TEST_F(SettingsCli, WriteTakesTheReadableFormAlone)
     const CliRun write = Run({"settings", "write", file});
     ASSERT_EQ(write.exit, 0) << write.err;
     RepeaterConfig expected;
-    expected.userBps[5] = k500k;
+    expected.userBps[5] = kSet500k;
     expected.useDifferentBps = 1;
     expected.can1BpsIndex = 15;
     EXPECT_EQ(DeviceSettings(), BuildSettingsBlock(expected));
@@ -410,7 +410,7 @@ TEST_F(SettingsCli, StrictRefusesAFileItWouldClampAndSendsNothing)
 
 TEST_F(SettingsCli, DiffExitsZeroWhenTheRepeaterHoldsTheFileAndOneWithTheFieldsThatDiffer)
 {
-    DeviceHolds(BlockOf({0, k500k, 0, 0, 0, 0}, kDefaultsConfigWord));
+    DeviceHolds(BlockOf({0, kSet500k, 0, 0, 0, 0}, kDefaultsConfigWord));
     const std::string same = folder_.WriteText("same.json", Run({"settings", "read"}, true).out);
     const CliRun equal = Run({"settings", "diff", same});
     EXPECT_EQ(equal.exit, 0) << equal.err;
@@ -435,7 +435,7 @@ TEST_F(SettingsCli, DiffExitsZeroWhenTheRepeaterHoldsTheFileAndOneWithTheFieldsT
     EXPECT_EQ(object["exitCode"], 1);
     EXPECT_EQ(object["same"], false);
     EXPECT_EQ(object["differences"][2], nlohmann::json::parse(R"({"field":"txTimeoutMs","repeater":500,"file":1000})"));
-    EXPECT_EQ(DeviceSettings(), BlockOf({0, k500k, 0, 0, 0, 0}, kDefaultsConfigWord)) << "diff must not write";
+    EXPECT_EQ(DeviceSettings(), BlockOf({0, kSet500k, 0, 0, 0, 0}, kDefaultsConfigWord)) << "diff must not write";
 }
 
 TEST_F(SettingsCli, DiffOnADamagedAnswerKeepsTheExchangeExitCode)

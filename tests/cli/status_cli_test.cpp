@@ -15,7 +15,7 @@ using testsupport::CliOnDevice;
 using testsupport::CliRun;
 using testsupport::Lines;
 
-constexpr uint8_t kStatus = 0x04;
+constexpr uint8_t kStatusCode = 0x04;
 
 // 2024-05-01T12:34:56.789Z followed by 24 unsigned numbers.
 bool IsCsvReading(const std::string& line)
@@ -130,8 +130,8 @@ TEST_F(StatusCli, WatchIsPacedByTheInterval)
 
 TEST_F(StatusCli, SingleDamagedAnswersBetweenGoodOnesNeverStopTheWatch)
 {
-    Fault(kStatus, sim::FaultKind::BadCrc, 1, 1);
-    Fault(kStatus, sim::FaultKind::WrongFunction, 3, 1);
+    Fault(kStatusCode, sim::FaultKind::BadCrc, 1, 1);
+    Fault(kStatusCode, sim::FaultKind::WrongFunction, 3, 1);
     jsonWatch = true;
     const CliRun run = WatchUntilFrames({"status", "--watch", "--interval", "10"}, 6);
     EXPECT_EQ(run.exit, 0) << run.err;
@@ -141,8 +141,8 @@ TEST_F(StatusCli, SingleDamagedAnswersBetweenGoodOnesNeverStopTheWatch)
 
 TEST_F(StatusCli, SecondDamagedAnswerInARowEndsTheWatch)
 {
-    Fault(kStatus, sim::FaultKind::BadCrc, 1, 1);
-    Fault(kStatus, sim::FaultKind::WrongFunction, 2, 1);
+    Fault(kStatusCode, sim::FaultKind::BadCrc, 1, 1);
+    Fault(kStatusCode, sim::FaultKind::WrongFunction, 2, 1);
     const CliRun run = Run({"status", "--watch", "--interval", "10"}, true);
     EXPECT_EQ(run.exit, 5);
     // The one reading, then the failure as the last line.
@@ -156,7 +156,7 @@ TEST_F(StatusCli, SecondDamagedAnswerInARowEndsTheWatch)
 // Waits out the 5000 ms answer time-out.
 TEST_F(StatusCli, FirstMissingAnswerEndsTheWatch)
 {
-    Fault(kStatus, sim::FaultKind::Silence, 1, 1);
+    Fault(kStatusCode, sim::FaultKind::Silence, 1, 1);
     const CliRun run = Run({"status", "--watch", "--interval", "10", "--csv"});
     EXPECT_EQ(run.exit, 3);
     EXPECT_EQ(Lines(run.out).size(), 2u);

@@ -10,7 +10,7 @@ namespace {
 
 using testsupport::BlockOf;
 
-const UserBpsSetup k500k = ComposeBpsSetup(3, 12, 3) | kBpsSetFlag;
+const UserBpsSetup kBlock500k = ComposeBpsSetup(3, 12, 3) | kBpsSetFlag;
 const UserBpsSetup k125k = ComposeBpsSetup(15, 12, 3) | kBpsSetFlag;
 
 
@@ -81,9 +81,9 @@ TEST(SettingsBlock, DefaultRecordBuildsTheDefaultsBlock)
 TEST(SettingsBlock, WordsGoBigEndianAndUnsetWordsAsZero)
 {
     RepeaterConfig config;
-    config.userBps = {k500k, ComposeBpsSetup(3, 12, 3), 0, 0, 0, k125k | 0x7FF80000u};
+    config.userBps = {kBlock500k, ComposeBpsSetup(3, 12, 3), 0, 0, 0, k125k | 0x7FF80000u};
     const SettingsBlock block = BuildSettingsBlock(config);
-    EXPECT_EQ(GetBigEndian32(block.data()), k500k);
+    EXPECT_EQ(GetBigEndian32(block.data()), kBlock500k);
     EXPECT_EQ(block[0], 0x80);
     EXPECT_EQ(GetBigEndian32(block.data() + 4), 0u);
     EXPECT_EQ(GetBigEndian32(block.data() + 20), k125k | 0x7FF80000u);
@@ -91,7 +91,7 @@ TEST(SettingsBlock, WordsGoBigEndianAndUnsetWordsAsZero)
 
 TEST(SettingsBlock, ReadKeepsOnlySetValidWordsWithTheirUpperBits)
 {
-    const uint32_t withUpperBits = k500k | 0x7FFE0000u;
+    const uint32_t withUpperBits = kBlock500k | 0x7FFE0000u;
     const SettingsBlock block = BlockOf(
         {
             ComposeBpsSetup(3, 12, 3),          // valid fields but not set
@@ -103,7 +103,7 @@ TEST(SettingsBlock, ReadKeepsOnlySetValidWordsWithTheirUpperBits)
         },
         kDefaultsConfigWord);
     RepeaterConfig config;
-    config.userBps.fill(k500k);
+    config.userBps.fill(kBlock500k);
     ApplySettingsBlock(config, block);
     const std::array<UserBpsSetup, kUserBpsCount> expected = {0, 0, withUpperBits, 0, k125k, 0};
     EXPECT_EQ(config.userBps, expected);
@@ -114,7 +114,7 @@ TEST(SettingsBlock, ReadKeepsOnlySetValidWordsWithTheirUpperBits)
 TEST(SettingsBlock, RecordSurvivesABuildAndRead)
 {
     RepeaterConfig sent;
-    sent.userBps = {0, k500k | 0x00060000u, 0, k125k, 0, 0};
+    sent.userBps = {0, kBlock500k | 0x00060000u, 0, k125k, 0, 0};
     sent.txMailboxCount = 3;
     sent.txTimeoutMs = 999;
     sent.rxBufferCount = 123;

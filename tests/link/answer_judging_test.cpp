@@ -20,7 +20,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using Clock = std::chrono::steady_clock;
 
-long ElapsedMs(Clock::time_point since)
+long MsSince(Clock::time_point since)
 {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
 }
@@ -76,7 +76,7 @@ struct JudgeCase {
 
 void PrintTo(const JudgeCase& c, std::ostream* os) { *os << c.name; }
 
-std::vector<JudgeCase> Cases()
+std::vector<JudgeCase> JudgeCases()
 {
     const Bytes ident = MakeFrame(0x2B, {0x01, 0x02, 0xC1, 0xA1});
     return {
@@ -116,10 +116,10 @@ TEST_P(AnswerJudging, GivesTheResultOfTheFirstRuleThatApplies)
     const auto start = Clock::now();
     EXPECT_EQ(c.send(port), c.result);
     // A full-length answer is judged at once, never after the time-out.
-    EXPECT_LT(ElapsedMs(start), 2500);
+    EXPECT_LT(MsSince(start), 2500);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, AnswerJudging, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Answers, AnswerJudging, ::testing::ValuesIn(JudgeCases()),
                          [](const ::testing::TestParamInfo<JudgeCase>& info) { return info.param.name; });
 
 TEST(ArgumentChecks, OutOfRangeArgumentsAreRefusedWithoutTraffic)
@@ -190,7 +190,7 @@ TEST(AnswerTimeOuts, SilenceGivesNoAnswerAfterTheIdentificationTimeOut)
     ASSERT_TRUE(port.OpenPort(peer.Path(), 115200));
     const auto start = Clock::now();
     EXPECT_EQ(Identify(port), CommandResult::NoAnswer);
-    EXPECT_GE(ElapsedMs(start), 3000);
+    EXPECT_GE(MsSince(start), 3000);
 }
 
 TEST(AnswerTimeOuts, ASevenByteIdentificationIsABadAnswerAfterTheTimeOut)
@@ -203,5 +203,5 @@ TEST(AnswerTimeOuts, ASevenByteIdentificationIsABadAnswerAfterTheTimeOut)
     peer.AnswerNextRequest(4, shortAnswer);
     const auto start = Clock::now();
     EXPECT_EQ(Identify(port), CommandResult::BadAnswer);
-    EXPECT_GE(ElapsedMs(start), 3000);
+    EXPECT_GE(MsSince(start), 3000);
 }
