@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "counter_history.h"
-#include "counter_row.h"
+#include "monitor/counter_history.h"
+#include "monitor/counter_row.h"
 
 namespace {
 

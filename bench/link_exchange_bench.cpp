@@ -13,11 +13,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "frame_trace.h"
-#include "identification.h"
-#include "protocol.h"
-#include "serial_port.h"
-#include "virtual_repeater.h"
+#include "cli/frame_trace.h"
+#include "link/identification.h"
+#include "link/protocol.h"
+#include "link/serial_port.h"
+#include "sim/virtual_repeater.h"
 
 namespace {
 

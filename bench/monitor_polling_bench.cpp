@@ -39,12 +39,12 @@
 #define CALLGRIND_DUMP_STATS_AT(name)
 #endif
 
-#include "counter_view.h"
-#include "dialogs_main.h"
-#include "file_dialog.h"
-#include "main_dlg.h"
-#include "message_box.h"
-#include "port_discovery.h"
+#include "app/counter_view.h"
+#include "app/main_dlg.h"
+#include "link/port_discovery.h"
+#include "res/dialogs_main.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
 
 namespace {
 

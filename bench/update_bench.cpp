@@ -8,10 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "frame.h"
-#include "serial_port.h"
-#include "update_sequence.h"
-#include "virtual_repeater.h"
+#include "link/frame.h"
+#include "link/serial_port.h"
+#include "sim/virtual_repeater.h"
+#include "update/update_sequence.h"
 
 namespace {
 

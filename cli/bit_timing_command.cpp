@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "bit_timing_input.h"
-#include "bit_timing_search.h"
-#include "exit_codes.h"
-#include "json_outcome.h"
-#include "verb_help.h"
-#include "verbs.h"
+#include "cli/exit_codes.h"
+#include "cli/json_outcome.h"
+#include "cli/verb_help.h"
+#include "cli/verbs.h"
+#include "config/bit_timing_input.h"
+#include "config/bit_timing_search.h"
 
 namespace orvalenctl {
 

@@ -1,4 +1,4 @@
-#include "bounded_input.h"
+#include "cli/bounded_input.h"
 
 #include <filesystem>
 #include <fstream>

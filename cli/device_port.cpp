@@ -1,4 +1,4 @@
-#include "device_port.h"
+#include "cli/device_port.h"
 
 #include <nlohmann/json.hpp>
 
@@ -6,11 +6,11 @@
 #include <ostream>
 #include <sstream>
 
-#include "exit_codes.h"
-#include "json_outcome.h"
-#include "port_choice.h"
-#include "status_reply.h"
-#include "usb_latency.h"
+#include "cli/exit_codes.h"
+#include "cli/json_outcome.h"
+#include "cli/port_choice.h"
+#include "link/usb_latency.h"
+#include "monitor/status_reply.h"
 
 namespace orvalenctl {
 

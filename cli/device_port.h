@@ -6,12 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli_context.h"
-#include "frame_trace.h"
-#include "frame.h"
-#include "identification.h"
-#include "protocol.h"
-#include "serial_port.h"
+#include "cli/cli_context.h"
+#include "cli/frame_trace.h"
+#include "link/frame.h"
+#include "link/identification.h"
+#include "link/protocol.h"
+#include "link/serial_port.h"
 
 namespace orvalenctl {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "protocol.h"
+#include "link/protocol.h"
 
 // Exit status of orvalenctl; scripts depend on these numbers.
 inline constexpr int kExitOk = 0;

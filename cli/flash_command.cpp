@@ -9,20 +9,20 @@
 #include <span>
 #include <string>
 
-#include "device_port.h"
-#include "exit_codes.h"
-#include "flash_failure.h"
-#include "flash_progress.h"
-#include "image_file.h"
-#include "image_problem.h"
-#include "interrupt_watch.h"
-#include "json_outcome.h"
-#include "port_choice.h"
-#include "provision_run.h"
-#include "update_progress.h"
-#include "update_sequence.h"
-#include "verb_help.h"
-#include "verbs.h"
+#include "cli/device_port.h"
+#include "cli/exit_codes.h"
+#include "cli/flash_failure.h"
+#include "cli/flash_progress.h"
+#include "cli/image_problem.h"
+#include "cli/interrupt_watch.h"
+#include "cli/json_outcome.h"
+#include "cli/port_choice.h"
+#include "cli/provision_run.h"
+#include "cli/verb_help.h"
+#include "cli/verbs.h"
+#include "update/image_file.h"
+#include "update/update_progress.h"
+#include "update/update_sequence.h"
 
 namespace orvalenctl {
 

@@ -1,6 +1,6 @@
-#include "flash_failure.h"
+#include "cli/flash_failure.h"
 
-#include "device_port.h"
+#include "cli/device_port.h"
 
 #include <cstdio>
 

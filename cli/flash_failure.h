@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "json_outcome.h"
-#include "update_sequence.h"
+#include "cli/json_outcome.h"
+#include "update/update_sequence.h"
 
 namespace orvalenctl {
 

@@ -1,10 +1,10 @@
-#include "flash_progress.h"
+#include "cli/flash_progress.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
 
-#include "elapsed_text.h"
+#include "cli/elapsed_text.h"
 
 namespace orvalenctl {
 

@@ -4,7 +4,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "update_progress.h"
+#include "update/update_progress.h"
 
 namespace orvalenctl {
 

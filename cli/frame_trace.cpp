@@ -1,11 +1,11 @@
-#include "frame_trace.h"
+#include "cli/frame_trace.h"
 
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
-#include "json_outcome.h"
-#include "serial_port.h"
+#include "cli/json_outcome.h"
+#include "link/serial_port.h"
 
 namespace orvalenctl {
 

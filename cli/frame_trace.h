@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "frame_observer.h"
+#include "link/frame_observer.h"
 
 class CSerialPort;
 

@@ -4,13 +4,13 @@
 #include <ostream>
 #include <string>
 
-#include "device_port.h"
-#include "exit_codes.h"
-#include "identification.h"
-#include "json_outcome.h"
-#include "repeater_probe.h"
-#include "verb_help.h"
-#include "verbs.h"
+#include "cli/device_port.h"
+#include "cli/exit_codes.h"
+#include "cli/json_outcome.h"
+#include "cli/repeater_probe.h"
+#include "cli/verb_help.h"
+#include "cli/verbs.h"
+#include "link/identification.h"
 
 namespace orvalenctl {
 

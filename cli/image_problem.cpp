@@ -1,6 +1,6 @@
-#include "image_problem.h"
+#include "cli/image_problem.h"
 
-#include "exit_codes.h"
+#include "cli/exit_codes.h"
 
 namespace orvalenctl {
 

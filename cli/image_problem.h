@@ -3,10 +3,10 @@
 #include <span>
 #include <string>
 
-#include "cli_context.h"
+#include "cli/cli_context.h"
 
-#include "image_file.h"
-#include "json_outcome.h"
+#include "cli/json_outcome.h"
+#include "update/image_file.h"
 
 namespace orvalenctl {
 

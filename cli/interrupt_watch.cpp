@@ -1,6 +1,6 @@
-#include "interrupt_watch.h"
+#include "cli/interrupt_watch.h"
 
-#include "interrupt_wake.h"
+#include "cli/interrupt_wake.h"
 
 namespace orvalenctl {
 

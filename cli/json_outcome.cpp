@@ -1,8 +1,8 @@
-#include "json_outcome.h"
+#include "cli/json_outcome.h"
 
 #include <ostream>
 
-#include "exit_codes.h"
+#include "cli/exit_codes.h"
 
 namespace orvalenctl {
 

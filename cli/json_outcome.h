@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "cli_context.h"
-#include "protocol.h"
+#include "cli/cli_context.h"
+#include "link/protocol.h"
 
 namespace orvalenctl {
 

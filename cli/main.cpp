@@ -1,7 +1,7 @@
 #include <iostream>
 
-#include "orvalenctl.h"
-#include "terminal.h"
+#include "cli/orvalenctl.h"
+#include "cli/terminal.h"
 
 int main(int argc, char** argv)
 {

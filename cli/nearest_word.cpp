@@ -1,4 +1,4 @@
-#include "nearest_word.h"
+#include "cli/nearest_word.h"
 
 #include <algorithm>
 

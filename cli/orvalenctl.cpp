@@ -1,4 +1,4 @@
-#include "orvalenctl.h"
+#include "cli/orvalenctl.h"
 
 #include <CLI/CLI.hpp>
 
@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "exit_codes.h"
-#include "frame_trace.h"
-#include "json_outcome.h"
-#include "nearest_word.h"
-#include "version_text.h"
-#include "verbs.h"
+#include "cli/exit_codes.h"
+#include "cli/frame_trace.h"
+#include "cli/json_outcome.h"
+#include "cli/nearest_word.h"
+#include "cli/verbs.h"
+#include "version/version_text.h"
 
 namespace orvalenctl {
 

@@ -1,4 +1,4 @@
-#include "port_choice.h"
+#include "cli/port_choice.h"
 
 #include <nlohmann/json.hpp>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "exit_codes.h"
-#include "json_outcome.h"
-#include "port_discovery.h"
-#include "repeater_probe.h"
+#include "cli/exit_codes.h"
+#include "cli/json_outcome.h"
+#include "cli/repeater_probe.h"
+#include "link/port_discovery.h"
 
 namespace orvalenctl {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "cli_context.h"
+#include "cli/cli_context.h"
 
 namespace orvalenctl {
 

@@ -1,4 +1,4 @@
-#include "port_record.h"
+#include "cli/port_record.h"
 
 namespace orvalenctl {
 

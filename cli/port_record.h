@@ -2,9 +2,9 @@
 #include <chrono>
 #include <string>
 
-#include "exit_codes.h"
-#include "json_outcome.h"
-#include "port_discovery.h"
+#include "cli/exit_codes.h"
+#include "cli/json_outcome.h"
+#include "link/port_discovery.h"
 
 namespace orvalenctl {
 

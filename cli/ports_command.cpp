@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <ostream>
 
-#include "exit_codes.h"
-#include "port_discovery.h"
-#include "usb_latency.h"
-#include "verb_help.h"
-#include "verbs.h"
+#include "cli/exit_codes.h"
+#include "cli/verb_help.h"
+#include "cli/verbs.h"
+#include "link/port_discovery.h"
+#include "link/usb_latency.h"
 
 namespace orvalenctl {
 

@@ -1,10 +1,10 @@
-#include "progress_board.h"
+#include "cli/progress_board.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
 
-#include "elapsed_text.h"
+#include "cli/elapsed_text.h"
 
 namespace orvalenctl {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "port_record.h"
-#include "provision_job.h"
+#include "cli/port_record.h"
+#include "cli/provision_job.h"
 
 namespace orvalenctl {
 

@@ -7,14 +7,14 @@
 #include <span>
 #include <string>
 
-#include "exit_codes.h"
-#include "image_file.h"
-#include "image_problem.h"
-#include "json_outcome.h"
-#include "provision_run.h"
-#include "settings_file_reader.h"
-#include "verb_help.h"
-#include "verbs.h"
+#include "cli/exit_codes.h"
+#include "cli/image_problem.h"
+#include "cli/json_outcome.h"
+#include "cli/provision_run.h"
+#include "cli/settings_file_reader.h"
+#include "cli/verb_help.h"
+#include "cli/verbs.h"
+#include "update/image_file.h"
 
 namespace orvalenctl {
 

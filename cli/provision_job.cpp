@@ -1,14 +1,14 @@
-#include "provision_job.h"
+#include "cli/provision_job.h"
 
 #include <chrono>
 
-#include "device_port.h"
-#include "flash_failure.h"
-#include "frame.h"
-#include "identification.h"
-#include "serial_port.h"
-#include "status_reply.h"
-#include "update_sequence.h"
+#include "cli/device_port.h"
+#include "cli/flash_failure.h"
+#include "link/frame.h"
+#include "link/identification.h"
+#include "link/serial_port.h"
+#include "monitor/status_reply.h"
+#include "update/update_sequence.h"
 
 namespace orvalenctl {
 

@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "port_record.h"
-#include "settings_commands.h"
+#include "cli/port_record.h"
+#include "link/settings_commands.h"
 
 namespace orvalenctl {
 

@@ -1,4 +1,4 @@
-#include "provision_report.h"
+#include "cli/provision_report.h"
 
 #include <cctype>
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "iso_timestamp.h"
+#include "monitor/iso_timestamp.h"
 
 namespace orvalenctl {
 

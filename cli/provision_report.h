@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "port_record.h"
+#include "cli/port_record.h"
 
 namespace orvalenctl {
 

@@ -1,4 +1,4 @@
-#include "provision_run.h"
+#include "cli/provision_run.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -7,14 +7,14 @@
 #include <set>
 #include <thread>
 
-#include "interrupt_watch.h"
-#include "json_outcome.h"
-#include "port_choice.h"
-#include "port_discovery.h"
-#include "progress_board.h"
-#include "provision_summary.h"
-#include "repeater_probe.h"
-#include "terminal.h"
+#include "cli/interrupt_watch.h"
+#include "cli/json_outcome.h"
+#include "cli/port_choice.h"
+#include "cli/progress_board.h"
+#include "cli/provision_summary.h"
+#include "cli/repeater_probe.h"
+#include "cli/terminal.h"
+#include "link/port_discovery.h"
 
 namespace orvalenctl {
 

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "cli_context.h"
-#include "provision_job.h"
-#include "provision_report.h"
+#include "cli/cli_context.h"
+#include "cli/provision_job.h"
+#include "cli/provision_report.h"
 
 namespace orvalenctl {
 

@@ -1,4 +1,4 @@
-#include "provision_summary.h"
+#include "cli/provision_summary.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "elapsed_text.h"
+#include "cli/elapsed_text.h"
 
 namespace orvalenctl {
 

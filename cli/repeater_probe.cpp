@@ -1,12 +1,12 @@
-#include "repeater_probe.h"
+#include "cli/repeater_probe.h"
 
 #include <optional>
 #include <thread>
 
-#include "device_port.h"
-#include "frame_trace.h"
-#include "frame.h"
-#include "serial_port.h"
+#include "cli/device_port.h"
+#include "cli/frame_trace.h"
+#include "link/frame.h"
+#include "link/serial_port.h"
 
 namespace orvalenctl {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "identification.h"
+#include "link/identification.h"
 
 namespace orvalenctl {
 

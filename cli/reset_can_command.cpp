@@ -1,10 +1,10 @@
 #include <CLI/CLI.hpp>
 
-#include "device_port.h"
-#include "exit_codes.h"
-#include "status_commands.h"
-#include "verb_help.h"
-#include "verbs.h"
+#include "cli/device_port.h"
+#include "cli/exit_codes.h"
+#include "cli/verb_help.h"
+#include "cli/verbs.h"
+#include "link/status_commands.h"
 
 namespace orvalenctl {
 

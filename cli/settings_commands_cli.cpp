@@ -4,16 +4,16 @@
 #include <memory>
 #include <ostream>
 
-#include "device_port.h"
-#include "exit_codes.h"
-#include "json_outcome.h"
-#include "settings_commands.h"
-#include "settings_difference.h"
-#include "settings_file_reader.h"
-#include "settings_json.h"
-#include "texts_config.h"
-#include "verb_help.h"
-#include "verbs.h"
+#include "cli/device_port.h"
+#include "cli/exit_codes.h"
+#include "cli/json_outcome.h"
+#include "cli/settings_difference.h"
+#include "cli/settings_file_reader.h"
+#include "cli/settings_json.h"
+#include "cli/verb_help.h"
+#include "cli/verbs.h"
+#include "link/settings_commands.h"
+#include "res/texts_config.h"
 
 namespace orvalenctl {
 

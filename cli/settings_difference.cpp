@@ -1,6 +1,6 @@
-#include "settings_difference.h"
+#include "cli/settings_difference.h"
 
-#include "texts_config.h"
+#include "res/texts_config.h"
 
 namespace orvalenctl {
 

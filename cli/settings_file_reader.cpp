@@ -1,8 +1,8 @@
-#include "settings_file_reader.h"
+#include "cli/settings_file_reader.h"
 
 #include <nlohmann/json.hpp>
 
-#include "bounded_input.h"
+#include "cli/bounded_input.h"
 
 namespace orvalenctl {
 

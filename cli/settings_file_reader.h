@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "repeater_config.h"
-#include "settings_json.h"
+#include "cli/settings_json.h"
+#include "config/repeater_config.h"
 
 namespace orvalenctl {
 

@@ -1,4 +1,4 @@
-#include "settings_json.h"
+#include "cli/settings_json.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include <strings.h>
 #include <tuple>
 
-#include "texts_config.h"
-#include "user_bps_json.h"
+#include "cli/user_bps_json.h"
+#include "res/texts_config.h"
 
 namespace orvalenctl {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "repeater_config.h"
+#include "config/repeater_config.h"
 
 namespace orvalenctl {
 

@@ -4,14 +4,14 @@
 #include <memory>
 #include <ostream>
 
-#include "device_port.h"
-#include "exit_codes.h"
-#include "interrupt_watch.h"
-#include "json_outcome.h"
-#include "monitor_step.h"
-#include "status_rows.h"
-#include "verb_help.h"
-#include "verbs.h"
+#include "cli/device_port.h"
+#include "cli/exit_codes.h"
+#include "cli/interrupt_watch.h"
+#include "cli/json_outcome.h"
+#include "cli/status_rows.h"
+#include "cli/verb_help.h"
+#include "cli/verbs.h"
+#include "monitor/monitor_step.h"
 
 namespace orvalenctl {
 

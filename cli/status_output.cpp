@@ -1,11 +1,11 @@
-#include "status_output.h"
+#include "cli/status_output.h"
 
 #include <nlohmann/json.hpp>
 
 #include <iomanip>
 #include <ostream>
 
-#include "json_outcome.h"
+#include "cli/json_outcome.h"
 
 namespace orvalenctl {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <iosfwd>
 
-#include "status_commands.h"
+#include "link/status_commands.h"
 
 namespace orvalenctl {
 

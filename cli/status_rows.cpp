@@ -1,12 +1,12 @@
-#include "status_rows.h"
+#include "cli/status_rows.h"
 
 #include <chrono>
 #include <iomanip>
 #include <ostream>
 #include <string>
 
-#include "iso_timestamp.h"
-#include "status_output.h"
+#include "cli/status_output.h"
+#include "monitor/iso_timestamp.h"
 
 namespace orvalenctl {
 

@@ -2,10 +2,10 @@
 #include <iosfwd>
 #include <optional>
 
-#include "counter_history.h"
-#include "counter_row.h"
-#include "poll_status.h"
-#include "status_commands.h"
+#include "link/status_commands.h"
+#include "monitor/counter_history.h"
+#include "monitor/counter_row.h"
+#include "monitor/poll_status.h"
 
 namespace orvalenctl {
 

@@ -1,4 +1,4 @@
-#include "user_bps_json.h"
+#include "cli/user_bps_json.h"
 
 #include <algorithm>
 #include <cmath>

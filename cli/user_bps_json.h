@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "bps_setup.h"
+#include "config/bps_setup.h"
 
 namespace orvalenctl {
 

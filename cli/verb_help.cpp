@@ -1,4 +1,4 @@
-#include "verb_help.h"
+#include "cli/verb_help.h"
 
 #include <CLI/CLI.hpp>
 

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "artwork.h"
+#include "widgets/artwork.h"
 
 int main(int argc, char* argv[])
 {

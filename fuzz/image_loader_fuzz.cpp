@@ -8,9 +8,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "flash_commands.h"
-#include "fuzz_input.h"
-#include "image_file.h"
+#include "fuzz/fuzz_input.h"
+#include "link/flash_commands.h"
+#include "update/image_file.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <functional>
 #include <vector>
 
-#include "crc16_modbus.h"
-#include "flash_commands.h"
-#include "frame.h"
-#include "fuzz_input.h"
-#include "identification.h"
-#include "scripted_line.h"
-#include "settings_commands.h"
-#include "status_commands.h"
+#include "fuzz/fuzz_input.h"
+#include "link/crc16_modbus.h"
+#include "link/flash_commands.h"
+#include "link/frame.h"
+#include "link/identification.h"
+#include "link/scripted/scripted_line.h"
+#include "link/settings_commands.h"
+#include "link/status_commands.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // loads them. The result must always be a configuration the panel can show
 // and the device accepts; applying it twice changes nothing. (Reading the
 // values out of QSettings is Qt's own code and stays outside this target.)
-#include "fuzz_input.h"
-#include "repeater_config.h"
+#include "config/repeater_config.h"
+#include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,6 +1,6 @@
-#include "scripted_repeater.h"
+#include "fuzz/scripted_repeater.h"
 
-#include "virtual_repeater.h" // kResyncGapMs
+#include "sim/virtual_repeater.h" // kResyncGapMs
 
 ScriptedRepeater::ScriptedRepeater(const sim::DeviceConfig& device) : model_(device) {}
 

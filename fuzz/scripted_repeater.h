@@ -3,8 +3,8 @@
 #include <span>
 #include <vector>
 
-#include "repeater_model.h"
-#include "scripted_line.h"
+#include "link/scripted/scripted_line.h"
+#include "sim/repeater_model.h"
 
 // The repeater model at the far end of a scripted line: requests are framed
 // by the same rule as on the pseudo-terminal, answers arrive after the

@@ -4,8 +4,8 @@
 // packed into the settings block and unpacked.
 #include <string>
 
-#include "fuzz_input.h"
-#include "settings_json.h"
+#include "cli/settings_json.h"
+#include "fuzz/fuzz_input.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_input.h"
-#include "option_text.h"
+#include "fuzz/fuzz_input.h"
+#include "sim/option_text.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 // command table gives, for the command that was asked.
 #include <vector>
 
-#include "frame.h"
-#include "fuzz_input.h"
-#include "protocol.h"
-#include "repeater_model.h"
+#include "fuzz/fuzz_input.h"
+#include "link/frame.h"
+#include "link/protocol.h"
+#include "sim/repeater_model.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "flash_commands.h"
-#include "fuzz_input.h"
-#include "protocol.h"
-#include "scripted_repeater.h"
-#include "update_sequence.h"
+#include "fuzz/fuzz_input.h"
+#include "fuzz/scripted_repeater.h"
+#include "link/flash_commands.h"
+#include "link/protocol.h"
+#include "update/update_sequence.h"
 
 namespace {
 

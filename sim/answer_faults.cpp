@@ -1,9 +1,9 @@
-#include "answer_faults.h"
+#include "sim/answer_faults.h"
 
 #include <algorithm>
 
-#include "frame.h"
-#include "protocol.h"
+#include "link/frame.h"
+#include "link/protocol.h"
 
 namespace sim {
 namespace {

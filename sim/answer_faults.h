@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "repeater_model.h"
+#include "sim/repeater_model.h"
 
 namespace sim {
 

@@ -10,10 +10,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "option_text.h"
-#include "settings_file.h"
-#include "version_text.h"
-#include "virtual_repeater.h"
+#include "sim/option_text.h"
+#include "sim/settings_file.h"
+#include "sim/virtual_repeater.h"
+#include "version/version_text.h"
 
 namespace {
 

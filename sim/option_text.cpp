@@ -1,4 +1,4 @@
-#include "option_text.h"
+#include "sim/option_text.h"
 
 #include <array>
 #include <cctype>

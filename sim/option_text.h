@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "repeater_model.h"
+#include "sim/repeater_model.h"
 
 namespace sim {
 

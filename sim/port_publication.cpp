@@ -1,10 +1,10 @@
-#include "port_publication.h"
+#include "sim/port_publication.h"
 
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "port_discovery.h"
+#include "link/port_discovery.h"
 
 namespace sim {
 namespace {

@@ -2,10 +2,10 @@
 // block, check the whole image and start it.
 #include <algorithm>
 
-#include "crc16_modbus.h"
-#include "flash_commands.h"
-#include "frame.h"
-#include "repeater_model.h"
+#include "link/crc16_modbus.h"
+#include "link/flash_commands.h"
+#include "link/frame.h"
+#include "sim/repeater_model.h"
 
 namespace sim {
 namespace {

@@ -1,10 +1,10 @@
-#include "repeater_model.h"
+#include "sim/repeater_model.h"
 
-#include "answer_faults.h"
-#include "flash_commands.h"
-#include "frame.h"
-#include "identification.h"
-#include "protocol.h"
+#include "link/flash_commands.h"
+#include "link/frame.h"
+#include "link/identification.h"
+#include "link/protocol.h"
+#include "sim/answer_faults.h"
 
 namespace sim {
 namespace {

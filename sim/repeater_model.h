@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "flash_commands.h"
-#include "settings_commands.h"
-#include "status_commands.h"
+#include "link/flash_commands.h"
+#include "link/settings_commands.h"
+#include "link/status_commands.h"
 
 // The repeater as its firmware sees the world: request frames in, answer
 // frames out. No I/O and no threads; the host decides when bytes move.

@@ -1,10 +1,10 @@
-#include "settings_file.h"
+#include "sim/settings_file.h"
 
 #include <cstdio>
 #include <fstream>
 
-#include "option_text.h"
-#include "frame.h"
+#include "link/frame.h"
+#include "sim/option_text.h"
 
 namespace sim {
 namespace {

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "settings_commands.h"
+#include "link/settings_commands.h"
 
 namespace sim {
 

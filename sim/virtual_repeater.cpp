@@ -1,4 +1,4 @@
-#include "virtual_repeater.h"
+#include "sim/virtual_repeater.h"
 
 #include <sys/prctl.h>
 
@@ -8,7 +8,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "frame.h"
+#include "link/frame.h"
 
 namespace sim {
 namespace {

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "port_publication.h"
-#include "pseudo_terminal.h"
-#include "repeater_model.h"
+#include "sim/port_publication.h"
+#include "sim/pseudo_terminal.h"
+#include "sim/repeater_model.h"
 
 // The device model on the master side of a pseudo-terminal, answering on its
 // own thread.

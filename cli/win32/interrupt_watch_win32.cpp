@@ -1,5 +1,5 @@
-#include "interrupt_watch.h"
-#include "interrupt_wake.h"
+#include "cli/interrupt_wake.h"
+#include "cli/interrupt_watch.h"
 
 #include <atomic>
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "busy_exchange.h"
+#include "app/busy_exchange.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "counter_plot.h"
+#include "app/counter_plot.h"
 
 #include <QChart>
 #include <QDateTime>
@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dialogs_main.h"
-#include "texts_counter_view.h"
-#include "ui_text.h"
+#include "res/dialogs_main.h"
+#include "res/texts_counter_view.h"
+#include "widgets/ui_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "counter_history.h"
+#include "monitor/counter_history.h"
 
 class QDateTimeAxis;
 class QLineSeries;

@@ -1,9 +1,9 @@
-#include "counter_table_model.h"
+#include "app/counter_table_model.h"
 
-#include "counter_row.h"
-#include "dialogs_main.h"
-#include "texts_counter_view.h"
-#include "ui_text.h"
+#include "monitor/counter_row.h"
+#include "res/dialogs_main.h"
+#include "res/texts_counter_view.h"
+#include "widgets/ui_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <bitset>
 
-#include "counter_history.h"
+#include "monitor/counter_history.h"
 
 // The 24 counters of a CounterHistory as rows, in the main window's order:
 // label (ticked for the plot), value, delta, rate over the last second and

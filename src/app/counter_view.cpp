@@ -1,4 +1,4 @@
-#include "counter_view.h"
+#include "app/counter_view.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,13 +13,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "counter_plot.h"
-#include "counter_table_model.h"
-#include "file_dialog.h"
-#include "message_box.h"
-#include "profile.h"
-#include "texts_counter_view.h"
-#include "ui_text.h"
+#include "app/counter_plot.h"
+#include "app/counter_table_model.h"
+#include "app/profile.h"
+#include "res/texts_counter_view.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
+#include "widgets/ui_text.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <QString>
 #include <QWidget>
 
-#include "counter_history.h"
-#include "counter_log.h"
-#include "polling_observer.h"
+#include "monitor/counter_history.h"
+#include "monitor/counter_log.h"
+#include "monitor/polling_observer.h"
 
 class CounterPlot;
 class CounterTableModel;

@@ -1,8 +1,8 @@
-#include "info_options.h"
+#include "app/info_options.h"
 
 #include <string_view>
 
-#include "version_text.h"
+#include "version/version_text.h"
 
 namespace {
 

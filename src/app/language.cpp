@@ -1,9 +1,9 @@
-#include "language.h"
+#include "app/language.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
 
-#include "profile.h"
+#include "app/profile.h"
 
 namespace {
 

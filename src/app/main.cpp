@@ -2,9 +2,9 @@
 
 #include <iostream>
 
-#include "info_options.h"
-#include "language.h"
-#include "orvalen_app.h"
+#include "app/info_options.h"
+#include "app/language.h"
+#include "app/orvalen_app.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,4 +1,4 @@
-#include "main_dlg.h"
+#include "app/main_dlg.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -12,19 +12,19 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "about_dlg.h"
-#include "artwork.h"
-#include "color_static.h"
-#include "counter_view.h"
-#include "drop_down_list.h"
-#include "dialogs_main.h"
-#include "outcome_texts.h"
-#include "port_discovery.h"
-#include "port_texts.h"
-#include "system_menu.h"
-#include "texts_app.h"
-#include "ui_text.h"
-#include "update_sequence.h"
+#include "app/counter_view.h"
+#include "app/outcome_texts.h"
+#include "app/port_texts.h"
+#include "app/system_menu.h"
+#include "link/port_discovery.h"
+#include "res/dialogs_main.h"
+#include "res/texts_app.h"
+#include "update/update_sequence.h"
+#include "widgets/about_dlg.h"
+#include "widgets/artwork.h"
+#include "widgets/color_static.h"
+#include "widgets/drop_down_list.h"
+#include "widgets/ui_text.h"
 
 namespace idc = res::idc;
 

@@ -5,14 +5,14 @@
 #include <set>
 #include <string>
 
-#include "language.h"
-#include "identification.h"
-#include "message_box.h"
-#include "modal_dialog.h"
-#include "polling_observer.h"
-#include "repeater_config.h"
-#include "serial_port.h"
-#include "update_launch.h"
+#include "app/language.h"
+#include "config/repeater_config.h"
+#include "link/identification.h"
+#include "link/serial_port.h"
+#include "monitor/polling_observer.h"
+#include "update/update_launch.h"
+#include "widgets/message_box.h"
+#include "widgets/modal_dialog.h"
 
 class CColorStatic;
 class CCounterView;

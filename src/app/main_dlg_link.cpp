@@ -1,14 +1,14 @@
 #include <QAbstractButton>
 #include <QLabel>
 
-#include "busy_exchange.h"
-#include "dialogs_main.h"
-#include "frame.h"
-#include "main_dlg.h"
-#include "outcome_texts.h"
-#include "port_texts.h"
-#include "texts_app.h"
-#include "ui_text.h"
+#include "app/busy_exchange.h"
+#include "app/main_dlg.h"
+#include "app/outcome_texts.h"
+#include "app/port_texts.h"
+#include "link/frame.h"
+#include "res/dialogs_main.h"
+#include "res/texts_app.h"
+#include "widgets/ui_text.h"
 
 namespace idc = res::idc;
 

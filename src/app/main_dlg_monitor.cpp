@@ -2,16 +2,16 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "busy_exchange.h"
-#include "counter_text.h"
-#include "dialogs_main.h"
-#include "main_dlg.h"
-#include "monitor_step.h"
-#include "outcome_texts.h"
-#include "status_commands.h"
-#include "status_reply.h"
-#include "texts_monitor.h"
-#include "ui_text.h"
+#include "app/busy_exchange.h"
+#include "app/main_dlg.h"
+#include "app/outcome_texts.h"
+#include "link/status_commands.h"
+#include "monitor/counter_text.h"
+#include "monitor/monitor_step.h"
+#include "monitor/status_reply.h"
+#include "res/dialogs_main.h"
+#include "res/texts_monitor.h"
+#include "widgets/ui_text.h"
 
 namespace idc = res::idc;
 

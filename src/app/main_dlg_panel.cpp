@@ -2,17 +2,17 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "bps_dlg.h"
-#include "busy_exchange.h"
-#include "dialogs_main.h"
-#include "main_dlg.h"
-#include "numeric_edit.h"
-#include "outcome_texts.h"
-#include "protocol.h"
-#include "settings_commands.h"
-#include "status_reply.h"
-#include "texts_config.h"
-#include "ui_text.h"
+#include "app/busy_exchange.h"
+#include "app/main_dlg.h"
+#include "app/outcome_texts.h"
+#include "config/bps_dlg.h"
+#include "link/protocol.h"
+#include "link/settings_commands.h"
+#include "monitor/status_reply.h"
+#include "res/dialogs_main.h"
+#include "res/texts_config.h"
+#include "widgets/numeric_edit.h"
+#include "widgets/ui_text.h"
 
 namespace idc = res::idc;
 

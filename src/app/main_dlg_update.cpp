@@ -1,16 +1,16 @@
-#include "main_dlg.h"
+#include "app/main_dlg.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMetaObject>
 
-#include "dialogs_main.h"
-#include "download_dlg.h"
-#include "image_file.h"
-#include "outcome_texts.h"
-#include "texts_update.h"
-#include "ui_text.h"
-#include "update_sequence.h"
+#include "app/outcome_texts.h"
+#include "res/dialogs_main.h"
+#include "res/texts_update.h"
+#include "update/download_dlg.h"
+#include "update/image_file.h"
+#include "update/update_sequence.h"
+#include "widgets/ui_text.h"
 
 namespace idc = res::idc;
 

@@ -1,15 +1,15 @@
-#include "orvalen_app.h"
+#include "app/orvalen_app.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#include "image_file.h"
-#include "main_dlg.h"
+#include "app/main_dlg.h"
+#include "app/single_instance.h"
+#include "link/port_discovery.h"
 #include "orvalen_version.h"
-#include "port_discovery.h"
-#include "single_instance.h"
-#include "texts_app.h"
-#include "ui_text.h"
+#include "res/texts_app.h"
+#include "update/image_file.h"
+#include "widgets/ui_text.h"
 
 void SetApplicationIdentity()
 {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <optional>
 
-#include "language.h"
+#include "app/language.h"
 
 class CInstanceLock;
 

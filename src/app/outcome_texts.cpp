@@ -1,6 +1,6 @@
-#include "outcome_texts.h"
+#include "app/outcome_texts.h"
 
-#include "ui_text.h"
+#include "widgets/ui_text.h"
 
 QString DeviceStatusText(IdentityOutcome outcome, const DeviceIdentity& identity)
 {

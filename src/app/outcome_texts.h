@@ -2,13 +2,13 @@
 #include <QString>
 #include <cstddef>
 
-#include "identification.h"
-#include "image_file.h"
-#include "status_reply.h"
-#include "texts_app.h"
-#include "texts_config.h"
-#include "texts_monitor.h"
-#include "texts_update.h"
+#include "link/identification.h"
+#include "monitor/status_reply.h"
+#include "res/texts_app.h"
+#include "res/texts_config.h"
+#include "res/texts_monitor.h"
+#include "res/texts_update.h"
+#include "update/image_file.h"
 
 // The window's words for the outcomes the models hand back, one table per
 // judgement. Each text is the UTF-8 source a translation would look up, so a

@@ -1,13 +1,13 @@
-#include "port_texts.h"
+#include "app/port_texts.h"
 
 #include <QByteArray>
 #include <QComboBox>
 #include <QFile>
 #include <QStringList>
 
-#include "texts_port.h"
-#include "ui_text.h"
-#include "usb_latency.h"
+#include "link/usb_latency.h"
+#include "res/texts_port.h"
+#include "widgets/ui_text.h"
 
 QString PortPathText(const std::string& path)
 {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "port_discovery.h"
-#include "serial_port.h"
+#include "link/port_discovery.h"
+#include "link/serial_port.h"
 
 class QComboBox;
 

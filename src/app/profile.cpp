@@ -1,4 +1,4 @@
-#include "profile.h"
+#include "app/profile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -6,12 +6,12 @@
 #include <QLineEdit>
 #include <QSettings>
 
-#include "dialogs_main.h"
-#include "main_dlg.h"
-#include "numeric_edit.h"
-#include "port_texts.h"
-#include "texts_app.h"
-#include "ui_text.h"
+#include "app/main_dlg.h"
+#include "app/port_texts.h"
+#include "res/dialogs_main.h"
+#include "res/texts_app.h"
+#include "widgets/numeric_edit.h"
+#include "widgets/ui_text.h"
 
 namespace idc = res::idc;
 

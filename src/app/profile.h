@@ -2,7 +2,7 @@
 #include <QString>
 #include <string>
 
-#include "repeater_config.h"
+#include "config/repeater_config.h"
 
 class QSettings;
 

@@ -1,4 +1,4 @@
-#include "single_instance.h"
+#include "app/single_instance.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,8 +6,8 @@
 #include <QLocalSocket>
 #include <QWidget>
 
-#include "texts_app.h"
-#include "ui_text.h"
+#include "res/texts_app.h"
+#include "widgets/ui_text.h"
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>

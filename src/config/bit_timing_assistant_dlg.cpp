@@ -1,4 +1,4 @@
-#include "bit_timing_assistant_dlg.h"
+#include "config/bit_timing_assistant_dlg.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "bit_timing_input.h"
-#include "texts_bit_timing.h"
-#include "ui_text.h"
+#include "config/bit_timing_input.h"
+#include "res/texts_bit_timing.h"
+#include "widgets/ui_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "bit_timing_search.h"
+#include "config/bit_timing_search.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "bit_timing_input.h"
+#include "config/bit_timing_input.h"
 
 #include <cctype>
 

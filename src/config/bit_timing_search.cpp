@@ -1,4 +1,4 @@
-#include "bit_timing_search.h"
+#include "config/bit_timing_search.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "bps_setup.h"
+#include "config/bps_setup.h"
 
 // Finds the bit-timing words that come closest to a wanted bit rate and
 // sampling point, so nobody has to try BRP/TS1/TS2 by hand. Every comparison

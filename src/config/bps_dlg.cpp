@@ -1,4 +1,4 @@
-#include "bps_dlg.h"
+#include "config/bps_dlg.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -7,12 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "bit_timing_assistant_dlg.h"
-#include "dialogs_user_bps.h"
-#include "message_box.h"
-#include "texts_bit_timing.h"
-#include "texts_config.h"
-#include "ui_text.h"
+#include "config/bit_timing_assistant_dlg.h"
+#include "res/dialogs_user_bps.h"
+#include "res/texts_bit_timing.h"
+#include "res/texts_config.h"
+#include "widgets/message_box.h"
+#include "widgets/ui_text.h"
 
 namespace idc = res::idc;
 

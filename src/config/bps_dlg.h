@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bps_setup.h"
-#include "modal_dialog.h"
+#include "config/bps_setup.h"
+#include "widgets/modal_dialog.h"
 
 class QEvent;
 class QObject;

@@ -1,4 +1,4 @@
-#include "bps_setup.h"
+#include "config/bps_setup.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "repeater_config.h"
+#include "config/repeater_config.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "frame.h"
+#include "link/frame.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "bps_setup.h"
-#include "settings_commands.h"
+#include "config/bps_setup.h"
+#include "link/settings_commands.h"
 
 inline constexpr int kUserBpsCount = 6;
 inline constexpr int kCan1BpsIndexCount = 16;

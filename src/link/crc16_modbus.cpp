@@ -1,4 +1,4 @@
-#include "crc16_modbus.h"
+#include "link/crc16_modbus.h"
 
 #include <array>
 #include <cstddef>

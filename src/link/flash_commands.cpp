@@ -1,8 +1,8 @@
-#include "flash_commands.h"
+#include "link/flash_commands.h"
 
 #include <algorithm>
 
-#include "frame.h"
+#include "link/frame.h"
 
 namespace {
 

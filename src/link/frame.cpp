@@ -1,8 +1,8 @@
-#include "frame.h"
+#include "link/frame.h"
 
 #include <algorithm>
 
-#include "crc16_modbus.h"
+#include "link/crc16_modbus.h"
 
 uint16_t SealFrame(uint8_t* frame, uint16_t bodyLength)
 {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <span>
 
-#include "protocol.h"
+#include "link/protocol.h"
 
 // Sees every request a port sends and every answer it collects, for a trace
 // a support engineer reads. Called on the exchanging thread, between the

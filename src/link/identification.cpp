@@ -1,4 +1,4 @@
-#include "identification.h"
+#include "link/identification.h"
 
 CommandResult ReadIdentification(CSerialPort& port, DeviceIdentity& identity)
 {

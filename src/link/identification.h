@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "protocol.h"
+#include "link/protocol.h"
 
 class CSerialPort;
 

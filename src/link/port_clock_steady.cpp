@@ -1,6 +1,6 @@
 #include <chrono>
 
-#include "serial_port.h"
+#include "link/serial_port.h"
 
 // The device back ends measure time-outs on the monotonic wall clock.
 uint32_t CSerialPort::ClockMs()

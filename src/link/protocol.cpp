@@ -1,9 +1,9 @@
-#include "protocol.h"
+#include "link/protocol.h"
 
 #include <algorithm>
 
-#include "frame_observer.h"
-#include "serial_port.h"
+#include "link/frame_observer.h"
+#include "link/serial_port.h"
 
 namespace {
 

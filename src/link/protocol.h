@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "frame.h"
+#include "link/frame.h"
 
 class CSerialPort;
 

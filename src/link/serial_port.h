@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "link/usb_latency.h"
 #include "port_handle.h" // chosen per platform by the build
-#include "usb_latency.h"
 
 // Why an OpenPort failed, kept so a caller can tell the user what to do next.
 enum class PortOpenError {

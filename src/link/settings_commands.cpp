@@ -1,8 +1,8 @@
-#include "settings_commands.h"
+#include "link/settings_commands.h"
 
 #include <algorithm>
 
-#include "frame.h"
+#include "link/frame.h"
 
 static_assert(Command::ReadSettings.AnswerDataLength() == kSettingsBlockSize);
 

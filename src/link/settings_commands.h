@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "protocol.h"
+#include "link/protocol.h"
 
 class CSerialPort;
 

@@ -1,8 +1,8 @@
-#include "status_commands.h"
+#include "link/status_commands.h"
 
 #include <algorithm>
 
-#include "frame.h"
+#include "link/frame.h"
 
 static_assert(Command::ReadStatusCounters.AnswerDataLength() == kStatusDataSize);
 

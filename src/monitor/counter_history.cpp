@@ -1,4 +1,4 @@
-#include "counter_history.h"
+#include "monitor/counter_history.h"
 
 #include <algorithm>
 

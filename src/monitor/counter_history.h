@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "counter_text.h"
-#include "fixed_ring.h"
-#include "poll_status.h"
-#include "status_commands.h"
+#include "link/status_commands.h"
+#include "monitor/counter_text.h"
+#include "monitor/fixed_ring.h"
+#include "monitor/poll_status.h"
 
 // Counter `index` (0..23, answer order) counts faults: everything but the
 // completed transmissions and receptions of either channel.

@@ -1,4 +1,4 @@
-#include "counter_log.h"
+#include "monitor/counter_log.h"
 
 bool CounterLog::Start(const std::string& path)
 {

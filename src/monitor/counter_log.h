@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "counter_row.h"
-#include "log_file.h"
+#include "monitor/counter_row.h"
+#include "monitor/log_file.h"
 
 // The counter log of a polling window: the CSV header, then one row per poll,
 // a failed poll as a gap row with its status, in the columns orvalenctl

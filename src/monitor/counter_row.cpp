@@ -1,12 +1,12 @@
-#include "counter_row.h"
+#include "monitor/counter_row.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdio>
 
-#include "counter_history.h"
-#include "iso_timestamp.h"
+#include "monitor/counter_history.h"
+#include "monitor/iso_timestamp.h"
 
 namespace {
 

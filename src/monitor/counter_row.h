@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "counter_text.h"
-#include "poll_status.h"
-#include "status_commands.h"
+#include "link/status_commands.h"
+#include "monitor/counter_text.h"
+#include "monitor/poll_status.h"
 
 class CounterHistory;
 

@@ -1,4 +1,4 @@
-#include "counter_text.h"
+#include "monitor/counter_text.h"
 
 uint32_t CounterAt(const StatusCounters& counters, int index)
 {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "status_commands.h"
+#include "link/status_commands.h"
 
 // CAN0's twelve counters, then CAN1's: the order of the answer and of the
 // window's fields.

@@ -1,4 +1,4 @@
-#include "iso_timestamp.h"
+#include "monitor/iso_timestamp.h"
 
 #include <cstdio>
 

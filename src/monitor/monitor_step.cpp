@@ -1,6 +1,6 @@
-#include "monitor_step.h"
+#include "monitor/monitor_step.h"
 
-#include "serial_port.h"
+#include "link/serial_port.h"
 
 MonitorVerdict JudgeMonitorAnswer(CommandResult result, uint16_t& errorCount)
 {

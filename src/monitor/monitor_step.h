@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "poll_status.h"
-#include "status_commands.h"
+#include "link/status_commands.h"
+#include "monitor/poll_status.h"
 
 class CSerialPort;
 

@@ -1,4 +1,4 @@
-#include "poll_status.h"
+#include "monitor/poll_status.h"
 
 const char* PollStatusName(PollStatus status)
 {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "protocol.h"
+#include "link/protocol.h"
 
 // How one status poll ended, as the counter log and orvalenctl name it.
 enum class PollStatus { Ok, NoAnswer, BadAnswer, ForeignAnswer };

@@ -1,8 +1,8 @@
 #pragma once
 #include <chrono>
 
-#include "poll_status.h"
-#include "status_commands.h"
+#include "link/status_commands.h"
+#include "monitor/poll_status.h"
 
 // Why a polling run ended.
 enum class PollingStop {

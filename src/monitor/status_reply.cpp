@@ -1,4 +1,4 @@
-#include "status_reply.h"
+#include "monitor/status_reply.h"
 
 StatusReply JudgeStatusReply(CommandResult result, uint8_t status)
 {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "protocol.h"
+#include "link/protocol.h"
 
 // What a command whose answer is one status byte came to (the settings write,
 // the CAN reset). Only a sound answer with status 0 means the device did it.

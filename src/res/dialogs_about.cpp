@@ -1,7 +1,7 @@
-#include "dialogs_about.h"
-#include "translatable.h"
+#include "res/dialogs_about.h"
+#include "res/translatable.h"
 
-#include "texts_app.h"
+#include "res/texts_app.h"
 
 namespace res {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-#include "dialog_template.h"
-#include "texts_counter_view.h"
+#include "res/dialog_template.h"
+#include "res/texts_counter_view.h"
 
 namespace res {
 

@@ -1,5 +1,5 @@
-#include "dialogs_progress.h"
-#include "translatable.h"
+#include "res/dialogs_progress.h"
+#include "res/translatable.h"
 
 namespace res {
 namespace {

@@ -1,5 +1,5 @@
-#include "dialogs_user_bps.h"
-#include "translatable.h"
+#include "res/dialogs_user_bps.h"
+#include "res/translatable.h"
 
 namespace res {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "dialog_template.h"
+#include "res/dialog_template.h"
 
 namespace res {
 

@@ -3,7 +3,7 @@
 // Texts of the application and the main window (UTF-8).
 
 #include "orvalen_version.h"
-#include "translatable.h"
+#include "res/translatable.h"
 
 inline constexpr const char* kAppName = "Orvalen"; // message-box titles, profile names
 inline constexpr int kAppVersionMajor = ORVALEN_VERSION_MAJOR;

@@ -1,5 +1,5 @@
 #pragma once
-#include "translatable.h"
+#include "res/translatable.h"
 
 // Texts of the bit-timing assistant (UTF-8), Korean like the rest of the
 // window; the English catalogue holds their English.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "texts_common.h"
-#include "translatable.h"
+#include "res/texts_common.h"
+#include "res/translatable.h"
 
 // Texts of the configuration panel (UTF-8).
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "texts_common.h"
-#include "translatable.h"
+#include "res/texts_common.h"
+#include "res/translatable.h"
 
 // Texts of the counter view and its log (UTF-8), one table for the whole
 // window so a translation finds them together.

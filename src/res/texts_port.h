@@ -1,5 +1,5 @@
 #pragma once
-#include "translatable.h"
+#include "res/translatable.h"
 
 // Why the serial port could not be opened, and how the USB adapter's latency
 // timer slows the line (UTF-8). Shown as the informative text under the

@@ -1,5 +1,5 @@
 #pragma once
-#include "translatable.h"
+#include "res/translatable.h"
 
 // Texts of the firmware update (UTF-8).
 

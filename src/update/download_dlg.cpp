@@ -1,4 +1,4 @@
-#include "download_dlg.h"
+#include "update/download_dlg.h"
 
 #include <QMetaObject>
 #include <QProgressBar>
@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <system_error>
 
-#include "color_static.h"
-#include "dialog_builder.h"
-#include "dialogs_progress.h"
-#include "texts_update.h"
-#include "ui_text.h"
+#include "res/dialogs_progress.h"
+#include "res/texts_update.h"
+#include "widgets/color_static.h"
+#include "widgets/dialog_builder.h"
+#include "widgets/ui_text.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <span>
 #include <thread>
 
-#include "modal_dialog.h"
-#include "update_launch.h"
-#include "update_progress.h"
-#include "update_sequence.h"
+#include "update/update_launch.h"
+#include "update/update_progress.h"
+#include "update/update_sequence.h"
+#include "widgets/modal_dialog.h"
 
 class CColorStatic;
 class CSerialPort;

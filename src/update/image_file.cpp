@@ -1,10 +1,10 @@
-#include "image_file.h"
+#include "update/image_file.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "flash_commands.h"
-#include "image_reader.h"
+#include "link/flash_commands.h"
+#include "update/image_reader.h"
 
 std::array<uint8_t, kImageBufferSize> g_imageBuffer = [] {
     std::array<uint8_t, kImageBufferSize> erased{};

@@ -3,7 +3,7 @@
 #include <functional>
 #include <thread>
 
-#include "update_sequence.h"
+#include "update/update_sequence.h"
 
 // Starts the update worker running `body`; throws std::system_error when no
 // thread can be made.

@@ -1,11 +1,11 @@
-#include "update_sequence.h"
+#include "update/update_sequence.h"
 
 #include <algorithm>
 #include <thread>
 
-#include "crc16_modbus.h"
-#include "flash_commands.h"
-#include "identification.h"
+#include "link/crc16_modbus.h"
+#include "link/flash_commands.h"
+#include "link/identification.h"
 
 std::atomic<bool> updateRunning{false};
 

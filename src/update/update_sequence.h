@@ -6,10 +6,10 @@
 #include <span>
 #include <string>
 
-#include "identification.h"
-#include "protocol.h"
-#include "texts_update.h"
-#include "update_progress.h"
+#include "link/identification.h"
+#include "link/protocol.h"
+#include "res/texts_update.h"
+#include "update/update_progress.h"
 
 class CSerialPort;
 

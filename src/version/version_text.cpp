@@ -1,4 +1,4 @@
-#include "version_text.h"
+#include "version/version_text.h"
 
 #include "orvalen_git_id.h"
 #include "orvalen_version.h"

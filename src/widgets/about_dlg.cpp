@@ -1,12 +1,12 @@
-#include "about_dlg.h"
+#include "widgets/about_dlg.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-#include "artwork.h"
-#include "dialogs_about.h"
-#include "texts_app.h"
-#include "ui_text.h"
+#include "res/dialogs_about.h"
+#include "res/texts_app.h"
+#include "widgets/artwork.h"
+#include "widgets/ui_text.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "dialog_builder.h"
+#include "widgets/dialog_builder.h"
 
 // The about box (dialog 100): icon, name and version, the maker's notice and
 // an OK button. It has no behaviour of its own.

@@ -1,11 +1,11 @@
-#include "artwork.h"
+#include "widgets/artwork.h"
 
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
-#include "dialog_template.h"
+#include "res/dialog_template.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "color_static.h"
+#include "widgets/color_static.h"
 
 #include <QPainter>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "dialog_builder.h"
+#include "widgets/dialog_builder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,14 +12,14 @@
 #include <QRegularExpressionValidator>
 #include <algorithm>
 
-#include "artwork.h"
-#include "color_static.h"
-#include "drop_down_list.h"
-#include "group_frame.h"
-#include "numeric_edit.h"
-#include "panel_cache_style.h"
-#include "segmented_progress_bar.h"
-#include "ui_text.h"
+#include "widgets/artwork.h"
+#include "widgets/color_static.h"
+#include "widgets/drop_down_list.h"
+#include "widgets/group_frame.h"
+#include "widgets/numeric_edit.h"
+#include "widgets/panel_cache_style.h"
+#include "widgets/segmented_progress_bar.h"
+#include "widgets/ui_text.h"
 
 namespace widgets {
 namespace {

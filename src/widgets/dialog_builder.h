@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "dialog_template.h"
+#include "res/dialog_template.h"
 
 class QDialog;
 

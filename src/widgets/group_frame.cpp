@@ -1,4 +1,4 @@
-#include "group_frame.h"
+#include "widgets/group_frame.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "message_box.h"
+#include "widgets/message_box.h"
 
 #include <QMessageBox>
 
-#include "texts_app.h"
-#include "ui_text.h"
+#include "res/texts_app.h"
+#include "widgets/ui_text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "dialog_builder.h"
+#include "widgets/dialog_builder.h"
 
 class QShowEvent;
 

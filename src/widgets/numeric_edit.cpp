@@ -1,4 +1,4 @@
-#include "numeric_edit.h"
+#include "widgets/numeric_edit.h"
 
 #include <QRegularExpressionValidator>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "panel_cache_style.h"
+#include "widgets/panel_cache_style.h"
 
 #include <QApplication>
 #include <QPainter>

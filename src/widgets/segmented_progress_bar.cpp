@@ -1,4 +1,4 @@
-#include "segmented_progress_bar.h"
+#include "widgets/segmented_progress_bar.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include <QString>
 #include <string>
 
-#include "translatable.h"
+#include "res/translatable.h"
 
 // The program keeps its words as UTF-8: the tables in src/res, the models'
 // strings, paths and port names. These are the one way in and out of Qt.

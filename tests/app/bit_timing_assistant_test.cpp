@@ -10,12 +10,12 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "bit_timing_assistant_dlg.h"
-#include "bps_dlg.h"
-#include "dialog_builder.h"
-#include "dialogs_user_bps.h"
+#include "config/bit_timing_assistant_dlg.h"
+#include "config/bps_dlg.h"
+#include "res/dialogs_user_bps.h"
+#include "res/texts_bit_timing.h"
 #include "support/gui_test_support.h"
-#include "texts_bit_timing.h"
+#include "widgets/dialog_builder.h"
 
 namespace idc = res::idc;
 

@@ -5,10 +5,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "bps_dlg.h"
-#include "dialogs_user_bps.h"
+#include "config/bps_dlg.h"
+#include "res/dialogs_user_bps.h"
+#include "res/texts_config.h"
 #include "support/gui_test_support.h"
-#include "texts_config.h"
 
 namespace idc = res::idc;
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "color_static.h"
 #include "support/gui_test_support.h"
-#include "update_sequence.h"
+#include "update/update_sequence.h"
+#include "widgets/color_static.h"
 
 namespace {
 

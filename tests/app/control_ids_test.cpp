@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs_about.h"
-#include "dialogs_main.h"
-#include "dialogs_progress.h"
-#include "dialogs_user_bps.h"
+#include "res/dialogs_about.h"
+#include "res/dialogs_main.h"
+#include "res/dialogs_progress.h"
+#include "res/dialogs_user_bps.h"
 
 namespace {
 

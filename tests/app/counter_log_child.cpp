@@ -5,11 +5,11 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "counter_view.h"
-#include "dialogs_main.h"
-#include "file_dialog.h"
+#include "app/counter_view.h"
+#include "link/port_discovery.h"
+#include "res/dialogs_main.h"
 #include "support/gui_test_support.h"
-#include "port_discovery.h"
+#include "widgets/file_dialog.h"
 
 int main(int argc, char** argv)
 {

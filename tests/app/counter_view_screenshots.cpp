@@ -8,10 +8,10 @@
 #include <QTableView>
 #include <cstdio>
 
-#include "counter_view.h"
-#include "dialogs_main.h"
+#include "app/counter_view.h"
+#include "link/port_discovery.h"
+#include "res/dialogs_main.h"
 #include "support/gui_test_support.h"
-#include "port_discovery.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "counter_plot.h"
-#include "counter_row.h"
-#include "counter_view_test_support.h"
-#include "dialog_builder.h"
-#include "dialogs_main.h"
-#include "texts_app.h"
-#include "texts_counter_view.h"
+#include "app/counter_plot.h"
+#include "app/counter_view_test_support.h"
+#include "monitor/counter_row.h"
+#include "res/dialogs_main.h"
+#include "res/texts_app.h"
+#include "res/texts_counter_view.h"
+#include "widgets/dialog_builder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "counter_view_test_support.h"
+#include "app/counter_view_test_support.h"
 
 #include <QFile>
 

@@ -6,10 +6,10 @@
 #include <functional>
 #include <vector>
 
-#include "counter_table_model.h"
-#include "counter_view.h"
-#include "file_dialog.h"
+#include "app/counter_table_model.h"
+#include "app/counter_view.h"
 #include "support/gui_test_support.h"
+#include "widgets/file_dialog.h"
 
 namespace countertest {
 

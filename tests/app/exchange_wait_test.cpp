@@ -9,9 +9,9 @@
 #include <optional>
 #include <thread>
 
+#include "res/texts_app.h"
 #include "support/gui_test_support.h"
 #include "support/quick_device.h"
-#include "texts_app.h"
 
 namespace {
 

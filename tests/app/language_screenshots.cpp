@@ -13,23 +13,23 @@
 #include <cstdio>
 #include <functional>
 
-#include "about_dlg.h"
-#include "bit_timing_assistant_dlg.h"
-#include "bps_dlg.h"
-#include "counter_view.h"
-#include "dialog_builder.h"
-#include "dialogs_main.h"
-#include "dialogs_progress.h"
-#include "file_dialog.h"
-#include "language.h"
-#include "port_discovery.h"
+#include "app/counter_view.h"
+#include "app/language.h"
+#include "config/bit_timing_assistant_dlg.h"
+#include "config/bps_dlg.h"
+#include "link/port_discovery.h"
+#include "res/dialogs_main.h"
+#include "res/dialogs_progress.h"
+#include "res/texts_app.h"
+#include "res/texts_counter_view.h"
+#include "res/texts_port.h"
+#include "res/texts_update.h"
 #include "support/gui_test_support.h"
 #include "support/scratch_usb_adapter.h"
-#include "texts_app.h"
-#include "texts_counter_view.h"
-#include "texts_port.h"
-#include "texts_update.h"
-#include "ui_text.h"
+#include "widgets/about_dlg.h"
+#include "widgets/dialog_builder.h"
+#include "widgets/file_dialog.h"
+#include "widgets/ui_text.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <optional>
 #include <unistd.h>
 
-#include "color_static.h"
+#include "res/texts_app.h"
+#include "res/texts_port.h"
 #include "support/gui_test_support.h"
 #include "support/quick_device.h"
-#include "texts_app.h"
-#include "texts_port.h"
-#include "update_sequence.h"
+#include "update/update_sequence.h"
+#include "widgets/color_static.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <QMenu>
 #include <QTest>
 
-#include "color_static.h"
-#include "dialogs_main.h"
+#include "res/dialogs_main.h"
+#include "res/texts_app.h"
 #include "support/gui_test_support.h"
-#include "texts_app.h"
+#include "widgets/color_static.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <functional>
 #include <vector>
 
+#include "res/texts_app.h"
+#include "res/texts_monitor.h"
 #include "support/gui_test_support.h"
-#include "texts_app.h"
-#include "texts_monitor.h"
-#include "update_sequence.h"
+#include "update/update_sequence.h"
 
 namespace {
 

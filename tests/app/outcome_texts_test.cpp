@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string>
 
-#include "outcome_texts.h"
+#include "app/outcome_texts.h"
 
 namespace {
 

@@ -9,17 +9,17 @@
 #include <QTimer>
 #include <array>
 
-#include "bps_dlg.h"
-#include "color_static.h"
-#include "dialogs_main.h"
-#include "dialogs_user_bps.h"
-#include "frame.h"
+#include "config/bps_dlg.h"
+#include "link/frame.h"
+#include "res/dialogs_main.h"
+#include "res/dialogs_user_bps.h"
+#include "res/texts_config.h"
 #include "support/gui_test_support.h"
-#include "numeric_edit.h"
 #include "support/quick_device.h"
 #include "support/settings_block_words.h"
-#include "texts_config.h"
-#include "update_sequence.h"
+#include "update/update_sequence.h"
+#include "widgets/color_static.h"
+#include "widgets/numeric_edit.h"
 
 namespace {
 

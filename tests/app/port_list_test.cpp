@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "port_discovery.h"
+#include "link/port_discovery.h"
+#include "res/texts_port.h"
 #include "support/gui_test_support.h"
 #include "support/scratch_usb_adapter.h"
-#include "texts_port.h"
 
 namespace {
 

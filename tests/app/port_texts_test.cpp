@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/port_texts.h"
+#include "res/texts_port.h"
 #include "support/gui_test_support.h"
-#include "port_texts.h"
-#include "texts_port.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "bps_setup.h"
+#include "config/bps_setup.h"
 #include "support/gui_test_support.h"
 
 namespace {

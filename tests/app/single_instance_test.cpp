@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-#include "single_instance.h"
+#include "app/single_instance.h"
 #include "support/gui_test_support.h"
 
 namespace {

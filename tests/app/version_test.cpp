@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/gui_test_support.h"
-#include "orvalen_app.h"
+#include "app/orvalen_app.h"
 #include "orvalen_version.h"
-#include "texts_app.h"
+#include "res/texts_app.h"
+#include "support/gui_test_support.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "color_static.h"
-#include "dialog_builder.h"
-#include "dialogs_about.h"
-#include "dialogs_main.h"
-#include "dialogs_progress.h"
-#include "dialogs_user_bps.h"
-#include "group_frame.h"
+#include "res/dialogs_about.h"
+#include "res/dialogs_main.h"
+#include "res/dialogs_progress.h"
+#include "res/dialogs_user_bps.h"
 #include "support/gui_test_support.h"
-#include "numeric_edit.h"
-#include "panel_cache_style.h"
+#include "widgets/color_static.h"
+#include "widgets/dialog_builder.h"
+#include "widgets/group_frame.h"
+#include "widgets/numeric_edit.h"
+#include "widgets/panel_cache_style.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bps_setup.h"
+#include "config/bps_setup.h"
 #include "support/settings_block_words.h"
 
 namespace {

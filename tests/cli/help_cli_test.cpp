@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "exit_codes.h"
+#include "cli/exit_codes.h"
 #include "support/cli_run.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "exit_codes.h"
+#include "cli/exit_codes.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "exit_codes.h"
-#include "protocol.h"
+#include "cli/exit_codes.h"
+#include "link/protocol.h"
 #include "support/cli_run.h"
 #include "support/private_ports.h"
 #include "support/quick_device.h"

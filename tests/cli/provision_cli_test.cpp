@@ -12,10 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/exit_codes.h"
+#include "cli/orvalenctl.h"
+#include "config/repeater_config.h"
 #include "support/cli_run.h"
-#include "exit_codes.h"
-#include "orvalenctl.h"
-#include "repeater_config.h"
 #include "support/private_ports.h"
 #include "support/temp_folder.h"
 #include "support/update_support.h"

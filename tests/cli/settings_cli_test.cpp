@@ -12,8 +12,8 @@
 #include <functional>
 #include <future>
 
-#include "frame.h"
-#include "repeater_config.h"
+#include "config/repeater_config.h"
+#include "link/frame.h"
 
 #include "support/settings_block_words.h"
 

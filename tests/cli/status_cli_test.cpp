@@ -7,7 +7,7 @@
 #include <csignal>
 #include <thread>
 
-#include "status_commands.h"
+#include "link/status_commands.h"
 
 namespace {
 

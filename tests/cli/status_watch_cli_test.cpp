@@ -9,8 +9,8 @@
 #include <functional>
 #include <thread>
 
-#include "counter_text.h"
-#include "status_commands.h"
+#include "link/status_commands.h"
+#include "monitor/counter_text.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "port_discovery.h"
-#include "serial_port.h"
+#include "link/port_discovery.h"
+#include "link/serial_port.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "bit_timing_search.h"
+#include "config/bit_timing_search.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <tuple>
 #include <vector>
 
-#include "bit_timing_input.h"
-#include "repeater_config.h"
-#include "texts_config.h"
+#include "config/bit_timing_input.h"
+#include "config/repeater_config.h"
+#include "res/texts_config.h"
 
 namespace {
 

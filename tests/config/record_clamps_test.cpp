@@ -1,10 +1,10 @@
-#include "repeater_config.h"
+#include "config/repeater_config.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "texts_config.h"
+#include "res/texts_config.h"
 
 namespace {
 

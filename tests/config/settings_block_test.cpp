@@ -1,8 +1,8 @@
-#include "repeater_config.h"
+#include "config/repeater_config.h"
 
 #include <gtest/gtest.h>
 
-#include "frame.h"
+#include "link/frame.h"
 
 #include "support/settings_block_words.h"
 

@@ -1,9 +1,9 @@
 // Decoding of answer data that needs no port; built for Windows as well.
 #include <gtest/gtest.h>
 
-#include "identification.h"
-#include "protocol.h"
-#include "status_commands.h"
+#include "link/identification.h"
+#include "link/protocol.h"
+#include "link/status_commands.h"
 
 TEST(StatusDecoding, CountersAreBigEndianInAnswerOrder)
 {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "flash_commands.h"
-#include "identification.h"
-#include "protocol.h"
+#include "link/flash_commands.h"
+#include "link/identification.h"
+#include "link/protocol.h"
+#include "link/serial_port.h"
+#include "link/settings_commands.h"
+#include "link/status_commands.h"
 #include "support/pty_peer.h"
-#include "serial_port.h"
-#include "settings_commands.h"
-#include "status_commands.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "crc16_modbus.h"
-#include "frame.h"
+#include "link/crc16_modbus.h"
+#include "link/frame.h"
 
 TEST(Crc16Modbus, MatchesTheCheckValues)
 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "port_discovery.h"
+#include "link/port_discovery.h"
 
 namespace fs = std::filesystem;
 

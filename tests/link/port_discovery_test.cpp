@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "port_discovery.h"
+#include "link/port_discovery.h"
 #include "support/pty_peer.h"
 
 namespace fs = std::filesystem;

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "port_openers.h"
+#include "link/posix/port_openers.h"
+#include "link/serial_port.h"
 #include "support/pty_peer.h"
-#include "serial_port.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "port_discovery.h"
+#include "link/port_discovery.h"
 
 TEST(WindowsPortRule, NumbersFollowTheValueDataInEnumerationOrder)
 {

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "frame.h"
-#include "identification.h"
-#include "scripted_line.h"
+#include "link/frame.h"
+#include "link/identification.h"
+#include "link/scripted/scripted_line.h"
 
 namespace {
 

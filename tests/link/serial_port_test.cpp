@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "link/serial_port.h"
 #include "support/pty_peer.h"
-#include "serial_port.h"
 
 namespace {
 

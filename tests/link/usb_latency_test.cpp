@@ -10,10 +10,10 @@
 #include <random>
 #include <string>
 
-#include "low_latency.h"
+#include "link/posix/low_latency.h"
+#include "link/serial_port.h"
+#include "link/usb_latency.h"
 #include "support/pty_peer.h"
-#include "serial_port.h"
-#include "usb_latency.h"
 
 namespace fs = std::filesystem;
 

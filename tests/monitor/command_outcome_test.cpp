@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "protocol.h"
-#include "status_reply.h"
+#include "link/protocol.h"
+#include "monitor/status_reply.h"
 
 namespace {
 

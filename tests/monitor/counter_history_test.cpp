@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "counter_history.h"
+#include "monitor/counter_history.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <sstream>
 #include <vector>
 
-#include "counter_history.h"
-#include "counter_row.h"
-#include "iso_timestamp.h"
-#include "protocol.h"
+#include "link/protocol.h"
+#include "monitor/counter_history.h"
+#include "monitor/counter_row.h"
+#include "monitor/iso_timestamp.h"
 
 namespace {
 

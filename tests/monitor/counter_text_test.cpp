@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "counter_text.h"
+#include "monitor/counter_text.h"
 
 namespace {
 

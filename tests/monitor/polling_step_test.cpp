@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "monitor_step.h"
-#include "protocol.h"
+#include "link/protocol.h"
+#include "monitor/monitor_step.h"
 #include "support/repeater_on_port.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <functional>
 #include <random>
 
-#include "crc16_modbus.h"
-#include "flash_commands.h"
-#include "identification.h"
-#include "protocol.h"
+#include "link/crc16_modbus.h"
+#include "link/flash_commands.h"
+#include "link/identification.h"
+#include "link/protocol.h"
 #include "support/repeater_on_port.h"
 
 namespace {

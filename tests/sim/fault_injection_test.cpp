@@ -2,13 +2,13 @@
 // the transaction rule gives for it.
 #include <optional>
 
-#include "flash_commands.h"
-#include "identification.h"
-#include "protocol.h"
-#include "settings_commands.h"
+#include "link/flash_commands.h"
+#include "link/identification.h"
+#include "link/protocol.h"
+#include "link/settings_commands.h"
+#include "link/status_commands.h"
 #include "support/eventually.h"
 #include "support/repeater_on_port.h"
-#include "status_commands.h"
 
 namespace {
 

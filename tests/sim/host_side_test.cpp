@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "port_discovery.h"
-#include "protocol.h"
+#include "link/port_discovery.h"
+#include "link/protocol.h"
+#include "link/status_commands.h"
 #include "support/repeater_on_port.h"
-#include "status_commands.h"
 
 namespace {
 

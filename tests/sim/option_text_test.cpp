@@ -5,8 +5,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "option_text.h"
-#include "settings_file.h"
+#include "sim/option_text.h"
+#include "sim/settings_file.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "identification.h"
-#include "port_discovery.h"
-#include "protocol.h"
-#include "settings_commands.h"
-#include "serial_port.h"
+#include "link/identification.h"
+#include "link/port_discovery.h"
+#include "link/protocol.h"
+#include "link/serial_port.h"
+#include "link/settings_commands.h"
 #include "support/temp_folder.h"
 
 extern char** environ;

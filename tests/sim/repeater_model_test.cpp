@@ -2,10 +2,10 @@
 // shape its answers.
 #include <gtest/gtest.h>
 
-#include "answer_faults.h"
-#include "crc16_modbus.h"
-#include "frame.h"
-#include "repeater_model.h"
+#include "link/crc16_modbus.h"
+#include "link/frame.h"
+#include "sim/answer_faults.h"
+#include "sim/repeater_model.h"
 
 namespace {
 

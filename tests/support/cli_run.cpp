@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "orvalenctl.h"
+#include "cli/orvalenctl.h"
 
 namespace testsupport {
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/virtual_repeater.h"
 #include "support/quick_device.h"
-#include "virtual_repeater.h"
 
 namespace testsupport {
 

@@ -10,11 +10,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "color_static.h"
-#include "port_discovery.h"
+#include "app/profile.h"
+#include "link/port_discovery.h"
+#include "res/texts_app.h"
 #include "support/eventually.h"
-#include "profile.h"
-#include "texts_app.h"
+#include "widgets/color_static.h"
 
 namespace guitest {
 namespace {

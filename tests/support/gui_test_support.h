@@ -8,10 +8,10 @@
 #include <ostream>
 #include <vector>
 
-#include "dialogs_main.h"
-#include "main_dlg.h"
-#include "message_box.h"
-#include "virtual_repeater.h"
+#include "app/main_dlg.h"
+#include "res/dialogs_main.h"
+#include "sim/virtual_repeater.h"
+#include "widgets/message_box.h"
 
 class QApplication;
 

@@ -2,8 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "sim/virtual_repeater.h"
 #include "support/temp_folder.h"
-#include "virtual_repeater.h"
 
 namespace testsupport {
 

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "frame.h" // MakeFrame
+#include "link/frame.h" // MakeFrame
 
 // The far end of a pseudo-terminal, for talking to CSerialPort byte by byte:
 // what the port sends can be read back, and any answer, sound or broken, can

@@ -1,5 +1,5 @@
 #pragma once
-#include "virtual_repeater.h"
+#include "sim/virtual_repeater.h"
 
 namespace testsupport {
 

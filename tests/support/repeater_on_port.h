@@ -1,9 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "serial_port.h"
+#include "link/serial_port.h"
+#include "sim/virtual_repeater.h"
 #include "support/quick_device.h"
-#include "virtual_repeater.h"
 
 namespace testsupport {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "port_discovery.h"
+#include "link/port_discovery.h"
 #include "support/temp_folder.h"
 
 namespace testsupport {

@@ -2,8 +2,8 @@
 #include <array>
 #include <cstdint>
 
-#include "frame.h"
-#include "settings_commands.h"
+#include "link/frame.h"
+#include "link/settings_commands.h"
 
 // A settings block laid out word by word, independently of the record codec
 // under test, and its words read back the same way.

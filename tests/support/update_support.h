@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "update_progress.h"
+#include "update/update_progress.h"
 
 namespace testsupport {
 

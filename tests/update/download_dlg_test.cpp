@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "color_static.h"
-#include "download_dlg.h"
-#include "dialogs_progress.h"
+#include "link/serial_port.h"
+#include "res/dialogs_progress.h"
 #include "support/gui_test_support.h"
-#include "serial_port.h"
+#include "update/download_dlg.h"
+#include "widgets/color_static.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "exit_codes.h"
-#include "image_file.h"
+#include "cli/exit_codes.h"
 #include "support/cli_run.h"
 #include "support/temp_folder.h"
 #include "support/update_support.h"
-#include "update_sequence.h"
+#include "update/image_file.h"
+#include "update/update_sequence.h"
 
 namespace {
 

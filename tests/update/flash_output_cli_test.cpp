@@ -11,16 +11,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "crc16_modbus.h"
-#include "exit_codes.h"
-#include "protocol.h"
+#include "cli/exit_codes.h"
+#include "link/crc16_modbus.h"
+#include "link/protocol.h"
 #include "support/cli_run.h"
 #include "support/eventually.h"
 #include "support/quick_device.h"
 #include "support/temp_folder.h"
 #include "support/tool_process.h"
 #include "support/update_support.h"
-#include "update_sequence.h"
+#include "update/update_sequence.h"
 
 namespace {
 

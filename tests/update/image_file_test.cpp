@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include "image_file.h"
-#include "image_reader.h"
-#include "texts_update.h"
+#include "res/texts_update.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 #include "support/update_support.h"
+#include "update/image_file.h"
+#include "update/image_reader.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "update_progress.h"
+#include "update/update_progress.h"
 
 namespace {
 

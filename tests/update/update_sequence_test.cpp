@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "frame.h"
-#include "crc16_modbus.h"
-#include "texts_update.h"
-#include "update_sequence.h"
+#include "link/crc16_modbus.h"
+#include "link/frame.h"
+#include "res/texts_update.h"
 #include "support/repeater_on_port.h"
 #include "support/update_support.h"
+#include "update/update_sequence.h"
 
 namespace {
 

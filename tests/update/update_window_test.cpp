@@ -9,17 +9,17 @@
 #include <sys/stat.h>
 #include <system_error>
 
-#include "color_static.h"
-#include "download_dlg.h"
-#include "dialogs_progress.h"
+#include "app/profile.h"
+#include "res/dialogs_progress.h"
+#include "res/texts_update.h"
 #include "support/gui_test_support.h"
-#include "image_file.h"
-#include "profile.h"
-#include "texts_update.h"
-#include "update_sequence.h"
 #include "support/quick_device.h"
 #include "support/temp_folder.h"
 #include "support/update_support.h"
+#include "update/download_dlg.h"
+#include "update/image_file.h"
+#include "update/update_sequence.h"
+#include "widgets/color_static.h"
 
 namespace {
 

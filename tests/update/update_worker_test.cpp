@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "texts_update.h"
-#include "update_sequence.h"
+#include "res/texts_update.h"
 #include "support/repeater_on_port.h"
 #include "support/update_support.h"
+#include "update/update_sequence.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "frame.h"
-#include "identification.h"
-#include "port_discovery.h"
-#include "port_discovery_win32.h"
-#include "protocol.h"
-#include "serial_port.h"
-#include "settings_commands.h"
-#include "status_commands.h"
+#include "link/frame.h"
+#include "link/identification.h"
+#include "link/port_discovery.h"
+#include "link/protocol.h"
+#include "link/serial_port.h"
+#include "link/settings_commands.h"
+#include "link/status_commands.h"
+#include "link/win32/port_discovery_win32.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "low_latency.h"
+#include "link/posix/low_latency.h"
 
 #include <sys/ioctl.h>
 

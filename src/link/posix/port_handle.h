@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "unique_fd.h"
+#include "link/fd/unique_fd.h"
 
 // What an open POSIX serial port holds: one descriptor, none while closed.
 struct PortHandle {

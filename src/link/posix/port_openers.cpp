@@ -1,4 +1,4 @@
-#include "port_openers.h"
+#include "link/posix/port_openers.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "serial_port.h"
+#include "link/serial_port.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "low_latency.h"
-#include "port_openers.h"
+#include "link/posix/low_latency.h"
+#include "link/posix/port_openers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "usb_latency.h"
+#include "link/usb_latency.h"
 
 #include <climits>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "serial_port.h"
+#include "link/serial_port.h"
 
 // The scripted back end of CSerialPort, for tests and fuzzers: the far end of
 // the line is an object in this process, and time-outs run on a line clock

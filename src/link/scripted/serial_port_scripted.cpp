@@ -3,7 +3,7 @@
 #include <map>
 #include <mutex>
 
-#include "scripted_line.h"
+#include "link/scripted/scripted_line.h"
 
 namespace {
 

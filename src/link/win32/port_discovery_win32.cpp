@@ -1,5 +1,5 @@
-#include "port_discovery.h"
-#include "port_discovery_win32.h"
+#include "link/win32/port_discovery_win32.h"
+#include "link/port_discovery.h"
 
 #include <algorithm>
 #include <windows.h>

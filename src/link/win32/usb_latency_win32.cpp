@@ -1,4 +1,4 @@
-#include "usb_latency.h"
+#include "link/usb_latency.h"
 
 // The Windows driver keeps its latency timer in the port's Advanced settings
 // of the Device Manager, out of a program's reach; README says where.

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "log_file.h"
+#include "monitor/log_file.h"
 
 LogFile::~LogFile()
 {

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "log_file.h"
+#include "monitor/log_file.h"
 
 namespace {
 

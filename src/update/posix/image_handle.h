@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "unique_fd.h"
+#include "link/fd/unique_fd.h"
 
 // The open image file and what it was when opened.
 struct ImageHandle {

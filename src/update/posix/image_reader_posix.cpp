@@ -1,4 +1,4 @@
-#include "image_reader.h"
+#include "update/image_reader.h"
 
 #include <cerrno>
 #include <csignal>
