@@ -69,7 +69,7 @@ std::string CheckDerived(const json& entry, const std::string& name, UserBpsSetu
 {
     const nlohmann::ordered_json decoded = DecodeUserBps(word);
     for (const char* key : kDerivedKeys) {
-        if (entry.contains(key) && entry.at(key) != decoded.at(key))
+        if (entry.contains(key) && entry.at(key) != json(decoded.at(key)))
             return name + "." + key + " is " + entry.at(key).dump() + " but BRP, TS1 and TS2 give " +
                    decoded.at(key).dump() + "; change brp, ts1 and ts2, the rest follows from them";
     }
