@@ -3,6 +3,7 @@
 // to the device and back unchanged: written as JSON and read again, and
 // packed into the settings block and unpacked.
 #include <string>
+#include <vector>
 
 #include "cli/settings_json.h"
 #include "fuzz/fuzz_input.h"
@@ -25,12 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (object.is_discarded())
         return 0;
     RepeaterConfig config;
-    if (!orvalenctl::SettingsFromJson(object, config).empty())
+    std::vector<orvalenctl::SettingsClamp> clamps;
+    if (!orvalenctl::SettingsFromJson(object, config, clamps).empty())
         return 0;
 
+    // What was clamped once is within range: read back, nothing changes again.
     RepeaterConfig again;
-    const std::string problem = orvalenctl::SettingsFromJson(nlohmann::json::parse(orvalenctl::SettingsToJson(config).dump()), again);
+    std::vector<orvalenctl::SettingsClamp> clampsAgain;
+    const std::string problem = orvalenctl::SettingsFromJson(
+        nlohmann::json::parse(orvalenctl::SettingsToJson(config).dump()), again, clampsAgain);
     FUZZ_CHECK(problem.empty());
+    FUZZ_CHECK(clampsAgain.empty());
     FUZZ_CHECK(SameSettings(config, again));
 
     // The CLI refuses a CAN1 index on an empty entry before sending.
