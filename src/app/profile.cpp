@@ -125,36 +125,45 @@ void SaveProfile(QSettings& profile, const RepeaterConfig& config)
     profile.sync();
 }
 
-QString LoadCounterLogFolder()
+namespace {
+
+// The keys this program added beside the settings record, each one text.
+QString LoadAddedText(const char* key)
 {
     QSettings profile = UserProfile();
     profile.beginGroup(PlainText(kProfileGroup));
-    return ReadText(profile, kKeyCounterLogFolder);
+    return ReadText(profile, key);
+}
+
+void SaveAddedText(const char* key, const QString& text)
+{
+    QSettings profile = UserProfile();
+    profile.beginGroup(PlainText(kProfileGroup));
+    profile.setValue(PlainText(key), text);
+    profile.endGroup();
+    profile.sync();
+}
+
+} // namespace
+
+QString LoadCounterLogFolder()
+{
+    return LoadAddedText(kKeyCounterLogFolder);
 }
 
 void SaveCounterLogFolder(const QString& folder)
 {
-    QSettings profile = UserProfile();
-    profile.beginGroup(PlainText(kProfileGroup));
-    profile.setValue(PlainText(kKeyCounterLogFolder), folder);
-    profile.endGroup();
-    profile.sync();
+    SaveAddedText(kKeyCounterLogFolder, folder);
 }
 
 QString LoadLanguageCode()
 {
-    QSettings profile = UserProfile();
-    profile.beginGroup(PlainText(kProfileGroup));
-    return ReadText(profile, kKeyLanguage);
+    return LoadAddedText(kKeyLanguage);
 }
 
 void SaveLanguageCode(const QString& code)
 {
-    QSettings profile = UserProfile();
-    profile.beginGroup(PlainText(kProfileGroup));
-    profile.setValue(PlainText(kKeyLanguage), code);
-    profile.endGroup();
-    profile.sync();
+    SaveAddedText(kKeyLanguage, code);
 }
 
 void COrvalenDlg::LoadSettings()
