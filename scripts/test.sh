@@ -17,19 +17,24 @@ JOBS="${JOBS:-$(nproc)}"
 TEST_JOBS="${TEST_JOBS:-6}"
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The cases run in batches, a process per batch (cmake/test_batches.cmake):
+# starting and ending a test process costs more than most cases, above all
+# under the sanitizers, so those take larger batches.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALEN_TEST_BATCH=8
 cmake --build build -j "$JOBS"
 ctest --test-dir build -j "$TEST_JOBS" --output-on-failure --timeout 300
 
 # The sanitizer builds keep line tables only (-g1): enough for their reports,
 # and much less to compile and link than full debug information.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DORVALEN_SANITIZE=ON \
-    -DORVALEN_BUILD_BENCH=OFF
+    -DORVALEN_BUILD_BENCH=OFF -DORVALEN_TEST_BATCH=16
 cmake --build build-asan -j "$JOBS"
-ctest --test-dir build-asan -j "$TEST_JOBS" --output-on-failure --timeout 300
+# The package is checked from the normal build above: it never holds
+# sanitizer programs, and packing them holds up every other test.
+ctest --test-dir build-asan -j "$TEST_JOBS" --output-on-failure --timeout 300 -LE package
 
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DORVALEN_WITH_GUI=OFF -DORVALEN_TSAN=ON \
-    -DORVALEN_BUILD_BENCH=OFF
+    -DORVALEN_BUILD_BENCH=OFF -DORVALEN_TEST_BATCH=16
 cmake --build build-tsan -j "$JOBS" --target update_tests
 ctest --test-dir build-tsan -j "$TEST_JOBS" --output-on-failure --timeout 300 -L update
 
