@@ -122,13 +122,15 @@ std::string TakeUserBps(const json& object, RepeaterConfig& config)
         if (std::string problem = TakeDecodedUserBps(object.at(kDecodedKey), decoded); !problem.empty())
             return problem;
     }
+    // The readable form names no bits 19-30: the raw word, which keeps them,
+    // agrees when the named fields do.
     for (int entry = 0; hasRaw && hasDecoded && entry < kUserBpsCount; ++entry) {
-        if (raw[entry] != decoded[entry])
+        if ((raw[entry] & kBpsFieldBits) != decoded[entry])
             return "userBps[" + std::to_string(entry) + "] " + HexWord(raw[entry]) + " and userBpsDecoded[" +
                    std::to_string(entry) + "] (" + HexWord(decoded[entry]) +
                    ") disagree; edit one of them and remove the other";
     }
-    config.userBps = hasDecoded ? decoded : raw;
+    config.userBps = hasRaw ? raw : decoded;
     return {};
 }
 

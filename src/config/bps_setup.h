@@ -8,6 +8,9 @@
 using UserBpsSetup = uint32_t;
 
 inline constexpr UserBpsSetup kBpsSetFlag = 0x80000000u;
+// The bits the fields above name. The repeater keeps bits 19-30 as it was
+// given them, so a word read from it may carry some.
+inline constexpr UserBpsSetup kBpsFieldBits = kBpsSetFlag | 0x7FFFFu;
 
 // The repeater's CAN controller clock.
 inline constexpr uint32_t kCanClockHz = 36000000;

@@ -111,6 +111,21 @@ TEST_F(SettingsCli, WriteThenReadRoundTripsThroughTheDevice)
     EXPECT_EQ(DeviceSettings(), BuildSettingsBlock(expected));
 }
 
+TEST_F(SettingsCli, AWordWithBitsOutsideItsFieldsReadsAndWritesBackUnchanged)
+{
+    // Bits 19-30 name no field; the repeater keeps them, and so does the file.
+    const SettingsBlock held = BlockOf({kSet500k | 0x00580000u, 0, 0, 0, 0, 0}, kDefaultsConfigWord);
+    DeviceHolds(held);
+    const CliRun read = Run({"settings", "read"}, true);
+    ASSERT_EQ(read.exit, 0) << read.err;
+    const std::string file = folder_.WriteText("held.json", read.out);
+    const CliRun diff = Run({"settings", "diff", file});
+    EXPECT_EQ(diff.exit, 0) << diff.out << diff.err;
+    const CliRun write = Run({"settings", "write", file});
+    EXPECT_EQ(write.exit, 0) << write.err;
+    EXPECT_EQ(DeviceSettings(), held);
+}
+
 TEST_F(SettingsCli, WriteRefusesCan1OnAnEmptyUserEntryAndSendsNothing)
 {
     const std::string file =
