@@ -6,10 +6,10 @@
 # ORVALEN_TEST_BATCH=N: one ctest test per batch of about N cases, each batch
 # a process of its own that runs its share of the program through
 # GoogleTest's sharding (GTEST_TOTAL_SHARDS / GTEST_SHARD_INDEX). Most cases
-# here wait on a serial line for a fraction of a second, while a test process
-# under AddressSanitizer costs about half a second of processor time to start
-# and end (more with Qt loaded): scripts/test.sh runs in batches. A failed batch
-# names its failed cases; rerun one with the program's --gtest_filter.
+# here wait on a serial line for a fraction of a second, while starting a test
+# process under AddressSanitizer and bringing up Qt in it costs more processor
+# time than that: scripts/test.sh runs in batches. A failed batch names its
+# failed cases; rerun one with the program's --gtest_filter.
 set(ORVALEN_TEST_BATCH 1 CACHE STRING "GoogleTest cases per ctest test (1: each case its own test)")
 set(ORVALEN_TEST_COUNT_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/test_count.cmake)
 
