@@ -11,7 +11,6 @@
 # time than that: scripts/test.sh runs in batches. A failed batch names its
 # failed cases; rerun one with the program's --gtest_filter.
 set(ORVALEN_TEST_BATCH 1 CACHE STRING "GoogleTest cases per ctest test (1: each case its own test)")
-set(ORVALEN_TEST_COUNT_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/test_count.cmake)
 
 # orvalen_gtests(<target> [EACH_CASE_ALONE] [ENVIRONMENT vars...] [LABELS labels...]
 #                [RESOURCE_LOCK names...])
@@ -42,7 +41,7 @@ function(orvalen_gtests target)
   set(count_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_case_count.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DOUT=${count_file}
-            -P ${ORVALEN_TEST_COUNT_SCRIPT}
+            -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/test_count.cmake
     BYPRODUCTS ${count_file}
     VERBATIM)
   set(batches_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches.cmake)
