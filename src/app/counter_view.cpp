@@ -149,8 +149,7 @@ QWidget* CCounterView::MakeControls()
     logButton_->setObjectName(QStringLiteral("logButton"));
     saveImage_ = new QPushButton(QtText(kTextSaveImage));
     saveImage_->setObjectName(QStringLiteral("saveImage"));
-    row->addWidget(pollingState_);
-    row->addStretch(1);
+    row->addWidget(pollingState_, 1);
     row->addWidget(logState_);
     row->addWidget(logButton_);
     row->addWidget(saveImage_);

@@ -58,7 +58,11 @@ inline QPalette DarkPalette()
         dark.setColor(group, QPalette::HighlightedText, QColor(255, 255, 255));
         dark.setColor(group, QPalette::ToolTipBase, QColor(60, 60, 60));
         dark.setColor(group, QPalette::ToolTipText, text);
-        dark.setColor(group, QPalette::Mid, QColor(80, 80, 80));
+        dark.setColor(group, QPalette::Light, QColor(110, 110, 110));
+        dark.setColor(group, QPalette::Midlight, QColor(80, 80, 80));
+        dark.setColor(group, QPalette::Mid, QColor(64, 64, 64));
+        dark.setColor(group, QPalette::Dark, QColor(20, 20, 20));
+        dark.setColor(group, QPalette::Shadow, QColor(0, 0, 0));
     }
     return dark;
 }
