@@ -274,6 +274,12 @@ void CounterPlot::paintEvent(QPaintEvent*)
     DrawLines(painter, layout.area);
     DrawLegend(painter, layout.legend);
     DrawPointer(painter, layout.area);
+    if (hasFocus()) {
+        // Reached with Tab on its way through the view: say where the focus is.
+        painter.setPen(QPen(colours.color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void CounterPlot::DrawAxes(QPainter& painter, const QRect& area) const
@@ -476,6 +482,18 @@ void CounterPlot::leaveEvent(QEvent* event)
     pointer_.reset();
     update();
     QWidget::leaveEvent(event);
+}
+
+void CounterPlot::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void CounterPlot::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void CounterPlot::changeEvent(QEvent* event)
