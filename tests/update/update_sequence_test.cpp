@@ -9,6 +9,7 @@
 #include "link/crc16_modbus.h"
 #include "link/frame.h"
 #include "res/texts_update.h"
+#include "support/hang_bound.h"
 #include "support/repeater_on_port.h"
 #include "support/update_support.h"
 #include "update/update_sequence.h"
@@ -304,8 +305,8 @@ TEST(UpdateRerunTest, AnUpdateThatFailedPartWayCanSimplyBeRunAgain)
     });
 }
 
-// The one case here that waits out a time-out (3000 ms): a device that falls
-// silent in the middle of a block.
+// The one case here that waits out a time-out (3000 ms, exact on the scripted
+// line): a device that falls silent in the middle of a block.
 TEST(UpdateTimeoutTest, APacketWithoutAnswerFailsTheUpdateUnnamed)
 {
     RepeaterOnPort link(QuickDevice(sim::Firmware::Boot));
@@ -319,8 +320,12 @@ TEST(UpdateTimeoutTest, APacketWithoutAnswerFailsTheUpdateUnnamed)
     EXPECT_EQ(RunUpdateSequence(link.port, image, progress, outcome, QuickOptions()), kUpdateFailed);
     const auto elapsed = std::chrono::steady_clock::now() - started;
 
-    EXPECT_GE(elapsed, std::chrono::milliseconds(3000));
-    EXPECT_LT(elapsed, std::chrono::milliseconds(6000));
+    const std::chrono::milliseconds packetTimeout{Command::SendFlashPacket.timeoutMs};
+    EXPECT_GE(elapsed, packetTimeout);
+    EXPECT_LT(elapsed, HangBound(packetTimeout));
+    EXPECT_EQ(DescribeFrames(link.device.ReceivedFrames()),
+              (std::vector<std::string>{"2B", "15/20", "15/30", "15/40*11"}))
+        << "the silent packet is the last request";
     EXPECT_EQ(outcome.end, UpdateEnd::PacketFailed);
     EXPECT_EQ(outcome.failedExchange, CommandResult::NoAnswer);
     EXPECT_EQ(progress.Finishes(), (std::vector<ProgressFinish>{{UpdateEnd::PacketFailed, UpdateStep::Write}}));
