@@ -9,6 +9,7 @@
 #include "link/serial_port.h"
 #include "monitor/status_reply.h"
 #include "update/update_sequence.h"
+#include "update/update_step_words.h"
 
 namespace orvalenctl {
 
@@ -72,10 +73,10 @@ public:
     explicit FlashActivity(IPortActivity& activity) : activity_(activity) {}
 
     void ResetProgress(uint32_t upper) override { range_ = upper; }
-    void SetProgressText(const char* text) override { activity_.Step(text); }
+    void BeginStep(UpdateStep step) override { activity_.Step(StepText(kUpdateTextsEnglish, step)); }
     void ReportFlashProgress(uint32_t position) override { activity_.Percent(FlashPercent(position, range_)); }
     // The job tells the end itself, with the reason.
-    void FinishProgress(const char*) override {}
+    void FinishProgress(UpdateEnd, UpdateStep) override {}
 
 private:
     IPortActivity& activity_;
@@ -194,7 +195,6 @@ bool ProvisionJob::Flash()
     step_ = "Updating the firmware";
     FlashActivity view(activity_);
     UpdateOptions options;
-    options.texts = &kUpdateTextsEnglish;
     options.stopRequested = &stop_;
     UpdateOutcome outcome;
     if (RunUpdateSequence(port_, plan_.image, view, outcome, options) == kUpdateSucceeded) {
