@@ -1,9 +1,14 @@
 // A system that refuses a thread (a user at the limit of their processes)
 // ends a run that works on several ports at once with the JSON it promises
 // and a clear error, never by an abort.
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/exit_codes.h"
+#include "link/protocol.h"
 #include "support/cli_run.h"
 #include "support/private_ports.h"
 #include "support/quick_device.h"
@@ -119,6 +125,55 @@ TEST_F(SearchRefusal, FindingEveryRepeaterEndsWithAClearError)
                   return NoMoreThreads() && EveryLineRefused(RunCli({"--json", "--port", "auto", "provision"}), 1);
               }),
               Unprivileged::Holds);
+}
+
+// A user of their own, whose processes nobody else on the machine runs, may
+// run the child and one thread beside it: the first port's job starts, the
+// second is refused. The first is stopped after the exchange under way (if
+// it had begun one) and waited for; nothing more reaches its repeater.
+bool HoldsAsALoneUserWithOneThread(const std::function<bool()>& check)
+{
+    constexpr uid_t kLoneUser = 61234;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit limit{2, 2};
+        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(kLoneUser) == 0 && ::setuid(kLoneUser) == 0 &&
+                             ::setrlimit(RLIMIT_NPROC, &limit) == 0;
+        ::_exit(dropped && check() ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(ThreadRefusal, ThePortUnderWayStopsAfterItsExchangeAndIsWaitedFor)
+{
+    sim::VirtualRepeater device(QuickDevice());
+    ASSERT_TRUE(device.Start());
+    // Its identification takes a while, so the job is under way when the
+    // second thread is refused.
+    device.InjectFault(
+        sim::FaultRule{Command::ReadIdentification.functionCode, -1, sim::FaultKind::LateAnswer, 0, 1, 500});
+    ASSERT_EQ(::chmod(device.PortPath().c_str(), 0666), 0);
+    const std::vector<std::string> args{"--json",   "--port", device.PortPath(), "--port", "/dev/orvalen-none-b",
+                                        "provision"};
+
+    EXPECT_TRUE(HoldsAsALoneUserWithOneThread([&] {
+        const CliRun run = RunCli(args);
+        bool stoppedAfterIdentifying = false;
+        for (const std::string& line : Lines(run.out)) {
+            const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+            stoppedAfterIdentifying = stoppedAfterIdentifying ||
+                                      object.value("reason", "").starts_with("stopped as the system refused a thread");
+        }
+        return EveryLineRefused(run, 2) && stoppedAfterIdentifying;
+    }));
+    // The refusal may come before its first request or while it is answered;
+    // nothing follows either way.
+    EXPECT_LE(device.ReceivedFrames().size(), 1u);
 }
 
 } // namespace
