@@ -19,6 +19,7 @@
 #include "cli/json_outcome.h"
 #include "cli/port_choice.h"
 #include "cli/provision_run.h"
+#include "cli/shell_word.h"
 #include "cli/verb_help.h"
 #include "cli/verbs.h"
 #include "update/image_file.h"
@@ -103,11 +104,7 @@ StopState StateAfterStop(std::optional<UpdateStep> latestStep, const std::string
 // update again on the same port.
 std::string SameCommand(const CliContext& context, const std::string& imagePath)
 {
-    // Quoted where a shell would split it; both shells take double quotes.
-    const auto word = [](const std::string& text) {
-        return text.find_first_of(" \t") == std::string::npos ? text : '"' + text + '"';
-    };
-    return "orvalenctl --port " + word(context.portPath) + " flash " + word(imagePath);
+    return "orvalenctl --port " + ShellWord(context.portPath) + " flash " + ShellWord(imagePath);
 }
 
 int ReportStopped(const CliContext& context, const std::string& imagePath, const UpdateOutcome& outcome)
