@@ -10,6 +10,7 @@
 #include "update/download_dlg.h"
 #include "update/image_file.h"
 #include "update/update_sequence.h"
+#include "widgets/file_dialog.h"
 #include "widgets/ui_text.h"
 
 namespace idc = res::idc;
@@ -22,6 +23,7 @@ void COrvalenDlg::OnBrowseImage()
     dialog.setNameFilter(QtText(kTextBrowseFilter));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    ShowInChosenLanguage(dialog);
     if (!config_.imagePath.empty()) {
         const std::string folder = FolderOfPath(config_.imagePath);
         if (!folder.empty())

@@ -3,11 +3,16 @@
 // --lang and from the menu is kept in the profile, and no text outgrows its
 // control in either language.
 #include <QAbstractButton>
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -17,6 +22,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTableView>
+#include <QXmlStreamReader>
 #include <span>
 #include <sstream>
 #include <string_view>
@@ -38,8 +44,11 @@
 #include "res/texts_port.h"
 #include "support/gui_test_support.h"
 #include "support/scratch_usb_adapter.h"
+#include "support/temp_folder.h"
 #include "widgets/about_dlg.h"
+#include "widgets/artwork.h"
 #include "widgets/dialog_builder.h"
+#include "widgets/file_dialog.h"
 #include "widgets/ui_text.h"
 
 // Test names and failures name a language by its code.
@@ -219,11 +228,148 @@ TEST_F(LanguageTest, EveryTableTextHasItsEnglish)
     }
 }
 
+// Every source text with its English, as the catalogue holds them.
+std::vector<std::pair<QString, QString>> CatalogueEntries()
+{
+    QFile file(QStringLiteral(ORVALEN_TS_FILE));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << ORVALEN_TS_FILE;
+    QXmlStreamReader xml(&file);
+    std::vector<std::pair<QString, QString>> entries;
+    QString source;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("source"))
+            source = xml.readElementText();
+        else if (xml.name() == QLatin1String("translation"))
+            entries.emplace_back(source, xml.readElementText());
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return entries;
+}
+
+// The texts that read the same in both languages: the specified captions and
+// names written in Latin letters (the window shows them exactly), the
+// register names BRP, TS1 and TS2, and the maker's notice.
+const QStringList& SameInBothLanguages()
+{
+    static const QStringList texts = [] {
+        QStringList list{QStringLiteral("Open"),
+                         QStringLiteral("Close"),
+                         QStringLiteral("Set"),
+                         QStringLiteral("(200~1000)"),
+                         QStringLiteral("(50 ~ 500)"),
+                         QStringLiteral("Firmware S/W"),
+                         QStringLiteral("F/W Update"),
+                         QStringLiteral("..."),
+                         QStringLiteral("BRP(= Baudrate Prescaler)"),
+                         QStringLiteral("TS1(= Time Segment1)"),
+                         QStringLiteral("TS2(= Time Segment2)"),
+                         QStringLiteral("1) TS1 > TS2"),
+                         QStringLiteral("Unknown Device"),
+                         QStringLiteral("BRP"),
+                         QStringLiteral("TS1"),
+                         QStringLiteral("TS2"),
+                         QStringLiteral("Min Used"),
+                         QStringLiteral("Max Used"),
+                         QStringLiteral("Binary Files (*.bin)"),
+                         QStringLiteral("Flash Updating : %d %%"),
+                         QStringLiteral("Copyright (C) Orvalen")};
+        for (int n = 1; n <= 6; ++n) {
+            list << QStringLiteral("User BPS %1").arg(n);
+            list << (n % 2 ? QStringLiteral("User BPS%1") : QStringLiteral("user BPS%1")).arg(n);
+        }
+        for (const char* rate : {"20K", "25K", "40K", "50K", "100K", "125K", "200K", "250K", "500K", "1M"})
+            list << QStringLiteral("%1 BPS").arg(QLatin1String(rate));
+        return list;
+    }();
+    return texts;
+}
+
+// A text of ours that one language shows in the other's words: Korean mode
+// showing English, English mode showing Korean, or no English at all.
+TEST(CatalogueTest, EveryTextOfOursHasBothLanguages)
+{
+    const std::vector<std::pair<QString, QString>> entries = CatalogueEntries();
+    ASSERT_GT(entries.size(), 150u);
+    QStringList oneLanguage;
+    for (const auto& [korean, english] : entries) {
+        if (SameInBothLanguages().contains(korean)) {
+            EXPECT_EQ(english, korean) << korean.toStdString();
+            continue;
+        }
+        if (!HasHangul(korean) || HasHangul(english) || english == korean || english.isEmpty())
+            oneLanguage << korean + QStringLiteral(" => ") + english;
+    }
+    EXPECT_TRUE(oneLanguage.isEmpty()) << oneLanguage.join(u'\n').toStdString();
+}
+
+// Mnemonics the way each language writes them: Korean after the text in
+// brackets, "취소(&C)"; English on a letter of the word, "&Cancel".
+TEST(CatalogueTest, MnemonicsFollowEachLanguage)
+{
+    static const QRegularExpression koreanStyle(QStringLiteral("\\(&\\w\\)"));
+    for (const auto& [korean, english] : CatalogueEntries()) {
+        if (!korean.contains(u'&') || SameInBothLanguages().contains(korean))
+            continue;
+        EXPECT_FALSE(english.contains(koreanStyle)) << english.toStdString();
+        EXPECT_EQ(english.count(u'&'), korean.count(u'&')) << english.toStdString();
+    }
+}
+
 TEST_F(LanguageTest, KoreanShowsEveryTableTextAsItIs)
 {
     InstallLanguage(Language::Korean);
     for (const char* text : TableTexts())
         EXPECT_EQ(QtText(text), PlainText(text)) << text;
+}
+
+// The desktop here writes dates in Korean (the test's environment sets
+// LC_TIME), while the program speaks the language chosen for it.
+struct LocaleCase {
+    Language language;
+    QLocale::Language qtLanguage;
+};
+
+class LocaleTest : public LanguageTest, public ::testing::WithParamInterface<LocaleCase> {};
+
+TEST_P(LocaleTest, NumbersDatesAndFileDialogsFollowTheLanguage)
+{
+    InstallLanguage(GetParam().language);
+    EXPECT_EQ(QLocale().language(), GetParam().qtLanguage);
+
+    const testsupport::TempFolder folder;
+    const QString image = QString::fromStdString(folder.Write("image.bin", std::vector<uint8_t>(20000, 0xFF)));
+    QFileDialog dialog(nullptr, {}, QString::fromStdString(folder.Path().string()));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    ShowInChosenLanguage(dialog);
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(files, nullptr);
+    const QModelIndex shown = dialog.proxyModel()->mapFromSource(files->index(image));
+    const QFileInfo info(image);
+    const QLocale chosen(GetParam().qtLanguage);
+    EXPECT_EQ(shown.siblingAtColumn(3).data().toString(), chosen.toString(info.lastModified(), QLocale::ShortFormat));
+    EXPECT_EQ(shown.siblingAtColumn(1).data().toString(), chosen.formattedDataSize(info.size()));
+    if (GetParam().language == Language::English) {
+        EXPECT_FALSE(HasHangul(shown.siblingAtColumn(3).data().toString()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LocaleTest,
+                         ::testing::Values(LocaleCase{Language::Korean, QLocale::Korean},
+                                           LocaleCase{Language::English, QLocale::English}),
+                         [](const auto& info) { return std::string(LanguageCode(info.param.language)); });
+
+// The logo's subtitle is drawn in the window's language, not fixed in the
+// artwork.
+TEST_F(LanguageTest, LogoSubtitleFollowsTheLanguage)
+{
+    InstallLanguage(Language::Korean);
+    const QImage korean = LogoPixmap().toImage();
+    InstallLanguage(Language::English);
+    const QImage english = LogoPixmap().toImage();
+    EXPECT_EQ(korean.size(), english.size());
+    EXPECT_NE(korean, english);
 }
 
 TEST_F(LanguageTest, CodesReadAndWriteAlike)

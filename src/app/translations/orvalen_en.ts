@@ -452,10 +452,6 @@
         <translation>User BPS%d, selected for CAN1, has no valid bit timing</translation>
     </message>
     <message>
-        <source>카운터 보기</source>
-        <translation>Counter view</translation>
-    </message>
-    <message>
         <source>카운터 보기(&amp;K)...</source>
         <translation>&amp;Counter view...</translation>
     </message>
@@ -794,16 +790,8 @@ To make it permanent, a udev rule: %s</translation>
         <translation>Bit-timing assistant</translation>
     </message>
     <message>
-        <source>CAN BPS(&amp;B):</source>
-        <translation>CAN BPS(&amp;B):</translation>
-    </message>
-    <message>
         <source>예: 83.333k, 500000, 1M</source>
         <translation>e.g. 83.333k, 500000, 1M</translation>
-    </message>
-    <message>
-        <source>Sampling Point (%)(&amp;S):</source>
-        <translation>Sampling Point (%)(&amp;S):</translation>
     </message>
     <message>
         <source>75 (권장 범위 70~80 %의 가운데)</source>
@@ -814,16 +802,8 @@ To make it permanent, a udev rule: %s</translation>
         <translation>&amp;Use</translation>
     </message>
     <message>
-        <source>BPS (bit/s)</source>
-        <translation>BPS (bit/s)</translation>
-    </message>
-    <message>
         <source>오차</source>
         <translation>Error</translation>
-    </message>
-    <message>
-        <source>Sampling Point</source>
-        <translation>Sampling Point</translation>
     </message>
     <message>
         <source>%3 MHz 클럭에서 가능한 조합 %2개 중 가장 가까운 %1개입니다. 하나를 골라 사용을 누르십시오.</source>
@@ -856,6 +836,34 @@ To make it permanent, a udev rule: %s</translation>
     <message>
         <source>Sampling Point는 50 %에서 100 % 사이여야 합니다.</source>
         <translation>The sampling point must lie between 50 % and 100 %.</translation>
+    </message>
+    <message>
+        <source>CAN 리피터 설정 도구</source>
+        <translation>CAN repeater configuration tool</translation>
+    </message>
+    <message>
+        <source>CAN 통신 속도(&amp;B):</source>
+        <translation>CAN &amp;bit rate:</translation>
+    </message>
+    <message>
+        <source>샘플링 포인트 (%)(&amp;S):</source>
+        <translation>&amp;Sampling point (%):</translation>
+    </message>
+    <message>
+        <source>취소(&amp;C)</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>통신 속도 (bit/s)</source>
+        <translation>Bit rate (bit/s)</translation>
+    </message>
+    <message>
+        <source>샘플링 포인트</source>
+        <translation>Sampling point</translation>
+    </message>
+    <message>
+        <source>카운터 보기</source>
+        <translation>Counter view</translation>
     </message>
 </context>
 </TS>
