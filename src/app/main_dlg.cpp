@@ -18,11 +18,13 @@
 #include "app/system_menu.h"
 #include "link/port_discovery.h"
 #include "res/dialogs_main.h"
+#include "res/texts_accessible.h"
 #include "res/texts_app.h"
 #include "update/update_sequence.h"
 #include "widgets/about_dlg.h"
 #include "widgets/artwork.h"
 #include "widgets/color_static.h"
+#include "widgets/dialog_builder.h"
 #include "widgets/drop_down_list.h"
 #include "widgets/ui_text.h"
 
@@ -48,6 +50,7 @@ COrvalenDlg::COrvalenDlg(QWidget* parent, UpdateLaunch updateLaunch)
     monitorTimer_.setInterval(kMonitorPeriodMs);
     connect(&monitorTimer_, &QTimer::timeout, this, &COrvalenDlg::OnMonitorTimer);
     WireControls();
+    NameControlsForScreenReaders();
     AddCounterViewEntries();
     AddLanguageEntries();
     // PreTranslateMessage: Enter never presses a button here.
@@ -83,6 +86,24 @@ void COrvalenDlg::WireControls()
     }
 }
 
+// The builder names each field after its label; these controls have a
+// caption that says too little alone ("Set", "...") or none at all.
+void COrvalenDlg::NameControlsForScreenReaders()
+{
+    const res::DialogTemplate& tmpl = res::MainDialogTemplate();
+    for (int n = 1; n <= kUserBpsCount; ++n) {
+        const int id = idc::UserBpsSet[n - 1];
+        const char* row = widgets::AccessibleNameSource(tmpl, idc::UserBpsSummary[n - 1]);
+        if (QWidget* button = Control(id); button && row)
+            button->setAccessibleName(QtText(kTextSetUserBpsNameFormat).arg(QtText(row)));
+    }
+    if (QWidget* path = Control(idc::ImagePath))
+        path->setAccessibleName(QtText(kTextImagePathName));
+    if (QWidget* browse = Control(idc::BrowseImage))
+        browse->setAccessibleName(QtText(kTextBrowseImageName));
+    if (QWidget* logo = Control(idc::Logo))
+        logo->setAccessibleName(QtText(kTextLogoName));
+}
 
 void COrvalenDlg::AddCounterViewEntries()
 {

@@ -79,6 +79,7 @@ protected:
 
 private:
     void WireControls();
+    void NameControlsForScreenReaders();
     void AddAboutMenuEntry();
     void AddCounterViewEntries();
     void AddLanguageEntries();

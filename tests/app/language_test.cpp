@@ -3,6 +3,7 @@
 // --lang and from the menu is kept in the profile, and no text outgrows its
 // control in either language.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractProxyModel>
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -442,7 +444,7 @@ TEST_F(LanguageTest, EnglishMainWindowAndDialog)
     EXPECT_EQ(Text(res::idc::ReadSettings), QStringLiteral("Read settings"));
     ExpectMessage(QtText(kTextChoosePort), false);
     EXPECT_EQ(guitest::TextOf(Window().findChild<QWidget*>(QStringLiteral("counterViewButton"))),
-              QStringLiteral("Counter view"));
+              QStringLiteral("&Counter view"));
 
     CBPSDlg dialog(&Window());
     guitest::OnNextModal([](QWidget* modal) {
@@ -556,6 +558,121 @@ TEST_P(MessageBoxLanguageTest, OkButtonSpeaksTheLanguage)
 
 INSTANTIATE_TEST_SUITE_P(Languages, MessageBoxLanguageTest,
                          ::testing::Values(BoxCase{Language::Korean, "확인"}, BoxCase{Language::English, "OK"}));
+
+// --- Screen readers: every control named after its label --------------------
+
+QString AccessibleName(QWidget* control)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+QString AccessibleValue(QWidget* control)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    return face ? face->text(QAccessible::Value) : QString();
+}
+
+// Each control a user reaches, by what a screen reader calls it; two buttons
+// of the same name cannot be told apart.
+void ExpectEveryControlNamed(QWidget& window)
+{
+    QStringList buttonNames;
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        const bool button = qobject_cast<QAbstractButton*>(control) != nullptr;
+        if (!button && !qobject_cast<QLineEdit*>(control) && !qobject_cast<QComboBox*>(control))
+            continue;
+        if (control->parentWidget() != &window)
+            continue; // the parts of a list or a box
+        const QString name = AccessibleName(control);
+        EXPECT_FALSE(name.isEmpty()) << control->objectName().toStdString();
+        EXPECT_FALSE(name.contains(u'&')) << name.toStdString();
+        if (button) {
+            EXPECT_FALSE(buttonNames.contains(name)) << name.toStdString();
+            buttonNames << name;
+        }
+    }
+}
+
+struct AccessibleCase {
+    Language language;
+    std::vector<std::pair<int, const char*>> names; // control id, its name
+    const char* counterViewButton;
+};
+
+class AccessibleNameTest : public LanguageTest, public ::testing::WithParamInterface<AccessibleCase> {
+protected:
+    void SetUp() override
+    {
+        LanguageTest::SetUp();
+        InstallLanguage(GetParam().language);
+    }
+};
+
+TEST_P(AccessibleNameTest, MainWindowControlsAreNamedByTheirLabels)
+{
+    Window();
+    ExpectEveryControlNamed(Window());
+    for (const auto& [id, name] : GetParam().names)
+        EXPECT_EQ(AccessibleName(Control(id)), Utf8(name)) << id;
+    EXPECT_EQ(AccessibleName(Window().findChild<QWidget*>(QStringLiteral("counterViewButton"))),
+              Utf8(GetParam().counterViewButton));
+    // A list is named by its label and tells its entry as its value.
+    auto* can1 = Control<QComboBox>(res::idc::Can1BpsList);
+    EXPECT_EQ(AccessibleValue(can1), can1->currentText());
+    EXPECT_NE(AccessibleName(can1), can1->currentText());
+}
+
+TEST_P(AccessibleNameTest, UserBpsDialogControlsAreNamedByTheirLabels)
+{
+    CBPSDlg dialog(&Window());
+    guitest::OnNextModal([](QWidget* modal) {
+        ExpectEveryControlNamed(*modal);
+        const std::pair<int, const char*> labels[] = {
+            {res::idc::BpsBrpList, "BRP(= Baudrate Prescaler)"},
+            {res::idc::BpsTs1List, "TS1(= Time Segment1)"},
+            {res::idc::BpsTs2List, "TS2(= Time Segment2)"},
+            {res::idc::BpsRate, "계산된 CAN BPS"},
+            {res::idc::BpsSamplingPoint, "계산된 CAN Sampling Point"},
+        };
+        for (const auto& [id, label] : labels)
+            EXPECT_EQ(AccessibleName(guitest::FindControl(modal, id)), QtText(label)) << id;
+        static_cast<QDialog*>(modal)->reject();
+    });
+    dialog.exec();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AccessibleNameTest,
+                         ::testing::Values(AccessibleCase{Language::Korean,
+                                                          {{res::idc::Can0CounterFirst, "CAN0 송신 완료 카운터"},
+                                                           {res::idc::Can1CounterFirst + 11,
+                                                            "CAN1 CRC 에러 발생 카운터"},
+                                                           {res::idc::UserBpsSet[2], "User BPS 3 설정"},
+                                                           {res::idc::UserBpsSummary[2], "User BPS 3"},
+                                                           {res::idc::BrowseImage, "Firmware 이미지 파일 선택"},
+                                                           {res::idc::ImagePath, "Firmware 이미지 파일"},
+                                                           {res::idc::PortList, "RS232 시리얼 통신 포트"},
+                                                           {res::idc::TxMailboxList, "CAN 송신 Mailbox 사용 개수"},
+                                                           {res::idc::TxTimeout, "CAN 송신 Timeout(msec)"},
+                                                           {res::idc::RxBufferCount, "CAN 수신 저장 버퍼 개수"},
+                                                           {res::idc::Can1BpsList, "CAN 1채널 통신 속도"},
+                                                           {res::idc::Logo, "Orvalen 로고"}},
+                                                          "카운터 보기(K)"},
+                                           AccessibleCase{Language::English,
+                                                          {{res::idc::Can0CounterFirst, "CAN0 Tx complete"},
+                                                           {res::idc::Can1CounterFirst + 11, "CAN1 CRC errors"},
+                                                           {res::idc::UserBpsSet[2], "Set User BPS 3"},
+                                                           {res::idc::UserBpsSummary[2], "User BPS 3"},
+                                                           {res::idc::BrowseImage, "Choose firmware image"},
+                                                           {res::idc::ImagePath, "Firmware image file"},
+                                                           {res::idc::PortList, "RS232 serial port"},
+                                                           {res::idc::TxMailboxList, "CAN Tx mailboxes"},
+                                                           {res::idc::TxTimeout, "CAN Tx timeout (ms)"},
+                                                           {res::idc::RxBufferCount, "CAN Rx buffers"},
+                                                           {res::idc::Can1BpsList, "CAN1 bit rate"},
+                                                           {res::idc::Logo, "Orvalen logo"}},
+                                                          "Counter view"}),
+                         [](const auto& info) { return std::string(LanguageCode(info.param.language)); });
 
 // --- Fit: no text wider than its control ------------------------------------
 

@@ -838,6 +838,22 @@ To make it permanent, a udev rule: %s</translation>
         <translation>The sampling point must lie between 50 % and 100 %.</translation>
     </message>
     <message>
+        <source>%1 설정</source>
+        <translation>Set %1</translation>
+    </message>
+    <message>
+        <source>Firmware 이미지 파일</source>
+        <translation>Firmware image file</translation>
+    </message>
+    <message>
+        <source>Firmware 이미지 파일 선택</source>
+        <translation>Choose firmware image</translation>
+    </message>
+    <message>
+        <source>Orvalen 로고</source>
+        <translation>Orvalen logo</translation>
+    </message>
+    <message>
         <source>CAN 리피터 설정 도구</source>
         <translation>CAN repeater configuration tool</translation>
     </message>
@@ -862,8 +878,8 @@ To make it permanent, a udev rule: %s</translation>
         <translation>Sampling point</translation>
     </message>
     <message>
-        <source>카운터 보기</source>
-        <translation>Counter view</translation>
+        <source>카운터 보기(&amp;K)</source>
+        <translation>&amp;Counter view</translation>
     </message>
 </context>
 </TS>
