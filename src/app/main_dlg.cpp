@@ -256,9 +256,16 @@ void COrvalenDlg::InitImagePath()
 
 void COrvalenDlg::ShowMessage(const QString& text, bool error)
 {
+    ShowMessageDetail(QString());
     messageLine_->SetText(QString());
     messageLine_->SetTextColor(error ? kErrorText : kInformationText);
     messageLine_->SetText(text);
+}
+
+void COrvalenDlg::ShowMessageDetail(const QString& detail)
+{
+    messageLine_->setToolTip(detail);
+    messageLine_->setAccessibleDescription(detail);
 }
 
 void COrvalenDlg::ShowLine(const LineMessage& line)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QTimer>
+#include <chrono>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -40,6 +41,9 @@ public:
 
     // The status channel: replaces the message line's text, black or red.
     void ShowMessage(const QString& text, bool error);
+    // More about the message just shown, as the line's tooltip and its
+    // description for screen readers; the next message clears it.
+    void ShowMessageDetail(const QString& detail);
     // A modal notice with one OK button, titled with the application's name.
     void MessageBox(const QString& text, MessageIcon icon, const QString& informative = {});
 
@@ -152,5 +156,6 @@ private:
     UpdateLaunch updateLaunch_;
     CDownloadDlg* downloadDlg_ = nullptr;
     QString updateErrorText_;
+    std::chrono::steady_clock::time_point updateStarted_;
     std::set<std::string> slowAdaptersNoted_;
 };

@@ -26,6 +26,10 @@ struct PortDescription {
     std::string description;
     std::string serialNumber;
     std::string byIdName;
+    // For a port that a running orvalen-sim serves and publishes: the name it
+    // was given (--name), else "pid N"; the description then reads
+    // "Orvalen virtual repeater, <name>".
+    std::string virtualRepeaterName;
 };
 
 // Where Linux describes its ports; tests point these at scratch trees.

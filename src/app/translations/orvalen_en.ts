@@ -881,5 +881,17 @@ To make it permanent, a udev rule: %s</translation>
         <source>카운터 보기(&amp;K)</source>
         <translation>&amp;Counter view</translation>
     </message>
+    <message>
+        <source>Orvalen 가상 리피터, %s</source>
+        <translation>Orvalen virtual repeater, %s</translation>
+    </message>
+    <message>
+        <source>Firmware 이미지는 Flash 0x08004000 번지부터 들어갈 raw binary 파일(HEX, ELF 아님)이어야 합니다: 16385~239616 바이트, 첫 32비트 워드(little endian)는 RAM을 가리키는 초기 스택 포인터(0x20000000~0x2001FFFF).</source>
+        <translation>A firmware image is a raw binary file (not HEX or ELF) for flash address 0x08004000: 16385 to 239616 bytes, its first 32-bit word (little endian) an initial stack pointer in RAM (0x20000000 to 0x2001FFFF).</translation>
+    </message>
+    <message>
+        <source>이미지 %1 바이트, CRC 0x%2 (장치에서 확인), %3초, 초당 %4 바이트</source>
+        <translation>Image %1 bytes, CRC 0x%2 (checked by the device), %3 s, %4 bytes/s</translation>
+    </message>
 </context>
 </TS>
