@@ -123,7 +123,8 @@ TEST_F(PortListRefresh, AVirtualRepeatersPortIsDescribedByItsName)
     const int entry = List().findData(QByteArray::fromStdString(bench.PortPath()));
     ASSERT_GE(entry, 0);
     EXPECT_EQ(List().itemData(entry, Qt::ToolTipRole).toString(), QString::fromUtf8("Orvalen 가상 리피터, bench"));
-    EXPECT_EQ(DescribeSerialPort(bench.PortPath()).description, "Orvalen virtual repeater, bench");
+    EXPECT_EQ(DescribeSerialPort(bench.PortPath()).virtualRepeaterName, "bench");
+    EXPECT_TRUE(DescribeSerialPort(bench.PortPath()).description.empty()) << "no adapter behind it";
 }
 
 TEST_F(PortListRefresh, TheChosenPortGoneLeavesTheFirstEntryChosen)

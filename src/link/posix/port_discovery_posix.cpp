@@ -154,8 +154,6 @@ PortDescription DescribeSerialPort(const std::string& portPath, const PortSystem
     if (usb.empty()) {
         PortDescription simulator;
         simulator.virtualRepeaterName = ec ? std::string() : VirtualRepeaterNameOf(node);
-        if (!simulator.virtualRepeaterName.empty())
-            simulator.description = "Orvalen virtual repeater, " + simulator.virtualRepeaterName;
         return simulator;
     }
     PortDescription description;
