@@ -51,7 +51,19 @@ install(FILES ${ORVALEN_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES "${ORVALEN_DIST_DIR}/orvalenctl.bash-completion"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME orvalenctl)
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_SOURCE_DIR}/THIRD_PARTY_NOTICES.md"
-        DESTINATION ${ORVALEN_DOC_DIR})
+              "${ORVALEN_DIST_DIR}/copyright" DESTINATION ${ORVALEN_DOC_DIR})
+# Debian's place for a package's history: changelog.gz, compressed without a
+# time stamp so every build packs the same bytes.
+set(ORVALEN_CHANGELOG "${ORVALEN_DIST_OUT}/changelog.gz")
+add_custom_command(
+  OUTPUT "${ORVALEN_CHANGELOG}"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${ORVALEN_DIST_OUT}"
+  COMMAND sh -c "${ORVALEN_GZIP} -9nc \"$1\" > \"$2\"" _ "${ORVALEN_DIST_DIR}/changelog" "${ORVALEN_CHANGELOG}"
+  DEPENDS "${ORVALEN_DIST_DIR}/changelog"
+  COMMENT "Compressing the changelog"
+  VERBATIM)
+add_custom_target(orvalen_changelog ALL DEPENDS "${ORVALEN_CHANGELOG}")
+install(FILES "${ORVALEN_CHANGELOG}" DESTINATION ${ORVALEN_DOC_DIR})
 
 if(NOT ORVALEN_WITH_GUI)
   return()

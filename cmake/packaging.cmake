@@ -15,7 +15,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # orvalen_<version>_<arch>.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION "electronics")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum | fonts-noto-cjk")
+# adduser: the postinst tells how to join the dialout group with it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum | fonts-noto-cjk, adduser")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://orvalen.org")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "Orvalen configures, monitors and updates the Orvalen two-channel CAN
 repeater over its RS232 line (115200 bit/s, 8N1). The package holds the

@@ -1,6 +1,7 @@
 #include "app/language.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QTranslator>
 
 #include "app/profile.h"
@@ -29,6 +30,15 @@ Catalogues CataloguesOf(Language language)
 {
     return language == Language::English ? Catalogues{":/i18n/orvalen_en.qm", nullptr}
                                          : Catalogues{nullptr, ":/i18n/qtbase_ko.qm"};
+}
+
+// Numbers, dates and the file dialogs' columns follow the chosen language,
+// not the system's: a Korean desktop running the English window shows English
+// dates, and the other way round.
+QLocale LocaleOf(Language language)
+{
+    return language == Language::English ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                         : QLocale(QLocale::Korean, QLocale::SouthKorea);
 }
 
 QTranslator& ProgramTranslator()
@@ -87,6 +97,7 @@ void InstallLanguage(Language language)
     const Catalogues catalogues = CataloguesOf(language);
     Install(ProgramTranslator(), catalogues.program);
     Install(QtTranslator(), catalogues.qt);
+    QLocale::setDefault(LocaleOf(language));
     g_installed = language;
 }
 

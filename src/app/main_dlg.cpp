@@ -18,12 +18,14 @@
 #include "app/system_menu.h"
 #include "link/port_discovery.h"
 #include "res/dialogs_main.h"
+#include "res/texts_accessible.h"
 #include "res/texts_app.h"
 #include "res/texts_counter_view.h"
 #include "update/update_sequence.h"
 #include "widgets/about_dlg.h"
 #include "widgets/artwork.h"
 #include "widgets/color_static.h"
+#include "widgets/dialog_builder.h"
 #include "widgets/drop_down_list.h"
 #include "widgets/ui_text.h"
 
@@ -49,6 +51,7 @@ COrvalenDlg::COrvalenDlg(QWidget* parent, UpdateLaunch updateLaunch)
     monitorTimer_.setInterval(kMonitorPeriodMs);
     connect(&monitorTimer_, &QTimer::timeout, this, &COrvalenDlg::OnMonitorTimer);
     WireControls();
+    NameControlsForScreenReaders();
     AddCounterViewEntries();
     AddLanguageEntries();
     // PreTranslateMessage: Enter never presses a button here.
@@ -84,6 +87,24 @@ void COrvalenDlg::WireControls()
     }
 }
 
+// The builder names each field after its label; these controls have a
+// caption that says too little alone ("Set", "...") or none at all.
+void COrvalenDlg::NameControlsForScreenReaders()
+{
+    const res::DialogTemplate& tmpl = res::MainDialogTemplate();
+    for (int n = 1; n <= kUserBpsCount; ++n) {
+        const int id = idc::UserBpsSet[n - 1];
+        const char* row = widgets::AccessibleNameSource(tmpl, idc::UserBpsSummary[n - 1]);
+        if (QWidget* button = Control(id); button && row)
+            button->setAccessibleName(QtText(kTextSetUserBpsNameFormat).arg(QtText(row)));
+    }
+    if (QWidget* path = Control(idc::ImagePath))
+        path->setAccessibleName(QtText(kTextImagePathName));
+    if (QWidget* browse = Control(idc::BrowseImage))
+        browse->setAccessibleName(QtText(kTextBrowseImageName));
+    if (QWidget* logo = Control(idc::Logo))
+        logo->setAccessibleName(QtText(kTextLogoName));
+}
 
 void COrvalenDlg::AddCounterViewEntries()
 {
@@ -252,9 +273,16 @@ void COrvalenDlg::InitImagePath()
 
 void COrvalenDlg::ShowMessage(const QString& text, bool error)
 {
+    ShowMessageDetail(QString());
     messageLine_->SetText(QString());
     messageLine_->SetTextColor(error ? kErrorText : kInformationText);
     messageLine_->SetText(text);
+}
+
+void COrvalenDlg::ShowMessageDetail(const QString& detail)
+{
+    messageLine_->setToolTip(detail);
+    messageLine_->setAccessibleDescription(detail);
 }
 
 void COrvalenDlg::ShowLine(const LineMessage& line)

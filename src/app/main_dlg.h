@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QTimer>
+#include <chrono>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -40,6 +41,9 @@ public:
 
     // The status channel: replaces the message line's text, black or red.
     void ShowMessage(const QString& text, bool error);
+    // More about the message just shown, as the line's tooltip and its
+    // description for screen readers; the next message clears it.
+    void ShowMessageDetail(const QString& detail);
     // A modal notice with one OK button, titled with the application's name.
     void MessageBox(const QString& text, MessageIcon icon, const QString& informative = {});
 
@@ -79,6 +83,7 @@ protected:
 
 private:
     void WireControls();
+    void NameControlsForScreenReaders();
     void AddAboutMenuEntry();
     void AddCounterViewEntries();
     // The counter view, made hidden on first need: the first poll's answer
@@ -156,5 +161,6 @@ private:
     UpdateLaunch updateLaunch_;
     CDownloadDlg* downloadDlg_ = nullptr;
     UpdateOutcome updateOutcome_; // the latest update's, taken in just before OnUpdateResult
+    std::chrono::steady_clock::time_point updateStarted_;
     std::set<std::string> slowAdaptersNoted_;
 };

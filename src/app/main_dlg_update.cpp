@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMetaObject>
 
 #include "app/outcome_texts.h"
@@ -11,6 +12,7 @@
 #include "update/image_file.h"
 #include "update/update_sequence.h"
 #include "update/update_step_words.h"
+#include "widgets/file_dialog.h"
 #include "widgets/ui_text.h"
 
 namespace idc = res::idc;
@@ -27,6 +29,24 @@ const char* NamedFailure(const UpdateOutcome& outcome)
     return FinalText(kUpdateTextsKorean, outcome.end, outcome.step.value_or(UpdateStep::CheckRunning));
 }
 
+// The refusals a first-time user meets with an image of the wrong kind; the
+// others (unreadable file, short read) are not about what an image is.
+bool RefusedForWhatItIs(ImageLoadCode code)
+{
+    return code == ImageEmpty || code == ImageTooSmall || code == ImageTooLarge || code == ImageBadFormat;
+}
+
+QString UpdateSummary(uint32_t imageLength, uint16_t crc, std::chrono::steady_clock::duration took)
+{
+    const double seconds = std::chrono::duration<double>(took).count();
+    const QLocale locale;
+    return QtText(kTextUpdateSummaryFormat)
+        .arg(locale.toString(imageLength))
+        .arg(crc, 4, 16, QLatin1Char('0'))
+        .arg(locale.toString(seconds, 'f', 1))
+        .arg(locale.toString(seconds > 0 ? qRound64(imageLength / seconds) : 0));
+}
+
 } // namespace
 
 void COrvalenDlg::OnBrowseImage()
@@ -37,6 +57,7 @@ void COrvalenDlg::OnBrowseImage()
     dialog.setNameFilter(QtText(kTextBrowseFilter));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    ShowInChosenLanguage(dialog);
     if (!config_.imagePath.empty()) {
         const std::string folder = FolderOfPath(config_.imagePath);
         if (!folder.empty())
@@ -63,6 +84,8 @@ void COrvalenDlg::OnFirmwareUpdate()
     const ImageLoadResult loaded = LoadFirmwareImage(config_.imagePath);
     if (loaded.code != ImageOk) {
         ShowLine(RowOf(kImageLoadLines, loaded.code).line);
+        if (RefusedForWhatItIs(loaded.code))
+            ShowMessageDetail(QtText(kTextImageRequirement));
         return;
     }
     g_imageLength = loaded.paddedLength;
@@ -82,9 +105,13 @@ void COrvalenDlg::OnFirmwareUpdate()
                     ShowDeviceStatus(IdentityOutcome::Application, running);
                 }
                 OnUpdateResult(outcome.result);
+                if (outcome.result == kUpdateSucceeded)
+                    ShowMessageDetail(UpdateSummary(g_imageLength, outcome.imageCrc,
+                                                    std::chrono::steady_clock::now() - updateStarted_));
             },
             Qt::QueuedConnection);
     };
+    updateStarted_ = std::chrono::steady_clock::now();
     CDownloadDlg dialog(this, port_, std::span<const uint8_t>(g_imageBuffer.data(), g_imageLength), postResult,
                         updateLaunch_);
     downloadDlg_ = &dialog;

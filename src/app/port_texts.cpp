@@ -35,7 +35,9 @@ std::string PortPathFromText(const QString& text)
 QString PortToolTip(const PortDescription& adapter)
 {
     QStringList lines;
-    if (!adapter.description.empty())
+    if (!adapter.virtualRepeaterName.empty())
+        lines << QtFormat(kTextVirtualRepeaterFormat, adapter.virtualRepeaterName.c_str());
+    else if (!adapter.description.empty())
         lines << QtText(adapter.description);
     if (!adapter.serialNumber.empty())
         lines << QtFormat(kTextPortTipSerialFormat, adapter.serialNumber.c_str());

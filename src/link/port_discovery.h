@@ -26,6 +26,11 @@ struct PortDescription {
     std::string description;
     std::string serialNumber;
     std::string byIdName;
+    // For a port that a running orvalen-sim serves and publishes: the name it
+    // was given (--name), else "pid N". The window's port list names such a
+    // port "Orvalen virtual repeater, <name>"; it has no adapter, so the
+    // fields above stay empty.
+    std::string virtualRepeaterName;
 };
 
 // Where Linux describes its ports; tests point these at scratch trees.

@@ -17,6 +17,9 @@ inline constexpr const char* kTextAboutVersion = "Orvalen, 버전 " ORVALEN_VERS
 // the number comes from the build.
 inline constexpr const char* kTextAboutVersionWords = QT_TRANSLATE_NOOP("Orvalen", "Orvalen, 버전 ");
 inline constexpr const char* kTextAboutNotice = QT_TRANSLATE_NOOP("Orvalen", "Copyright (C) Orvalen");
+// The line under the name in the logo (picture 1003), drawn in the language
+// of the window.
+inline constexpr const char* kTextLogoTagline = QT_TRANSLATE_NOOP("Orvalen", "CAN 리피터 설정 도구");
 inline constexpr const char* kTextMessageLinePlaceholder = QT_TRANSLATE_NOOP("Orvalen", "메시지 표시창");
 
 inline constexpr const char* kTextChoosePort =

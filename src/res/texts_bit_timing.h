@@ -8,18 +8,18 @@
 inline constexpr const char* kTextBitTimingAssistantButton = QT_TRANSLATE_NOOP("Orvalen", "타이밍 찾기(&F)...");
 
 inline constexpr const char* kTextBitTimingTitle = QT_TRANSLATE_NOOP("Orvalen", "비트 타이밍 도우미");
-inline constexpr const char* kTextBitTimingRateLabel = QT_TRANSLATE_NOOP("Orvalen", "CAN BPS(&B):");
+inline constexpr const char* kTextBitTimingRateLabel = QT_TRANSLATE_NOOP("Orvalen", "CAN 통신 속도(&B):");
 inline constexpr const char* kTextBitTimingRateHint = QT_TRANSLATE_NOOP("Orvalen", "예: 83.333k, 500000, 1M");
-inline constexpr const char* kTextBitTimingPointLabel = QT_TRANSLATE_NOOP("Orvalen", "Sampling Point (%)(&S):");
+inline constexpr const char* kTextBitTimingPointLabel = QT_TRANSLATE_NOOP("Orvalen", "샘플링 포인트 (%)(&S):");
 inline constexpr const char* kTextBitTimingPointHint = QT_TRANSLATE_NOOP("Orvalen", "75 (권장 범위 70~80 %의 가운데)");
 inline constexpr const char* kTextBitTimingUse = QT_TRANSLATE_NOOP("Orvalen", "사용(&U)");
-inline constexpr const char* kTextBitTimingCancel = QT_TRANSLATE_NOOP("Orvalen", "취소");
+inline constexpr const char* kTextBitTimingCancel = QT_TRANSLATE_NOOP("Orvalen", "취소(&C)");
 
 // Result list columns.
 inline constexpr const char* kTextBitTimingColumns[] = {
     QT_TRANSLATE_NOOP("Orvalen", "BRP"),  QT_TRANSLATE_NOOP("Orvalen", "TS1"),
-    QT_TRANSLATE_NOOP("Orvalen", "TS2"),  QT_TRANSLATE_NOOP("Orvalen", "BPS (bit/s)"),
-    QT_TRANSLATE_NOOP("Orvalen", "오차"), QT_TRANSLATE_NOOP("Orvalen", "Sampling Point")};
+    QT_TRANSLATE_NOOP("Orvalen", "TS2"),  QT_TRANSLATE_NOOP("Orvalen", "통신 속도 (bit/s)"),
+    QT_TRANSLATE_NOOP("Orvalen", "오차"), QT_TRANSLATE_NOOP("Orvalen", "샘플링 포인트")};
 
 // Below the list; %1 shown, %2 all valid combinations (the CAN clock in %3 MHz).
 inline constexpr const char* kTextBitTimingShownFormat = QT_TRANSLATE_NOOP(

@@ -6,7 +6,7 @@
 // Texts of the counter view and its log (UTF-8), one table for the whole
 // window so a translation finds them together.
 
-inline constexpr const char* kTextCounterViewButton = QT_TRANSLATE_NOOP("Orvalen", "카운터 보기");
+inline constexpr const char* kTextCounterViewButton = QT_TRANSLATE_NOOP("Orvalen", "카운터 보기(&K)");
 inline constexpr const char* kTextCounterViewMenu = QT_TRANSLATE_NOOP("Orvalen", "카운터 보기(&K)...");
 inline constexpr const char* kTextCounterViewTitle = QT_TRANSLATE_NOOP("Orvalen", "카운터 보기 - Orvalen");
 

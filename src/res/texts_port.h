@@ -21,6 +21,10 @@ inline constexpr const char* kTextPortCauseTooLong = QT_TRANSLATE_NOOP(
 inline constexpr const char* kTextPortCauseOther =
     QT_TRANSLATE_NOOP("Orvalen", "%s 포트를 115200 bit/s 8N1로 설정할 수 없습니다. 시리얼 장치인지 확인하십시오.");
 
+// The first line of the port list's tooltip for a port that a running
+// orvalen-sim serves; %s is the name it was started with, or its process id.
+inline constexpr const char* kTextVirtualRepeaterFormat = QT_TRANSLATE_NOOP("Orvalen", "Orvalen 가상 리피터, %s");
+
 // The port list's tooltip names the USB adapter behind a port: maker and
 // product, this line with its serial number (%s), its /dev/serial/by-id path.
 inline constexpr const char* kTextPortTipSerialFormat = QT_TRANSLATE_NOOP("Orvalen", "일련번호: %s");

@@ -17,6 +17,17 @@ inline constexpr const char* kTextImageReadShort =
 inline constexpr const char* kTextImageBadFormat =
     QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 지정한 Firmware S/W File은 지원하는 파일 포맷이 아닙니다");
 
+// Beside a refused image (its size or its format): what an image must be, as
+// the message line's tooltip and screen-reader description.
+inline constexpr const char* kTextImageRequirement = QT_TRANSLATE_NOOP(
+    "Orvalen", "Firmware 이미지는 Flash 0x08004000 번지부터 들어갈 raw binary 파일(HEX, ELF 아님)이어야 합니다: "
+               "16385~239616 바이트, 첫 32비트 워드(little endian)는 RAM을 가리키는 초기 스택 포인터"
+               "(0x20000000~0x2001FFFF).");
+// Beside the success line: %1 the image's bytes, %2 its CRC (4 hex digits,
+// checked by the repeater), %3 the seconds the update took, %4 bytes per second.
+inline constexpr const char* kTextUpdateSummaryFormat =
+    QT_TRANSLATE_NOOP("Orvalen", "이미지 %1 바이트, CRC 0x%2 (장치에서 확인), %3초, 초당 %4 바이트");
+
 // Main window, around the update.
 inline constexpr const char* kTextChooseImage =
     QT_TRANSLATE_NOOP("Orvalen", "[INFO]: Update할 Firmware S/W Image 파일을 지정하시길 바랍니다");

@@ -6,6 +6,8 @@
 #include <QPainterPath>
 
 #include "res/dialog_template.h"
+#include "res/texts_app.h"
+#include "widgets/ui_text.h"
 
 namespace {
 
@@ -82,8 +84,7 @@ QPixmap LogoPixmap()
     tagline.setPixelSize(9);
     painter.setFont(tagline);
     painter.setPen(kGrey);
-    painter.drawText(QRect(6, 39, kLogoWidth - 12, 13), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("CAN repeater configuration tool"));
+    painter.drawText(QRect(6, 39, kLogoWidth - 12, 13), Qt::AlignLeft | Qt::AlignVCenter, QtText(kTextLogoTagline));
     return pixmap;
 }
 

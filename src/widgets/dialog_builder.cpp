@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <algorithm>
+#include <span>
+#include <utility>
 
 #include "widgets/artwork.h"
 #include "widgets/color_static.h"
@@ -163,6 +165,50 @@ Qt::WindowFlags WindowFlagsOf(uint32_t frame)
     return flags;
 }
 
+// The vertical span a control takes when closed, in dialog units.
+std::pair<int, int> RowOf(const ControlTemplate& c)
+{
+    const int height = c.kind == ControlKind::DropDownList ? std::min(c.height, kClosedListHeightUnits) : c.height;
+    return {c.y, c.y + height};
+}
+
+bool HasNoCaption(const ControlTemplate& c)
+{
+    return c.kind == ControlKind::Edit || c.kind == ControlKind::NumericEdit || c.kind == ControlKind::DropDownList;
+}
+
+// What a screen reader calls a field or list that has no caption of its own:
+// the label to its left on its row, as a sighted user reads it, or else the
+// caption of the group frame around it.
+const char* NameSourceOf(const ControlTemplate& field, std::span<const ControlTemplate> controls)
+{
+    const auto [top, bottom] = RowOf(field);
+    const int middle = (top + bottom) / 2;
+    const ControlTemplate* label = nullptr;
+    const ControlTemplate* group = nullptr;
+    for (const ControlTemplate& c : controls) {
+        if (!c.text || !*c.text)
+            continue;
+        if (c.kind == ControlKind::Label && c.x < field.x && c.y <= middle && middle < c.y + c.height &&
+            (!label || c.x > label->x))
+            label = &c;
+        if (c.kind == ControlKind::GroupBox && c.x <= field.x && c.y <= field.y && field.x < c.x + c.width &&
+            field.y < c.y + c.height)
+            group = &c;
+    }
+    if (label)
+        return label->text;
+    return group ? group->text : nullptr;
+}
+
+QString AccessibleNameOf(const char* caption)
+{
+    QString name = QtText(caption).trimmed();
+    if (name.endsWith(u':'))
+        name.chop(1);
+    return name.trimmed();
+}
+
 void SetTabOrder(const ControlMap& controls, std::span<const int> order)
 {
     QWidget* previous = nullptr;
@@ -238,6 +284,10 @@ ControlMap BuildDialog(QDialog& dialog, const res::DialogTemplate& tmpl)
             controls.insert(c.id, widget);
         }
         Place(*widget, c, units);
+        if (HasNoCaption(c)) {
+            if (const char* caption = NameSourceOf(c, tmpl.controls))
+                widget->setAccessibleName(AccessibleNameOf(caption));
+        }
         // A frame drawn over its contents would catch their clicks.
         if (c.kind == ControlKind::GroupBox)
             widget->lower();
@@ -250,6 +300,15 @@ ControlMap BuildDialog(QDialog& dialog, const res::DialogTemplate& tmpl)
     else
         dialog.resize(size);
     return controls;
+}
+
+const char* AccessibleNameSource(const res::DialogTemplate& tmpl, int id)
+{
+    for (const ControlTemplate& c : tmpl.controls) {
+        if (c.id == id)
+            return NameSourceOf(c, tmpl.controls);
+    }
+    return nullptr;
 }
 
 QWidget* AddControl(QDialog& dialog, const res::ControlTemplate& control)

@@ -36,6 +36,12 @@ using ControlMap = QHash<int, QWidget*>;
 // keyboard order. Returns the controls that have an id.
 ControlMap BuildDialog(QDialog& dialog, const res::DialogTemplate& tmpl);
 
+// The caption a screen reader names control `id` by when it has none of its
+// own (a field or a list): the label to its left on its row, else the group
+// frame around it; nullptr for none. BuildDialog gives each such control this
+// name.
+const char* AccessibleNameSource(const res::DialogTemplate& tmpl, int id);
+
 // One more control on a dialog made by BuildDialog, placed in the same
 // units; it gets no id and no place in the template's keyboard order.
 QWidget* AddControl(QDialog& dialog, const res::ControlTemplate& control);

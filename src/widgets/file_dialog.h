@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 
+class QFileDialog;
 class QWidget;
 
 // What the program asks when the user picks a file to write.
@@ -19,3 +20,7 @@ using SaveFileHook = std::function<QString(QWidget* parent, const SaveFileReques
 void SetSaveFileHook(SaveFileHook hook); // an empty hook brings the real dialog back
 // The chosen path, or empty when the user cancelled.
 QString ChooseSaveFile(QWidget* parent, const SaveFileRequest& request);
+
+// Qt's file dialog writes sizes and dates in the desktop's locale; this makes
+// `dialog` write them in the program's chosen language, as the rest of it is.
+void ShowInChosenLanguage(QFileDialog& dialog);

@@ -6,6 +6,7 @@
 #include <QToolTip>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
@@ -46,6 +47,9 @@ void Save(QWidget& window, const char* name)
 void SaveNextModal(const char* name, const std::function<void()>& open)
 {
     guitest::OnNextModal([name](QWidget* modal) {
+        // The assistant pictured at work, as README shows it.
+        if (auto* rate = modal->findChild<QLineEdit*>(QStringLiteral("bitTimingRate")))
+            rate->setText(QStringLiteral("83.333k"));
         Save(*modal, name);
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();

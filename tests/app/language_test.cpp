@@ -3,20 +3,28 @@
 // --lang and from the menu is kept in the profile, and no text outgrows its
 // control in either language.
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTableView>
+#include <QXmlStreamReader>
 #include <span>
 #include <sstream>
 #include <string_view>
@@ -38,8 +46,11 @@
 #include "res/texts_port.h"
 #include "support/gui_test_support.h"
 #include "support/scratch_usb_adapter.h"
+#include "support/temp_folder.h"
 #include "widgets/about_dlg.h"
+#include "widgets/artwork.h"
 #include "widgets/dialog_builder.h"
+#include "widgets/file_dialog.h"
 #include "widgets/ui_text.h"
 
 // Test names and failures name a language by its code.
@@ -219,11 +230,148 @@ TEST_F(LanguageTest, EveryTableTextHasItsEnglish)
     }
 }
 
+// Every source text with its English, as the catalogue holds them.
+std::vector<std::pair<QString, QString>> CatalogueEntries()
+{
+    QFile file(QStringLiteral(ORVALEN_TS_FILE));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << ORVALEN_TS_FILE;
+    QXmlStreamReader xml(&file);
+    std::vector<std::pair<QString, QString>> entries;
+    QString source;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("source"))
+            source = xml.readElementText();
+        else if (xml.name() == QLatin1String("translation"))
+            entries.emplace_back(source, xml.readElementText());
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return entries;
+}
+
+// The texts that read the same in both languages: the specified captions and
+// names written in Latin letters (the window shows them exactly), the
+// register names BRP, TS1 and TS2, and the maker's notice.
+const QStringList& SameInBothLanguages()
+{
+    static const QStringList texts = [] {
+        QStringList list{QStringLiteral("Open"),
+                         QStringLiteral("Close"),
+                         QStringLiteral("Set"),
+                         QStringLiteral("(200~1000)"),
+                         QStringLiteral("(50 ~ 500)"),
+                         QStringLiteral("Firmware S/W"),
+                         QStringLiteral("F/W Update"),
+                         QStringLiteral("..."),
+                         QStringLiteral("BRP(= Baudrate Prescaler)"),
+                         QStringLiteral("TS1(= Time Segment1)"),
+                         QStringLiteral("TS2(= Time Segment2)"),
+                         QStringLiteral("1) TS1 > TS2"),
+                         QStringLiteral("Unknown Device"),
+                         QStringLiteral("BRP"),
+                         QStringLiteral("TS1"),
+                         QStringLiteral("TS2"),
+                         QStringLiteral("Min Used"),
+                         QStringLiteral("Max Used"),
+                         QStringLiteral("Binary Files (*.bin)"),
+                         QStringLiteral("Flash Updating : %d %%"),
+                         QStringLiteral("Copyright (C) Orvalen")};
+        for (int n = 1; n <= 6; ++n) {
+            list << QStringLiteral("User BPS %1").arg(n);
+            list << (n % 2 ? QStringLiteral("User BPS%1") : QStringLiteral("user BPS%1")).arg(n);
+        }
+        for (const char* rate : {"20K", "25K", "40K", "50K", "100K", "125K", "200K", "250K", "500K", "1M"})
+            list << QStringLiteral("%1 BPS").arg(QLatin1String(rate));
+        return list;
+    }();
+    return texts;
+}
+
+// A text of ours that one language shows in the other's words: Korean mode
+// showing English, English mode showing Korean, or no English at all.
+TEST(CatalogueTest, EveryTextOfOursHasBothLanguages)
+{
+    const std::vector<std::pair<QString, QString>> entries = CatalogueEntries();
+    ASSERT_GT(entries.size(), 150u);
+    QStringList oneLanguage;
+    for (const auto& [korean, english] : entries) {
+        if (SameInBothLanguages().contains(korean)) {
+            EXPECT_EQ(english, korean) << korean.toStdString();
+            continue;
+        }
+        if (!HasHangul(korean) || HasHangul(english) || english == korean || english.isEmpty())
+            oneLanguage << korean + QStringLiteral(" => ") + english;
+    }
+    EXPECT_TRUE(oneLanguage.isEmpty()) << oneLanguage.join(u'\n').toStdString();
+}
+
+// Mnemonics the way each language writes them: Korean after the text in
+// brackets, "취소(&C)"; English on a letter of the word, "&Cancel".
+TEST(CatalogueTest, MnemonicsFollowEachLanguage)
+{
+    static const QRegularExpression koreanStyle(QStringLiteral("\\(&\\w\\)"));
+    for (const auto& [korean, english] : CatalogueEntries()) {
+        if (!korean.contains(u'&') || SameInBothLanguages().contains(korean))
+            continue;
+        EXPECT_FALSE(english.contains(koreanStyle)) << english.toStdString();
+        EXPECT_EQ(english.count(u'&'), korean.count(u'&')) << english.toStdString();
+    }
+}
+
 TEST_F(LanguageTest, KoreanShowsEveryTableTextAsItIs)
 {
     InstallLanguage(Language::Korean);
     for (const char* text : TableTexts())
         EXPECT_EQ(QtText(text), PlainText(text)) << text;
+}
+
+// The desktop here writes dates in Korean (the test's environment sets
+// LC_TIME), while the program speaks the language chosen for it.
+struct LocaleCase {
+    Language language;
+    QLocale::Language qtLanguage;
+};
+
+class LocaleTest : public LanguageTest, public ::testing::WithParamInterface<LocaleCase> {};
+
+TEST_P(LocaleTest, NumbersDatesAndFileDialogsFollowTheLanguage)
+{
+    InstallLanguage(GetParam().language);
+    EXPECT_EQ(QLocale().language(), GetParam().qtLanguage);
+
+    const testsupport::TempFolder folder;
+    const QString image = QString::fromStdString(folder.Write("image.bin", std::vector<uint8_t>(20000, 0xFF)));
+    QFileDialog dialog(nullptr, {}, QString::fromStdString(folder.Path().string()));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    ShowInChosenLanguage(dialog);
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(files, nullptr);
+    const QModelIndex shown = dialog.proxyModel()->mapFromSource(files->index(image));
+    const QFileInfo info(image);
+    const QLocale chosen(GetParam().qtLanguage);
+    EXPECT_EQ(shown.siblingAtColumn(3).data().toString(), chosen.toString(info.lastModified(), QLocale::ShortFormat));
+    EXPECT_EQ(shown.siblingAtColumn(1).data().toString(), chosen.formattedDataSize(info.size()));
+    if (GetParam().language == Language::English) {
+        EXPECT_FALSE(HasHangul(shown.siblingAtColumn(3).data().toString()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LocaleTest,
+                         ::testing::Values(LocaleCase{Language::Korean, QLocale::Korean},
+                                           LocaleCase{Language::English, QLocale::English}),
+                         [](const auto& info) { return std::string(LanguageCode(info.param.language)); });
+
+// The logo's subtitle is drawn in the window's language, not fixed in the
+// artwork.
+TEST_F(LanguageTest, LogoSubtitleFollowsTheLanguage)
+{
+    InstallLanguage(Language::Korean);
+    const QImage korean = LogoPixmap().toImage();
+    InstallLanguage(Language::English);
+    const QImage english = LogoPixmap().toImage();
+    EXPECT_EQ(korean.size(), english.size());
+    EXPECT_NE(korean, english);
 }
 
 TEST_F(LanguageTest, CodesReadAndWriteAlike)
@@ -296,7 +444,7 @@ TEST_F(LanguageTest, EnglishMainWindowAndDialog)
     EXPECT_EQ(Text(res::idc::ReadSettings), QStringLiteral("Read settings"));
     ExpectMessage(QtText(kTextChoosePort), false);
     EXPECT_EQ(guitest::TextOf(Window().findChild<QWidget*>(QStringLiteral("counterViewButton"))),
-              QStringLiteral("Counter view"));
+              QStringLiteral("&Counter view"));
 
     CBPSDlg dialog(&Window());
     guitest::OnNextModal([](QWidget* modal) {
@@ -410,6 +558,121 @@ TEST_P(MessageBoxLanguageTest, OkButtonSpeaksTheLanguage)
 
 INSTANTIATE_TEST_SUITE_P(Languages, MessageBoxLanguageTest,
                          ::testing::Values(BoxCase{Language::Korean, "확인"}, BoxCase{Language::English, "OK"}));
+
+// --- Screen readers: every control named after its label --------------------
+
+QString AccessibleName(QWidget* control)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+QString AccessibleValue(QWidget* control)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    return face ? face->text(QAccessible::Value) : QString();
+}
+
+// Each control a user reaches, by what a screen reader calls it; two buttons
+// of the same name cannot be told apart.
+void ExpectEveryControlNamed(QWidget& window)
+{
+    QStringList buttonNames;
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        const bool button = qobject_cast<QAbstractButton*>(control) != nullptr;
+        if (!button && !qobject_cast<QLineEdit*>(control) && !qobject_cast<QComboBox*>(control))
+            continue;
+        if (control->parentWidget() != &window)
+            continue; // the parts of a list or a box
+        const QString name = AccessibleName(control);
+        EXPECT_FALSE(name.isEmpty()) << control->objectName().toStdString();
+        EXPECT_FALSE(name.contains(u'&')) << name.toStdString();
+        if (button) {
+            EXPECT_FALSE(buttonNames.contains(name)) << name.toStdString();
+            buttonNames << name;
+        }
+    }
+}
+
+struct AccessibleCase {
+    Language language;
+    std::vector<std::pair<int, const char*>> names; // control id, its name
+    const char* counterViewButton;
+};
+
+class AccessibleNameTest : public LanguageTest, public ::testing::WithParamInterface<AccessibleCase> {
+protected:
+    void SetUp() override
+    {
+        LanguageTest::SetUp();
+        InstallLanguage(GetParam().language);
+    }
+};
+
+TEST_P(AccessibleNameTest, MainWindowControlsAreNamedByTheirLabels)
+{
+    Window();
+    ExpectEveryControlNamed(Window());
+    for (const auto& [id, name] : GetParam().names)
+        EXPECT_EQ(AccessibleName(Control(id)), Utf8(name)) << id;
+    EXPECT_EQ(AccessibleName(Window().findChild<QWidget*>(QStringLiteral("counterViewButton"))),
+              Utf8(GetParam().counterViewButton));
+    // A list is named by its label and tells its entry as its value.
+    auto* can1 = Control<QComboBox>(res::idc::Can1BpsList);
+    EXPECT_EQ(AccessibleValue(can1), can1->currentText());
+    EXPECT_NE(AccessibleName(can1), can1->currentText());
+}
+
+TEST_P(AccessibleNameTest, UserBpsDialogControlsAreNamedByTheirLabels)
+{
+    CBPSDlg dialog(&Window());
+    guitest::OnNextModal([](QWidget* modal) {
+        ExpectEveryControlNamed(*modal);
+        const std::pair<int, const char*> labels[] = {
+            {res::idc::BpsBrpList, "BRP(= Baudrate Prescaler)"},
+            {res::idc::BpsTs1List, "TS1(= Time Segment1)"},
+            {res::idc::BpsTs2List, "TS2(= Time Segment2)"},
+            {res::idc::BpsRate, "계산된 CAN BPS"},
+            {res::idc::BpsSamplingPoint, "계산된 CAN Sampling Point"},
+        };
+        for (const auto& [id, label] : labels)
+            EXPECT_EQ(AccessibleName(guitest::FindControl(modal, id)), QtText(label)) << id;
+        static_cast<QDialog*>(modal)->reject();
+    });
+    dialog.exec();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AccessibleNameTest,
+                         ::testing::Values(AccessibleCase{Language::Korean,
+                                                          {{res::idc::Can0CounterFirst, "CAN0 송신 완료 카운터"},
+                                                           {res::idc::Can1CounterFirst + 11,
+                                                            "CAN1 CRC 에러 발생 카운터"},
+                                                           {res::idc::UserBpsSet[2], "User BPS 3 설정"},
+                                                           {res::idc::UserBpsSummary[2], "User BPS 3"},
+                                                           {res::idc::BrowseImage, "Firmware 이미지 파일 선택"},
+                                                           {res::idc::ImagePath, "Firmware 이미지 파일"},
+                                                           {res::idc::PortList, "RS232 시리얼 통신 포트"},
+                                                           {res::idc::TxMailboxList, "CAN 송신 Mailbox 사용 개수"},
+                                                           {res::idc::TxTimeout, "CAN 송신 Timeout(msec)"},
+                                                           {res::idc::RxBufferCount, "CAN 수신 저장 버퍼 개수"},
+                                                           {res::idc::Can1BpsList, "CAN 1채널 통신 속도"},
+                                                           {res::idc::Logo, "Orvalen 로고"}},
+                                                          "카운터 보기(K)"},
+                                           AccessibleCase{Language::English,
+                                                          {{res::idc::Can0CounterFirst, "CAN0 Tx complete"},
+                                                           {res::idc::Can1CounterFirst + 11, "CAN1 CRC errors"},
+                                                           {res::idc::UserBpsSet[2], "Set User BPS 3"},
+                                                           {res::idc::UserBpsSummary[2], "User BPS 3"},
+                                                           {res::idc::BrowseImage, "Choose firmware image"},
+                                                           {res::idc::ImagePath, "Firmware image file"},
+                                                           {res::idc::PortList, "RS232 serial port"},
+                                                           {res::idc::TxMailboxList, "CAN Tx mailboxes"},
+                                                           {res::idc::TxTimeout, "CAN Tx timeout (ms)"},
+                                                           {res::idc::RxBufferCount, "CAN Rx buffers"},
+                                                           {res::idc::Can1BpsList, "CAN1 bit rate"},
+                                                           {res::idc::Logo, "Orvalen logo"}},
+                                                          "Counter view"}),
+                         [](const auto& info) { return std::string(LanguageCode(info.param.language)); });
 
 // --- Fit: no text wider than its control ------------------------------------
 

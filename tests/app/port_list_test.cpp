@@ -114,6 +114,19 @@ TEST_F(PortListRefresh, OpeningTheListAddsNewPortsDropsGoneOnesAndKeepsTheChoice
     EXPECT_EQ(Text(idc::PortList), QString::fromStdString(kept.PortPath()));
 }
 
+// A virtual repeater's port says what it is, by the name it was started
+// with, rather than a bare pseudo-terminal.
+TEST_F(PortListRefresh, AVirtualRepeatersPortIsDescribedByItsName)
+{
+    sim::VirtualRepeater& bench = PlugIn("bench");
+    SetPortList(ListSystemSerialPorts());
+    const int entry = List().findData(QByteArray::fromStdString(bench.PortPath()));
+    ASSERT_GE(entry, 0);
+    EXPECT_EQ(List().itemData(entry, Qt::ToolTipRole).toString(), QString::fromUtf8("Orvalen 가상 리피터, bench"));
+    EXPECT_EQ(DescribeSerialPort(bench.PortPath()).virtualRepeaterName, "bench");
+    EXPECT_TRUE(DescribeSerialPort(bench.PortPath()).description.empty()) << "no adapter behind it";
+}
+
 TEST_F(PortListRefresh, TheChosenPortGoneLeavesTheFirstEntryChosen)
 {
     sim::VirtualRepeater& chosen = PlugIn("chosen");

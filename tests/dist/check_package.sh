@@ -139,10 +139,46 @@ else
     fail "no bash completion for orvalenctl"
 fi
 
-# --- licence -----------------------------------------------------------------
-for doc in LICENSE THIRD_PARTY_NOTICES.md; do
-    [ -f "$root/usr/share/doc/orvalen/$doc" ] || fail "no /usr/share/doc/orvalen/$doc"
+# --- licence and history ------------------------------------------------------
+doc=$root/usr/share/doc/orvalen
+for file in LICENSE THIRD_PARTY_NOTICES.md copyright changelog.gz; do
+    [ -f "$doc/$file" ] || fail "no /usr/share/doc/orvalen/$file"
 done
+if [ -f "$doc/copyright" ]; then
+    head -n 1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "the copyright file is not machine-readable"
+    # Every licence a program carries: ours, what is compiled in or embedded,
+    # and the Qt libraries it links.
+    for licence in Expat BSD-3-clause "GPL-3 with Qt-1.0 exception" LGPL-3; do
+        grep -qx "License: $licence" "$doc/copyright" || fail "the copyright file has no licence paragraph $licence"
+    done
+fi
+if [ -f "$doc/changelog.gz" ]; then
+    top=$(zcat "$doc/changelog.gz" | head -n 1)
+    case $top in "orvalen ($version) "*) ;; *) fail "the changelog starts with '$top', not version $version" ;; esac
+fi
+
+# --- the desktop program's own page and metainfo ----------------------------
+orvalen_page=$root/usr/share/man/man1/orvalen.1.gz
+for section in KEYS "FIRMWARE IMAGE" FILES; do
+    zcat "$orvalen_page" | grep -q "^\.SH \"\?$section\"\?" || fail "the page of orvalen has no $section section"
+done
+zcat "$orvalen_page" | grep -q 239616 || fail "the page of orvalen does not give the image's size limits"
+if [ -f "$metainfo" ]; then
+    grep -q '<url type="homepage">' "$metainfo" || fail "the metainfo names no homepage"
+    grep -q '<screenshot type="default">' "$metainfo" || fail "the metainfo shows no screenshot"
+    grep -qi 'counter view' "$metainfo" || fail "the metainfo does not describe the counter view"
+fi
+
+# --- Debian's own checks: errors and warnings fail ---------------------------
+if command -v lintian >/dev/null; then
+    lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
+        { cat "$scratch/lintian.log"; fail "lintian finds errors or warnings in $deb"; }
+    grep -E '^(E|W): ' "$scratch/lintian.log" && fail "lintian reports the lines above"
+    # desktop-file-validate and appstreamcli validate ran above.
+else
+    fail "lintian is not installed (scripts/setup-debian.sh installs it)"
+fi
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

@@ -2,6 +2,7 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QTest>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <system_error>
 
 #include "app/profile.h"
+#include "link/crc16_modbus.h"
 #include "res/dialogs_progress.h"
 #include "res/texts_update.h"
 #include "support/gui_test_support.h"
@@ -99,8 +101,17 @@ TEST_P(UpdateOutcomeTest, ReachesTheMessageLineAndTheVersionField)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the progress dialog closed itself";
     EXPECT_TRUE(Window().PortOpen());
     EXPECT_EQ(g_imageLength, 20000u);
-    if (c.error)
+    const QString detail = Control(idc::MessageLine)->toolTip();
+    if (c.error) {
+        EXPECT_TRUE(detail.isEmpty()) << detail.toStdString();
         return;
+    }
+    // What the update did, as orvalenctl tells it: size, CRC, time, speed.
+    const QString size = QLocale().toString(20000);
+    const QString crc = QStringLiteral("%1").arg(Crc16ModbusLong(image.size(), image.data()), 4, 16, QLatin1Char('0'));
+    EXPECT_TRUE(detail.startsWith(Utf8("이미지 ") + size + Utf8(" 바이트, CRC 0x") + crc)) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(Utf8("초당 "))) << detail.toStdString();
+    EXPECT_EQ(Control(idc::MessageLine)->accessibleDescription(), detail);
     const auto requests = Requests();
     ASSERT_GE(requests.size(), 2u);
     EXPECT_EQ(requests[1], c.startIn == sim::Firmware::Boot ? "15/20" : "15/10");
@@ -154,12 +165,16 @@ TEST_F(UpdateWindowTest, AnImageTheLoaderRefusesNeverReachesTheDevice)
         PressUpdate();
         ExpectMessage(Utf8(c.message), true);
         EXPECT_EQ(g_imageLength, 0u) << c.name;
+        // The specified line stays; what an image must be is told beside it.
+        EXPECT_EQ(Control(idc::MessageLine)->toolTip(), Utf8(kTextImageRequirement)) << c.name;
+        EXPECT_EQ(Control(idc::MessageLine)->accessibleDescription(), Utf8(kTextImageRequirement)) << c.name;
     }
     const std::string fifo = (folder_.Path() / "fifo.bin").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     ChooseImage(fifo);
     PressUpdate();
     ExpectMessage(Utf8(kTextImageOpenFailed), true);
+    EXPECT_TRUE(Control(idc::MessageLine)->toolTip().isEmpty());
 
     ChooseImage(folder_.Path().string());
     PressUpdate();

@@ -452,10 +452,6 @@
         <translation>User BPS%d, selected for CAN1, has no valid bit timing</translation>
     </message>
     <message>
-        <source>카운터 보기</source>
-        <translation>Counter view</translation>
-    </message>
-    <message>
         <source>카운터 보기(&amp;K)...</source>
         <translation>&amp;Counter view...</translation>
     </message>
@@ -842,16 +838,8 @@ To make it permanent, a udev rule: %s</translation>
         <translation>Bit-timing assistant</translation>
     </message>
     <message>
-        <source>CAN BPS(&amp;B):</source>
-        <translation>CAN BPS(&amp;B):</translation>
-    </message>
-    <message>
         <source>예: 83.333k, 500000, 1M</source>
         <translation>e.g. 83.333k, 500000, 1M</translation>
-    </message>
-    <message>
-        <source>Sampling Point (%)(&amp;S):</source>
-        <translation>Sampling Point (%)(&amp;S):</translation>
     </message>
     <message>
         <source>75 (권장 범위 70~80 %의 가운데)</source>
@@ -862,16 +850,8 @@ To make it permanent, a udev rule: %s</translation>
         <translation>&amp;Use</translation>
     </message>
     <message>
-        <source>BPS (bit/s)</source>
-        <translation>BPS (bit/s)</translation>
-    </message>
-    <message>
         <source>오차</source>
         <translation>Error</translation>
-    </message>
-    <message>
-        <source>Sampling Point</source>
-        <translation>Sampling Point</translation>
     </message>
     <message>
         <source>%3 MHz 클럭에서 가능한 조합 %2개 중 가장 가까운 %1개입니다. 하나를 골라 사용을 누르십시오.</source>
@@ -904,6 +884,62 @@ To make it permanent, a udev rule: %s</translation>
     <message>
         <source>Sampling Point는 50 %에서 100 % 사이여야 합니다.</source>
         <translation>The sampling point must lie between 50 % and 100 %.</translation>
+    </message>
+    <message>
+        <source>%1 설정</source>
+        <translation>Set %1</translation>
+    </message>
+    <message>
+        <source>Firmware 이미지 파일</source>
+        <translation>Firmware image file</translation>
+    </message>
+    <message>
+        <source>Firmware 이미지 파일 선택</source>
+        <translation>Choose firmware image</translation>
+    </message>
+    <message>
+        <source>Orvalen 로고</source>
+        <translation>Orvalen logo</translation>
+    </message>
+    <message>
+        <source>CAN 리피터 설정 도구</source>
+        <translation>CAN repeater configuration tool</translation>
+    </message>
+    <message>
+        <source>CAN 통신 속도(&amp;B):</source>
+        <translation>CAN &amp;bit rate:</translation>
+    </message>
+    <message>
+        <source>샘플링 포인트 (%)(&amp;S):</source>
+        <translation>&amp;Sampling point (%):</translation>
+    </message>
+    <message>
+        <source>취소(&amp;C)</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>통신 속도 (bit/s)</source>
+        <translation>Bit rate (bit/s)</translation>
+    </message>
+    <message>
+        <source>샘플링 포인트</source>
+        <translation>Sampling point</translation>
+    </message>
+    <message>
+        <source>카운터 보기(&amp;K)</source>
+        <translation>&amp;Counter view</translation>
+    </message>
+    <message>
+        <source>Orvalen 가상 리피터, %s</source>
+        <translation>Orvalen virtual repeater, %s</translation>
+    </message>
+    <message>
+        <source>Firmware 이미지는 Flash 0x08004000 번지부터 들어갈 raw binary 파일(HEX, ELF 아님)이어야 합니다: 16385~239616 바이트, 첫 32비트 워드(little endian)는 RAM을 가리키는 초기 스택 포인터(0x20000000~0x2001FFFF).</source>
+        <translation>A firmware image is a raw binary file (not HEX or ELF) for flash address 0x08004000: 16385 to 239616 bytes, its first 32-bit word (little endian) an initial stack pointer in RAM (0x20000000 to 0x2001FFFF).</translation>
+    </message>
+    <message>
+        <source>이미지 %1 바이트, CRC 0x%2 (장치에서 확인), %3초, 초당 %4 바이트</source>
+        <translation>Image %1 bytes, CRC 0x%2 (checked by the device), %3 s, %4 bytes/s</translation>
     </message>
 </context>
 </TS>

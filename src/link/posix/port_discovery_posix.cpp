@@ -126,6 +126,21 @@ std::string ByIdNameOf(const fs::path& node, const std::string& byIdFolder)
     return {};
 }
 
+// The name of the live simulator that publishes `node`, or empty: a link is
+// named "<pid>" or "<pid>-<name>" by the simulator that made it.
+std::string VirtualRepeaterNameOf(const fs::path& node)
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(SimulatorPublishFolder(), ec)) {
+        const std::string link = entry.path().filename().string();
+        if (!entry.is_symlink(ec) || !ProcessAlive(link) || fs::canonical(entry.path(), ec) != node || ec)
+            continue;
+        const size_t dash = link.find('-');
+        return dash == std::string::npos ? "pid " + link : link.substr(dash + 1);
+    }
+    return {};
+}
+
 } // namespace
 
 PortDescription DescribeSerialPort(const std::string& portPath, const PortSystemFolders& folders)
@@ -136,8 +151,11 @@ PortDescription DescribeSerialPort(const std::string& portPath, const PortSystem
     const fs::path node = fs::canonical(portPath, ec);
     const fs::path name = (ec ? fs::path(portPath) : node).filename();
     const fs::path usb = UsbDeviceFolder(fs::path(folders.sysfsRoot) / "class" / "tty" / name / "device");
-    if (usb.empty())
-        return {};
+    if (usb.empty()) {
+        PortDescription simulator;
+        simulator.virtualRepeaterName = ec ? std::string() : VirtualRepeaterNameOf(node);
+        return simulator;
+    }
     PortDescription description;
     description.byIdName = ec ? std::string() : ByIdNameOf(node, folders.byIdFolder);
     const std::string maker = FirstLineOf(usb / "manufacturer");
