@@ -28,20 +28,25 @@ TEST(RestOfAnswerPause, EndsBeforeTheLastByteIsDueWithRoomForItsOwnLateness)
     for (const DueBytes& due : kAnswers) {
         const microseconds pause = RestOfAnswerPause(due.bitRate, due.bytesDue, 5000);
         const microseconds lastByteDue = LineTime(due.bitRate, due.bytesDue - 1);
-        EXPECT_LE(pause + kSleepLateness, lastByteDue) << due.bitRate << " bit/s, " << due.bytesDue << " bytes due";
+        if (pause > microseconds::zero()) {
+            EXPECT_LE(pause + kSleepLateness, lastByteDue) << due.bitRate << " bit/s, " << due.bytesDue << " bytes due";
+        }
     }
 }
 
 TEST(RestOfAnswerPause, SleepsThroughMostOfALongAnswer)
 {
-    // A status answer at line speed would otherwise wake the poll 99 times.
+    // A status answer at line speed would otherwise wake the poll 99 times;
+    // at most about 30 of its bytes are left to it.
     const microseconds pause = RestOfAnswerPause(115200, 99, 5000);
-    EXPECT_GE(pause, LineTime(115200, 95));
+    EXPECT_GE(pause, LineTime(115200, 99 - 30));
 }
 
-TEST(RestOfAnswerPause, NothingToSleepThroughGivesNoPause)
+TEST(RestOfAnswerPause, AShortAnswerIsPolledToItsEndWithoutASleep)
 {
-    const DueBytes none[] = {{115200, 0}, {115200, 1}, {115200, 2}, {0, 99}};
+    // A flash step's and an identification's rest at line speed are over
+    // sooner than a sleep on a busy machine.
+    const DueBytes none[] = {{115200, 0}, {115200, 1}, {115200, 5}, {115200, 7}, {0, 99}};
     for (const DueBytes& due : none)
         EXPECT_EQ(RestOfAnswerPause(due.bitRate, due.bytesDue, 5000), microseconds::zero())
             << due.bitRate << " bit/s, " << due.bytesDue << " bytes due";

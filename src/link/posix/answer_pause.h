@@ -2,9 +2,10 @@
 #include <chrono>
 #include <cstdint>
 
-// A sleep ends late by the timer's slack and the wake-up; this much of the
-// answer's line time is left to the poll instead.
-inline constexpr std::chrono::microseconds kSleepLateness{200};
+// A sleep ends late by the timer's slack and by the wait for a processor,
+// which on a busy machine is whole milliseconds; a byte's arrival wakes the
+// poll far sooner. This much of an answer's line time is left to the poll.
+inline constexpr std::chrono::microseconds kSleepLateness{2000};
 
 // How long to sleep once an answer has begun and `bytesDue` more are on
 // their way at `bitRate` (8N1): their line time less the last byte's and
