@@ -64,9 +64,10 @@ public:
 
 private:
     // Waits for more of an answer: at most `msLeft` ms for the next byte, and
-    // once bytes come, about as long as `missing` more take on the line, so a
-    // collection wakes a few times per answer, not once per byte. Never
-    // returns at once on a dead line, so a collection loop cannot spin.
+    // once bytes come, through the line time of a long `missing` rest but its
+    // last stretch, so a long answer costs a few wake-ups, not one per byte,
+    // and every answer's end is seen as it arrives. Never returns at once on a
+    // dead line, so a collection loop cannot spin.
     void PausePoll(uint32_t missing, uint32_t msLeft);
     // The millisecond clock the collection loop measures its time-out on; the
     // back end provides it (the wall clock, or a scripted line's own).

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "link/posix/answer_pause.h"
 #include "link/posix/low_latency.h"
 #include "link/posix/port_openers.h"
 
@@ -131,17 +132,6 @@ uint32_t QueuedBytes(int fd)
     return static_cast<uint32_t>(queued);
 }
 
-// Sleeps about as long as `bytes` take on the line at 8N1, capped at `msLeft`,
-// so the rest of an answer that has begun arrives in one go.
-void AwaitLineTime(uint32_t bitRate, uint32_t bytes, uint32_t msLeft)
-{
-    constexpr uint64_t kBitsPerByte = 10;
-    if (bytes == 0 || bitRate == 0)
-        return;
-    const auto lineTime = std::chrono::microseconds(bytes * kBitsPerByte * 1'000'000 / bitRate);
-    std::this_thread::sleep_for(std::min<std::chrono::microseconds>(lineTime, std::chrono::milliseconds(msLeft)));
-}
-
 } // namespace
 
 bool CSerialPort::OpenPort(const std::string& name, uint32_t bitRate)
@@ -252,7 +242,8 @@ void CSerialPort::PausePoll(uint32_t missing, uint32_t msLeft)
         const bool lineTrouble = (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
         const uint32_t queued = QueuedBytes(handle_.fd.Get());
         if (!lineTrouble) {
-            AwaitLineTime(handle_.bitRate, missing > queued ? missing - queued : 0, msLeft);
+            std::this_thread::sleep_for(
+                RestOfAnswerPause(handle_.bitRate, missing > queued ? missing - queued : 0, msLeft));
             return;
         }
         if (queued > 0)
