@@ -3,7 +3,7 @@
 # packages that are missing are installed; safe to run again.
 set -eu
 
-PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev qt6-l10n-tools qt6-translations-l10n libqt6opengl6-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
+PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-l10n-tools qt6-translations-l10n libqt6opengl6-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
 libcli11-dev nlohmann-json3-dev xvfb xauth fonts-nanum lld clang-format-14 clang-14 libclang-rt-14-dev
 help2man dpkg-dev file desktop-file-utils appstream bash-completion man-db"
 

@@ -3,6 +3,7 @@
 #include "monitor/counter_row.h"
 #include "res/dialogs_main.h"
 #include "res/texts_counter_view.h"
+#include "widgets/contrast.h"
 #include "widgets/ui_text.h"
 
 namespace {
@@ -67,6 +68,11 @@ QVariant CounterTableModel::data(const QModelIndex& index, int role) const
         if (latchedShown_.test(static_cast<size_t>(row)))
             return kLatchedBackground;
         return {};
+    case Qt::ForegroundRole:
+        // The palette's text is white in a dark theme: unreadable on amber.
+        if (latchedShown_.test(static_cast<size_t>(row)))
+            return TextColourOn(kLatchedBackground);
+        return {};
     case Qt::TextAlignmentRole:
         if (index.column() != Label && index.column() != State)
             return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -94,7 +100,7 @@ void CounterTableModel::Refresh()
         const bool latched = history_.Latched(row);
         if (latched != latchedShown_.test(static_cast<size_t>(row))) {
             latchedShown_.set(static_cast<size_t>(row), latched);
-            emit dataChanged(index(row, Label), index(row, ColumnCount - 1), {Qt::BackgroundRole});
+            emit dataChanged(index(row, Label), index(row, ColumnCount - 1), {Qt::BackgroundRole, Qt::ForegroundRole});
         }
         for (int column = Value; column < ColumnCount; ++column) {
             QString text = CellText(row, column, perSecond, perMinute);

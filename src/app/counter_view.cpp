@@ -1,13 +1,18 @@
 #include "app/counter_view.h"
 
+#include <QAction>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
@@ -16,6 +21,7 @@
 #include "app/counter_plot.h"
 #include "app/counter_table_model.h"
 #include "app/profile.h"
+#include "app/window_place.h"
 #include "res/texts_counter_view.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
@@ -25,6 +31,33 @@ namespace {
 
 // The plot's points are a second apart; drawing it more often shows nothing new.
 constexpr auto kPlotPeriod = std::chrono::seconds(1);
+// The size the view asks for on a first open, in pixels at 1x, and the share
+// of the screen it takes at most.
+constexpr QSize kFirstSize(1000, 1000);
+constexpr double kFirstScreenShare = 0.9;
+
+// Ctrl+Tab and Ctrl+Shift+Tab: the keys that leave a widget that keeps Tab.
+std::optional<bool> FocusStepOf(const QKeyEvent& key)
+{
+    if (!(key.modifiers() & Qt::ControlModifier))
+        return std::nullopt;
+    if (key.key() == Qt::Key_Backtab || (key.key() == Qt::Key_Tab && (key.modifiers() & Qt::ShiftModifier)))
+        return false;
+    if (key.key() == Qt::Key_Tab)
+        return true;
+    return std::nullopt;
+}
+
+QString Stamp()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+}
+
+QString StartFolder()
+{
+    const QString folder = LoadCounterLogFolder();
+    return folder.isEmpty() || !QFileInfo(folder).isDir() ? QDir::homePath() : folder;
+}
 
 QString StopReasonText(PollingStop reason)
 {
@@ -42,19 +75,7 @@ CCounterView::CCounterView(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addWidget(MakeControls());
 
     model_ = new CounterTableModel(history_, this);
-    table_ = new QTableView;
-    table_->setObjectName(QStringLiteral("counterTable"));
-    table_->setModel(model_);
-    table_->verticalHeader()->hide();
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->resizeColumnToContents(CounterTableModel::Label);
-    for (int column = CounterTableModel::Value; column < CounterTableModel::State; ++column)
-        table_->setColumnWidth(column, table_->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")));
-
+    table_ = MakeTable();
     plot_ = new CounterPlot;
     plot_->setObjectName(QStringLiteral("counterPlot"));
     auto* split = new QSplitter(Qt::Vertical);
@@ -63,11 +84,46 @@ CCounterView::CCounterView(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addWidget(split, 1);
     // All 24 rows in sight; the plot takes the rest.
     split->setSizes({table_->verticalHeader()->defaultSectionSize() * (kCounterFieldCount + 2), 420});
+    setTabOrder(resetDeltas_, table_);
+    setTabOrder(table_, plot_);
+
+    // Esc closes the view as it closes a dialog; the log goes on.
+    auto* close = new QAction(this);
+    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    close->setShortcutContext(Qt::WindowShortcut);
+    addAction(close);
+    connect(close, &QAction::triggered, this, &QWidget::close);
 
     connect(model_, &CounterTableModel::PlotSelectionChanged, this, &CCounterView::UpdatePlotSelection);
     ShowPollingState(QtText(kTextPollingWaiting));
     ShowLogState();
-    resize(1000, 1000);
+}
+
+CCounterView::~CCounterView()
+{
+    if (isVisible())
+        KeepPlace();
+}
+
+QTableView* CCounterView::MakeTable()
+{
+    auto* table = new QTableView;
+    table->setObjectName(QStringLiteral("counterTable"));
+    table->setAccessibleName(QtText(kTextCounterTableName));
+    table->setModel(model_);
+    // Tab walks the window's controls, not the 144 cells; the arrows walk the cells.
+    table->setTabKeyNavigation(false);
+    table->installEventFilter(this);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->resizeColumnToContents(CounterTableModel::Label);
+    for (int column = CounterTableModel::Value; column < CounterTableModel::State; ++column)
+        table->setColumnWidth(column, table->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")));
+    return table;
 }
 
 QWidget* CCounterView::MakeControls()
@@ -87,13 +143,17 @@ QWidget* CCounterView::MakeControls()
     resetDeltas_->setObjectName(QStringLiteral("resetDeltas"));
     logButton_ = new QPushButton;
     logButton_->setObjectName(QStringLiteral("logButton"));
+    saveImage_ = new QPushButton(QtText(kTextSaveImage));
+    saveImage_->setObjectName(QStringLiteral("saveImage"));
     row->addWidget(pollingState_);
     row->addStretch(1);
     row->addWidget(logState_);
     row->addWidget(logButton_);
+    row->addWidget(saveImage_);
     row->addWidget(resetDeltas_);
     connect(resetDeltas_, &QPushButton::clicked, this, &CCounterView::OnResetDeltas);
     connect(logButton_, &QPushButton::clicked, this, &CCounterView::OnToggleLog);
+    connect(saveImage_, &QPushButton::clicked, this, &CCounterView::OnSaveImage);
     return bar;
 }
 
@@ -132,10 +192,60 @@ void CCounterView::OnResetDeltas()
     model_->Refresh();
 }
 
+void CCounterView::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        PlaceOnScreen();
+    QWidget::setVisible(visible);
+}
+
 void CCounterView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     Redraw();
+    emit LogShownChanged();
+}
+
+void CCounterView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        KeepPlace();
+    emit LogShownChanged();
+}
+
+bool CCounterView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == table_ && event->type() == QEvent::KeyPress) {
+        if (const std::optional<bool> forward = FocusStepOf(*static_cast<QKeyEvent*>(event))) {
+            focusNextPrevChild(*forward);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CCounterView::PlaceOnScreen()
+{
+    std::optional<QRect> wanted = placed_ ? std::optional<QRect>(geometry()) : PlaceFromText(LoadCounterViewPlace());
+    QScreen* screen = wanted ? QGuiApplication::screenAt(wanted->center()) : nullptr;
+    if (!screen)
+        screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The window manager's title bar sits above the place asked for.
+    const QRect available =
+        screen->availableGeometry().adjusted(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+    if (!wanted)
+        wanted = CentredPlace(kFirstSize, available, kFirstScreenShare);
+    setGeometry(FitInto(*wanted, available));
+    placed_ = true;
+}
+
+void CCounterView::KeepPlace()
+{
+    if (placed_)
+        SaveCounterViewPlace(PlaceText(geometry()));
 }
 
 void CCounterView::ShowPollingState(const QString& text)
@@ -176,12 +286,8 @@ void CCounterView::OnToggleLog()
 
 void CCounterView::StartLog()
 {
-    QString folder = LoadCounterLogFolder();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const SaveFileRequest request{QtText(kTextLogDialogTitle), folder, QtText(kTextLogFileNameFormat).arg(stamp),
-                                  QtText(kTextLogFilter)};
+    const SaveFileRequest request{QtText(kTextLogDialogTitle), StartFolder(),
+                                  QtText(kTextLogFileNameFormat).arg(Stamp()), QtText(kTextLogFilter)};
     const QString path = ChooseSaveFile(this, request);
     if (path.isEmpty())
         return;
@@ -194,6 +300,20 @@ void CCounterView::StartLog()
         return;
     }
     ShowLogState();
+}
+
+void CCounterView::OnSaveImage()
+{
+    const SaveFileRequest request{QtText(kTextSaveImageDialogTitle), StartFolder(),
+                                  QtText(kTextImageFileNameFormat).arg(Stamp()), QtText(kTextSaveImageFilter)};
+    QString path = ChooseSaveFile(this, request);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".png");
+    if (!plot_->grab().save(path, "PNG"))
+        ShowMessageBox(this, QtText(kTextSaveImageFailedFormat).arg(QDir::toNativeSeparators(path)),
+                       MessageIcon::Error);
 }
 
 void CCounterView::StopLog()
@@ -219,4 +339,5 @@ void CCounterView::ShowLogState()
     const bool active = log_.Active();
     logButton_->setText(QtText(active ? kTextLogStop : kTextLogStart));
     logState_->setText(active ? QtText(kTextLogActiveFormat).arg(logPath_) : QtText(kTextLogIdle));
+    emit LogShownChanged();
 }

@@ -21,6 +21,7 @@ class CCounterView : public QWidget, public PollingObserver {
     Q_OBJECT
 public:
     explicit CCounterView(QWidget* parent);
+    ~CCounterView() override;
 
     void OnPollingStarted() override;
     void OnPollAnswered(const PollTime& at, const StatusCounters& counters) override;
@@ -30,14 +31,31 @@ public:
     void OnResetDeltas();
     void OnToggleLog();
 
+    void OnSaveImage();
+
     const CounterHistory& History() const { return history_; }
     bool Logging() const { return log_.Active(); }
+    // The file being logged to, as shown; empty when none.
+    QString LogPath() const { return log_.Active() ? logPath_ : QString(); }
+
+    void setVisible(bool visible) override;
+
+signals:
+    // The log started or stopped, or the view was shown or hidden.
+    void LogShownChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* MakeControls();
+    QTableView* MakeTable();
+    // Opens where it was last, or at a size that suits the screen; inside
+    // the screen's available area either way.
+    void PlaceOnScreen();
+    void KeepPlace();
     void ShowPollingState(const QString& text);
     void ShowLogState();
     void Redraw();
@@ -60,4 +78,6 @@ private:
     QLabel* logState_ = nullptr;
     QPushButton* resetDeltas_ = nullptr;
     QPushButton* logButton_ = nullptr;
+    QPushButton* saveImage_ = nullptr;
+    bool placed_ = false;
 };

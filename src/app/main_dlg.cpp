@@ -19,6 +19,7 @@
 #include "link/port_discovery.h"
 #include "res/dialogs_main.h"
 #include "res/texts_app.h"
+#include "res/texts_counter_view.h"
 #include "update/update_sequence.h"
 #include "widgets/about_dlg.h"
 #include "widgets/artwork.h"
@@ -143,17 +144,33 @@ void COrvalenDlg::OnChooseLanguage(Language language)
     ShowMessage(note, false);
 }
 
-void COrvalenDlg::OnCounterView()
+CCounterView& COrvalenDlg::EnsureCounterView()
 {
     if (!counterView_) {
         counterView_ = new CCounterView(this);
         pollingObserver_ = counterView_;
+        connect(counterView_, &CCounterView::LogShownChanged, this, &COrvalenDlg::ShowLogInTitle);
         if (monitoring_)
             pollingObserver_->OnPollingStarted();
     }
-    counterView_->show();
-    counterView_->raise();
-    counterView_->activateWindow();
+    return *counterView_;
+}
+
+void COrvalenDlg::OnCounterView()
+{
+    CCounterView& view = EnsureCounterView();
+    view.show();
+    view.raise();
+    view.activateWindow();
+}
+
+void COrvalenDlg::ShowLogInTitle()
+{
+    QString title = QString::asprintf(kTextWindowTitleFormat, kAppVersionMajor, kAppVersionMinor);
+    if (counterView_ && counterView_->Logging() && !counterView_->isVisible())
+        title += QtText(kTextTitleLogSuffix);
+    if (windowTitle() != title)
+        setWindowTitle(title);
 }
 
 bool COrvalenDlg::OnInitDialog()
@@ -257,6 +274,10 @@ void COrvalenDlg::accept()
 
 void COrvalenDlg::reject()
 {
+    // A night's log ends only when the user says so.
+    if (counterView_ && counterView_->Logging() &&
+        !AskYesNo(this, QtText(kTextExitEndsLogFormat).arg(counterView_->LogPath()), QtText(kTextExitEndsLogQuestion)))
+        return;
     QDialog::reject();
 }
 

@@ -81,6 +81,11 @@ private:
     void WireControls();
     void AddAboutMenuEntry();
     void AddCounterViewEntries();
+    // The counter view, made hidden on first need: the first poll's answer
+    // or the user's first look, whichever comes first.
+    CCounterView& EnsureCounterView();
+    // The title says a log is running while the view that shows it is closed.
+    void ShowLogInTitle();
     void AddLanguageEntries();
     void OnChooseLanguage(Language language);
     void InitPortList();
@@ -138,7 +143,7 @@ private:
     // system menu of ours, and the counter view.
     QMenu* contextMenu_ = nullptr;
     QAction* counterViewAction_ = nullptr;
-    CCounterView* counterView_ = nullptr; // made on first use, then kept so it follows every run
+    CCounterView* counterView_ = nullptr; // made on first need, then kept so it follows every run
     PollingObserver* pollingObserver_ = nullptr;
     bool destroyed_ = false;
     QTimer monitorTimer_;

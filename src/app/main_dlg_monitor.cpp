@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "app/busy_exchange.h"
+#include "app/counter_view.h"
 #include "app/main_dlg.h"
 #include "app/outcome_texts.h"
 #include "link/status_commands.h"
@@ -65,6 +66,8 @@ void COrvalenDlg::OnToggleMonitoring()
         return;
     }
     ClearCounterFields();
+    // Deltas count from the first poll, whether the view is open or not.
+    EnsureCounterView();
     monitorTimer_.start();
     monitoring_ = true;
     monitorErrorCount_ = 0;

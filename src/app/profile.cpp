@@ -156,6 +156,16 @@ void SaveCounterLogFolder(const QString& folder)
     SaveAddedText(kKeyCounterLogFolder, folder);
 }
 
+QString LoadCounterViewPlace()
+{
+    return LoadAddedText(kKeyCounterViewPlace);
+}
+
+void SaveCounterViewPlace(const QString& place)
+{
+    SaveAddedText(kKeyCounterViewPlace, place);
+}
+
 QString LoadLanguageCode()
 {
     return LoadAddedText(kKeyLanguage);

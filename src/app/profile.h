@@ -21,6 +21,8 @@ QString UserBpsKey(int entry); // "User BPS Setup1" .. "User BPS Setup6"
 // The program's own additions, beside the keys above.
 inline constexpr const char* kKeyCounterLogFolder = "Counter Log Folder"; // text: folder of the last counter log
 inline constexpr const char* kKeyLanguage = "Language";                   // text: "ko" or "en", the window's language
+// text: "x,y,width,height" of the counter view when it last closed
+inline constexpr const char* kKeyCounterViewPlace = "Counter View Place";
 
 // Reads the section with the defaults for missing or unreadable values and
 // the clamps of the record.
@@ -30,6 +32,10 @@ void SaveProfile(QSettings& profile, const RepeaterConfig& config);
 // The folder the last counter log went to; empty when none was kept.
 QString LoadCounterLogFolder();
 void SaveCounterLogFolder(const QString& folder);
+
+// The counter view's last place as "x,y,width,height"; empty when none was kept.
+QString LoadCounterViewPlace();
+void SaveCounterViewPlace(const QString& place);
 
 // The language code the window was last set to; empty when none was kept.
 QString LoadLanguageCode();

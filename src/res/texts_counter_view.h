@@ -23,7 +23,7 @@ inline constexpr const char* kTextLatchedMarker = QT_TRANSLATE_NOOP("Orvalen", "
 // A counter read lower than before; %1 is how often since the last reset.
 inline constexpr const char* kTextWrapMarkerFormat = QT_TRANSLATE_NOOP("Orvalen", "↻ 되돌아감 %1회");
 
-inline constexpr const char* kTextResetDeltas = QT_TRANSLATE_NOOP("Orvalen", "Δ 초기화");
+inline constexpr const char* kTextResetDeltas = QT_TRANSLATE_NOOP("Orvalen", "Δ 초기화(&R)");
 
 // Polling state line.
 inline constexpr const char* kTextPollingWaiting =
@@ -43,11 +43,30 @@ inline constexpr const char* kTextPollingStopReasons[] = {
 inline constexpr const char* kTextPlotTitle =
     QT_TRANSLATE_NOOP("Orvalen", "초당 증가량 (표에서 체크한 카운터, 최근 10분; CAN0 실선, CAN1 점선)");
 inline constexpr const char* kTextPlotTimeAxis = QT_TRANSLATE_NOOP("Orvalen", "시각");
-inline constexpr const char* kTextPlotRateAxis = QT_TRANSLATE_NOOP("Orvalen", "초당");
+inline constexpr const char* kTextPlotRateAxis = QT_TRANSLATE_NOOP("Orvalen", "초당 증가량 (1/초)");
+
+// What a screen reader says of the plot: its name, and as its description a
+// line per plotted counter (%1 the counter, %2 its newest rate, %3 its
+// highest), or the hint while none is ticked.
+inline constexpr const char* kTextPlotName = QT_TRANSLATE_NOOP("Orvalen", "카운터 그래프");
+inline constexpr const char* kTextPlotSummaryFormat = QT_TRANSLATE_NOOP("Orvalen", "%1: 최근 %2/초, 최고 %3/초");
+inline constexpr const char* kTextPlotNothingTicked =
+    QT_TRANSLATE_NOOP("Orvalen", "표에서 카운터를 체크하면 여기에 그래프를 그립니다");
+// Under the pointer: a counter's rate at the time shown above it.
+inline constexpr const char* kTextPlotValueFormat = QT_TRANSLATE_NOOP("Orvalen", "%1: %2/초");
+inline constexpr const char* kTextCounterTableName = QT_TRANSLATE_NOOP("Orvalen", "카운터 표");
+
+// The plot as a picture for a report.
+inline constexpr const char* kTextSaveImage = QT_TRANSLATE_NOOP("Orvalen", "이미지 저장(&I)...");
+inline constexpr const char* kTextSaveImageDialogTitle = QT_TRANSLATE_NOOP("Orvalen", "그래프 이미지 저장 (PNG)");
+inline constexpr const char* kTextSaveImageFilter = QT_TRANSLATE_NOOP("Orvalen", "PNG 이미지 (*.png)");
+inline constexpr const char* kTextImageFileNameFormat = "orvalen-plot-%1.png"; // %1: local yyyyMMdd-HHmmss
+inline constexpr const char* kTextSaveImageFailedFormat =
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 그래프 이미지를 저장할 수 없습니다: %1");
 
 // CSV log.
-inline constexpr const char* kTextLogStart = QT_TRANSLATE_NOOP("Orvalen", "CSV 기록 시작...");
-inline constexpr const char* kTextLogStop = QT_TRANSLATE_NOOP("Orvalen", "CSV 기록 중지");
+inline constexpr const char* kTextLogStart = QT_TRANSLATE_NOOP("Orvalen", "CSV 기록 시작(&L)...");
+inline constexpr const char* kTextLogStop = QT_TRANSLATE_NOOP("Orvalen", "CSV 기록 중지(&L)");
 inline constexpr const char* kTextLogDialogTitle = QT_TRANSLATE_NOOP("Orvalen", "카운터 기록 파일 (CSV)");
 inline constexpr const char* kTextLogFilter = QT_TRANSLATE_NOOP("Orvalen", "CSV 파일 (*.csv);;모든 파일 (*)");
 inline constexpr const char* kTextLogFileNameFormat = "orvalen-counters-%1.csv"; // %1: local yyyyMMdd-HHmmss
@@ -58,3 +77,11 @@ inline constexpr const char* kTextLogOpenFailedFormat =
     QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 기록 파일을 만들 수 없습니다: %1 (%2)");
 inline constexpr const char* kTextLogWriteFailedFormat =
     QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 기록 파일에 쓰지 못해 기록을 중지했습니다: %1 (%2). 모니터링은 계속됩니다");
+
+// The main window while the view is closed and its log runs: the window's
+// title followed by this.
+inline constexpr const char* kTextTitleLogSuffix = QT_TRANSLATE_NOOP("Orvalen", " - CSV 기록 중");
+// Exit while a log runs; %1 the file.
+inline constexpr const char* kTextExitEndsLogFormat = QT_TRANSLATE_NOOP("Orvalen", "CSV 기록이 진행 중입니다: %1");
+inline constexpr const char* kTextExitEndsLogQuestion =
+    QT_TRANSLATE_NOOP("Orvalen", "종료하면 기록이 끝납니다. 종료할까요?");

@@ -31,3 +31,28 @@ void ShowMessageBox(QWidget* parent, const QString& text, MessageIcon icon, cons
     box.setInformativeText(informative);
     box.exec();
 }
+
+namespace {
+
+QuestionBoxHook& QuestionBoxHookSlot()
+{
+    static QuestionBoxHook hook;
+    return hook;
+}
+
+} // namespace
+
+void SetQuestionBoxHook(QuestionBoxHook hook)
+{
+    QuestionBoxHookSlot() = std::move(hook);
+}
+
+bool AskYesNo(QWidget* parent, const QString& text, const QString& informative)
+{
+    if (QuestionBoxHookSlot())
+        return QuestionBoxHookSlot()(parent, text, informative);
+    QMessageBox box(QMessageBox::Question, PlainText(kAppName), text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setInformativeText(informative);
+    return box.exec() == QMessageBox::Yes;
+}

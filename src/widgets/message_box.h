@@ -15,3 +15,10 @@ using MessageBoxHook =
 
 void SetMessageBoxHook(MessageBoxHook hook); // an empty hook brings the real box back
 void ShowMessageBox(QWidget* parent, const QString& text, MessageIcon icon, const QString& informative = {});
+
+// A question with Yes and No, No the default; true for Yes. Its own hook,
+// when set, answers instead of the real box.
+using QuestionBoxHook = std::function<bool(QWidget* parent, const QString& text, const QString& informative)>;
+
+void SetQuestionBoxHook(QuestionBoxHook hook); // an empty hook brings the real box back
+bool AskYesNo(QWidget* parent, const QString& text, const QString& informative = {});

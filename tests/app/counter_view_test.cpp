@@ -1,6 +1,5 @@
 #include <QAction>
 #include <QFileInfo>
-#include <QLineSeries>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -375,16 +374,19 @@ TEST_F(CounterViewWindow, TickedCountersArePlottedCan0SolidCan1Dashed)
 
     auto* plot = View().findChild<CounterPlot*>(QStringLiteral("counterPlot"));
     ASSERT_NE(plot, nullptr);
-    ASSERT_NE(plot->Series(kCan0TxComplete), nullptr);
-    ASSERT_NE(plot->Series(kCan1TxComplete), nullptr);
-    EXPECT_EQ(plot->Series(kCan0RxComplete), nullptr);
-    EXPECT_EQ(plot->Series(kCan0TxComplete)->pen().style(), Qt::SolidLine);
-    EXPECT_EQ(plot->Series(kCan1TxComplete)->pen().style(), Qt::DashLine);
-    EXPECT_EQ(plot->Series(kCan0TxComplete)->pen().color(), plot->Series(kCan1TxComplete)->pen().color());
-    EXPECT_GE(plot->Series(kCan0TxComplete)->count(), 1);
+    plot->repaint();
+    EXPECT_TRUE(plot->Shown(kCan0TxComplete));
+    EXPECT_TRUE(plot->Shown(kCan1TxComplete));
+    EXPECT_FALSE(plot->Shown(kCan0RxComplete));
+    EXPECT_TRUE(plot->DrawnLine(kCan0RxComplete).empty());
+    EXPECT_EQ(plot->LinePen(kCan0TxComplete).style(), Qt::SolidLine);
+    EXPECT_EQ(plot->LinePen(kCan1TxComplete).style(), Qt::DashLine);
+    ASSERT_FALSE(plot->DrawnLine(kCan0TxComplete).empty());
+    EXPECT_GE(plot->DrawnLine(kCan0TxComplete).front().size(), 1);
 
     model->setData(model->index(kCan0TxComplete, Col::Label), Qt::Unchecked, Qt::CheckStateRole);
-    EXPECT_EQ(plot->Series(kCan0TxComplete), nullptr);
+    EXPECT_FALSE(plot->Shown(kCan0TxComplete));
+    EXPECT_TRUE(plot->DrawnLine(kCan0TxComplete).empty());
 }
 
 } // namespace

@@ -83,11 +83,16 @@ MessageBoxRecorder::MessageBoxRecorder()
         if (onBox)
             onBox(boxes_.back());
     });
+    SetQuestionBoxHook([this](QWidget*, const QString& text, const QString& informative) {
+        questions_.push_back({text, MessageIcon::Information, informative});
+        return answerYes;
+    });
 }
 
 MessageBoxRecorder::~MessageBoxRecorder()
 {
     SetMessageBoxHook({});
+    SetQuestionBoxHook({});
 }
 
 QString TextOf(const QWidget* control)

@@ -65,11 +65,19 @@ public:
     MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
     const std::vector<RecordedBox>& Boxes() const { return boxes_; }
-    void Clear() { boxes_.clear(); }
+    void Clear()
+    {
+        boxes_.clear();
+        questions_.clear();
+    }
     std::function<void(const RecordedBox&)> onBox;
+    // Yes/No questions are kept apart from the notices and answered with this.
+    const std::vector<RecordedBox>& Questions() const { return questions_; }
+    bool answerYes = true;
 
 private:
     std::vector<RecordedBox> boxes_;
+    std::vector<RecordedBox> questions_;
 };
 
 // Text shown by a control of any kind: label, edit, button, check box, or the

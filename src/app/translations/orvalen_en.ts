@@ -496,10 +496,6 @@
         <translation>↻ wrapped %1×</translation>
     </message>
     <message>
-        <source>Δ 초기화</source>
-        <translation>Reset Δ</translation>
-    </message>
-    <message>
         <source>대기 중: 주 화면에서 통신 상태 모니터링을 시작하면 값이 표시됩니다</source>
         <translation>Waiting: values appear once bus monitoring is started in the main window</translation>
     </message>
@@ -540,16 +536,68 @@
         <translation>Time</translation>
     </message>
     <message>
-        <source>초당</source>
-        <translation>Rate (1/s)</translation>
+        <source>Δ 초기화(&amp;R)</source>
+        <translation>&amp;Reset Δ</translation>
     </message>
     <message>
-        <source>CSV 기록 시작...</source>
-        <translation>Start CSV log...</translation>
+        <source>초당 증가량 (1/초)</source>
+        <translation>Increase per second (1/s)</translation>
     </message>
     <message>
-        <source>CSV 기록 중지</source>
-        <translation>Stop CSV log</translation>
+        <source>카운터 그래프</source>
+        <translation>Counter plot</translation>
+    </message>
+    <message>
+        <source>%1: 최근 %2/초, 최고 %3/초</source>
+        <translation>%1: latest %2/s, highest %3/s</translation>
+    </message>
+    <message>
+        <source>표에서 카운터를 체크하면 여기에 그래프를 그립니다</source>
+        <translation>Check counters in the table to plot them here</translation>
+    </message>
+    <message>
+        <source>%1: %2/초</source>
+        <translation>%1: %2/s</translation>
+    </message>
+    <message>
+        <source>카운터 표</source>
+        <translation>Counter table</translation>
+    </message>
+    <message>
+        <source>이미지 저장(&amp;I)...</source>
+        <translation>Save &amp;image...</translation>
+    </message>
+    <message>
+        <source>그래프 이미지 저장 (PNG)</source>
+        <translation>Save plot image (PNG)</translation>
+    </message>
+    <message>
+        <source>PNG 이미지 (*.png)</source>
+        <translation>PNG images (*.png)</translation>
+    </message>
+    <message>
+        <source>[ERROR]: 그래프 이미지를 저장할 수 없습니다: %1</source>
+        <translation>[ERROR]: Could not save the plot image: %1</translation>
+    </message>
+    <message>
+        <source>CSV 기록 시작(&amp;L)...</source>
+        <translation>Start CSV &amp;log...</translation>
+    </message>
+    <message>
+        <source>CSV 기록 중지(&amp;L)</source>
+        <translation>Stop CSV &amp;log</translation>
+    </message>
+    <message>
+        <source> - CSV 기록 중</source>
+        <translation> - CSV log running</translation>
+    </message>
+    <message>
+        <source>CSV 기록이 진행 중입니다: %1</source>
+        <translation>A CSV log is running: %1</translation>
+    </message>
+    <message>
+        <source>종료하면 기록이 끝납니다. 종료할까요?</source>
+        <translation>Exiting ends the log. Exit now?</translation>
     </message>
     <message>
         <source>카운터 기록 파일 (CSV)</source>

@@ -1,0 +1,17 @@
+#pragma once
+#include <QColor>
+
+// Contrast of text and lines against what they are drawn on, by the WCAG 2
+// formula: (L1 + 0.05) / (L2 + 0.05) of the relative luminances, 1 to 21.
+inline constexpr double kTextContrast = 4.5;    // body text
+inline constexpr double kGraphicContrast = 3.0; // lines and marks of a plot
+
+double RelativeLuminance(const QColor& colour);
+double ContrastRatio(const QColor& a, const QColor& b);
+
+// Black or white, whichever stands out more on `background`.
+QColor TextColourOn(const QColor& background);
+
+// `wanted`, made darker or lighter (its hue kept) until it reaches `ratio`
+// against `background`; black or white when no shade of it does.
+QColor ShadeReadableOn(const QColor& background, const QColor& wanted, double ratio);
