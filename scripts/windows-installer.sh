@@ -144,12 +144,13 @@ done
 export DISPLAY=":$(cat "$WORK/display")"
 # The window test program, run from the installed folder so it uses the
 # installed Qt, plugins and runtime, identifies the repeater through the
-# window; it leaves the folder again before the uninstall.
-cp "$ROOT/build-win/tests/windows/window_tests_windows.exe" "$INSTALLED/"
+# window; it and the Qt Test DLL it needs leave the folder again before the
+# uninstall.
+cp "$ROOT/build-win/tests/windows/window_tests_windows.exe" "$QT/bin/Qt6Test.dll" "$INSTALLED/"
 WINEQT_QPA_PLATFORM=windows ORVALEN_TEST_COM=COM5 "$WINE" "$INSTALLED/window_tests_windows.exe" \
     --gtest_filter='*OpenIdentifies*' > "$WORK/window.out" 2>&1 ||
     { fail "the installed window did not identify the repeater"; cat "$WORK/window.out" >&2; }
-rm -f "$INSTALLED/window_tests_windows.exe"
+rm -f "$INSTALLED/window_tests_windows.exe" "$INSTALLED/Qt6Test.dll"
 grep -q "PASSED.*1 test" "$WORK/window.out" || fail "the window test ran no case"
 # orvalen.exe itself starts and stays up until asked to close.
 "$WINE" "$INSTALLED/orvalen.exe" > /dev/null 2>&1 &

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,7 +174,7 @@ TEST_F(WindowOnComPort, MonitoringFillsTheFieldsAndTheCounterView)
 TEST_F(WindowOnComPort, VersionReadShowsTheRunningFirmware)
 {
     OpenLink();
-    Control<QLineEdit>(idc::DeviceStatus)->clear();
+    Control<QLabel>(idc::DeviceStatus)->clear();
     Click(idc::ReadVersion);
     EXPECT_EQ(Text(idc::DeviceStatus), Utf8(kApplication25));
     ExpectMessage(kTextVersionReadOk, false);
