@@ -167,6 +167,20 @@ void PrintPeriods(const char* what, const PeriodFigures& f)
                 f.outside);
 }
 
+// Counts the paints of the counter view's plot, to show the run drew it.
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // Time stamps of the polling timer's events, i.e. of the polling steps.
 class StepWatch : public QObject {
 public:
@@ -256,6 +270,9 @@ int main(int argc, char** argv)
                                  shown.push_back(Clock::now());
                          });
         StepWatch steps;
+        PaintCount plotPaints;
+        if (withView)
+            window.CounterView()->findChild<QWidget*>(QStringLiteral("counterPlot"))->installEventFilter(&plotPaints);
         auto* pollTimer = window.findChild<QTimer*>(QStringLiteral("monitorTimer"));
         if (!pollTimer) {
             std::fprintf(stderr, "the window has no polling timer named monitorTimer\n");
@@ -303,6 +320,7 @@ int main(int argc, char** argv)
             status = 1;
         }
         if (withView) {
+            std::printf("the plot drew %d times (once a second: %d)\n", plotPaints.paints, seconds);
             std::printf("resident memory after the run: %ld KiB\n", ResidentKiB());
             if (week)
                 FeedAWeek(*window.CounterView());

@@ -25,9 +25,9 @@ constexpr uint32_t kFlashAnswerLength = 6;
 class SilentProgress : public IUpdateProgress {
 public:
     void ResetProgress(uint32_t) override {}
-    void SetProgressText(const char*) override {}
+    void BeginStep(UpdateStep) override {}
     void ReportFlashProgress(uint32_t) override {}
-    void FinishProgress(const char*) override {}
+    void FinishProgress(UpdateEnd, UpdateStep) override {}
 };
 
 std::vector<uint8_t> LargestImage()

@@ -12,6 +12,9 @@ inline constexpr int kExitNoAnswer = 3;
 inline constexpr int kExitBadAnswer = 4;
 inline constexpr int kExitBadHeader = 5;
 inline constexpr int kExitRefused = 6; // the device answered but refused, or is not this product
+// The system refused what the run needed (a thread); what had started was
+// stopped after its current exchange.
+inline constexpr int kExitSystem = 7;
 // settings diff: the repeater holds other settings than the file (as diff(1)).
 inline constexpr int kExitDifferent = 1;
 // Stopped by Ctrl+C (128 + SIGINT, as shells report it) before the work was done.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -18,11 +19,13 @@
 #include "cli/json_outcome.h"
 #include "cli/port_choice.h"
 #include "cli/provision_run.h"
+#include "cli/shell_word.h"
 #include "cli/verb_help.h"
 #include "cli/verbs.h"
 #include "update/image_file.h"
 #include "update/update_progress.h"
 #include "update/update_sequence.h"
+#include "update/update_step_words.h"
 
 namespace orvalenctl {
 
@@ -80,17 +83,18 @@ void PrintFlashed(const CliContext& context, const UpdateOutcome& outcome, const
 // Where a stopped update left the repeater, by the latest step begun: before
 // the boot firmware was called nothing changed; once the finish step went
 // through the new application starts; in between the boot firmware waits.
+// A step begins only after the stop was looked for, so the latest one begun
+// has had its exchange.
 struct StopState {
     const char* leftIn;
     std::string text;
 };
 
-StopState StateAfterStop(const std::string& latestStep, const std::string& again)
+StopState StateAfterStop(std::optional<UpdateStep> latestStep, const std::string& again)
 {
-    const UpdateTexts& texts = kUpdateTextsEnglish;
-    if (latestStep.empty() || latestStep == texts.checkRunning)
+    if (!latestStep || *latestStep == UpdateStep::CheckRunning)
         return {"unchanged", "Nothing was changed on the repeater."};
-    if (latestStep == texts.finish || latestStep == texts.checkApp)
+    if (*latestStep == UpdateStep::Finish || *latestStep == UpdateStep::CheckApp)
         return {"application", "The image was written and checked; the repeater starts its new application "
                                "('orvalenctl identify' shows its version)."};
     return {"boot", "The repeater is left in its boot firmware; the same command recovers it: " + again};
@@ -100,36 +104,37 @@ StopState StateAfterStop(const std::string& latestStep, const std::string& again
 // update again on the same port.
 std::string SameCommand(const CliContext& context, const std::string& imagePath)
 {
-    // Quoted where a shell would split it; both shells take double quotes.
-    const auto word = [](const std::string& text) {
-        return text.find_first_of(" \t") == std::string::npos ? text : '"' + text + '"';
-    };
-    return "orvalenctl --port " + word(context.portPath) + " flash " + word(imagePath);
+    return "orvalenctl --port " + ShellWord(context.portPath) + " flash " + ShellWord(imagePath);
 }
 
-int ReportStopped(const CliContext& context, const std::string& imagePath, const FlashProgress& progress)
+int ReportStopped(const CliContext& context, const std::string& imagePath, const UpdateOutcome& outcome)
 {
-    const StopState state = StateAfterStop(progress.LatestStep(), SameCommand(context, imagePath));
-    // Ctrl+C while the port was still being found stops before the first step.
-    const std::string during = progress.LatestStep().empty() ? "" : " (during: " + progress.LatestStep() + ")";
+    const StopState state = StateAfterStop(outcome.step, SameCommand(context, imagePath));
+    // A stop seen before the first step leaves both step fields empty.
+    const std::string name = outcome.step ? UpdateStepName(*outcome.step) : "";
+    const std::string words = outcome.step ? StepText(kUpdateTextsEnglish, *outcome.step) : "";
+    const std::string during = words.empty() ? "" : " (during: " + words + ")";
     return ReportFailure(context, ErrorKind::Interrupted,
                          "Stopped by Ctrl+C after the current exchange" + during + ". " + state.text,
                          {{"result", kUpdateFailed},
                           {"imageLength", g_imageLength},
-                          {"step", progress.LatestStep()},
+                          {"step", name},
+                          {"stepText", words},
                           {"leftIn", state.leftIn}});
 }
 
 // The update's own code stays in "result"; how the failing exchange ended is
-// in "exchangeResult", the step in "step" and, while writing, the block in
-// "blockAddress".
+// in "exchangeResult", the step's name in "step", its words in "stepText" and,
+// while writing, the block in "blockAddress".
 int ReportUpdateFailure(const CliContext& context, const UpdateOutcome& outcome)
 {
     const FlashFailure failure = DescribeFlashFailure(outcome, context.portPath);
+    const UpdateStep step = outcome.step.value_or(UpdateStep::CheckRunning);
     nlohmann::ordered_json fields{{"result", outcome.result},
                                   {"imageLength", g_imageLength},
                                   {"exchangeResult", ResultCode(outcome.failedExchange)},
-                                  {"step", failure.step}};
+                                  {"step", UpdateStepName(step)},
+                                  {"stepText", StepFailedText(kUpdateTextsEnglish, step)}};
     if (outcome.failedWriting)
         fields["blockAddress"] = outcome.failedBlockAddress;
     return ReportFailure(context, failure.kind,
@@ -166,19 +171,17 @@ int FlashOne(CliContext& context, const FlashOptions& options, std::span<const u
         return opened;
 
     UpdateOptions update;
-    update.texts = &kUpdateTextsEnglish;
     update.stopRequested = &interrupts.Flag();
     FlashProgress progress(context.err, StyleFor(context, options));
     UpdateOutcome outcome;
     const auto started = std::chrono::steady_clock::now();
-    updateRunning = true;
-    UpdateThreadProc(device.Port(), image, progress, update,
-                     [&outcome](const UpdateOutcome& result) { outcome = result; });
+    RunUpdateSequence(device.Port(), image, progress, outcome, update);
 
-    if (outcome.stopped)
-        return ReportStopped(context, options.imagePath, progress);
+    if (outcome.end == UpdateEnd::Stopped)
+        return ReportStopped(context, options.imagePath, outcome);
     if (outcome.result != kUpdateSucceeded)
         return ReportUpdateFailure(context, outcome);
+    progress.FinishProgress(outcome.end, UpdateStep::CheckApp);
     PrintFlashed(context, outcome, TimingOf(std::chrono::steady_clock::now() - started, g_imageLength));
     return kExitOk;
 }

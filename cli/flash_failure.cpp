@@ -1,6 +1,7 @@
 #include "cli/flash_failure.h"
 
 #include "cli/device_port.h"
+#include "update/update_step_words.h"
 
 #include <cstdio>
 
@@ -8,18 +9,13 @@ namespace orvalenctl {
 
 namespace {
 
-bool IsIdentityCheck(const std::string& stepText)
+bool IsIdentityCheck(UpdateStep step)
 {
-    const UpdateTexts& texts = kUpdateTextsEnglish;
-    for (const char* check : {texts.checkRunningFailed, texts.checkBootFailed, texts.checkAppFailed}) {
-        if (stepText == check)
-            return true;
-    }
-    return false;
+    return step == UpdateStep::CheckRunning || step == UpdateStep::CheckBoot || step == UpdateStep::CheckApp;
 }
 
 // What went wrong in the failing step, without the step.
-FlashFailure FlashCause(const UpdateOutcome& outcome, const std::string& portPath, const std::string& step)
+FlashFailure FlashCause(const UpdateOutcome& outcome, const std::string& portPath, UpdateStep step)
 {
     const DeviceIdentity& identity = outcome.answeredIdentity;
     switch (outcome.failedExchange) {
@@ -46,20 +42,17 @@ FlashFailure FlashCause(const UpdateOutcome& outcome, const std::string& portPat
 
 FlashFailure DescribeFlashFailure(const UpdateOutcome& outcome, const std::string& portPath)
 {
-    if (outcome.stopped)
+    if (outcome.end == UpdateEnd::Stopped)
         return {ErrorKind::Interrupted, "stopped by Ctrl+C during the firmware update; the repeater may wait in its "
                                         "boot firmware for the update to be run again"};
-    // A failed packet names no step; it happened while the flash was written.
-    const std::string step =
-        outcome.updateErrorText.empty() ? kUpdateTextsEnglish.flashingFailed : outcome.updateErrorText;
+    const UpdateStep step = outcome.step.value_or(UpdateStep::CheckRunning);
     FlashFailure failure = FlashCause(outcome, portPath, step);
-    std::string where = step;
+    std::string where = StepFailedText(kUpdateTextsEnglish, step);
     if (outcome.failedWriting) {
         char block[40];
         std::snprintf(block, sizeof block, " at block 0x%08X", static_cast<unsigned>(outcome.failedBlockAddress));
         where += block;
     }
-    failure.step = step;
     failure.text = where + ": " + failure.text;
     return failure;
 }

@@ -11,7 +11,6 @@ namespace orvalenctl {
 struct FlashFailure {
     ErrorKind kind = ErrorKind::Refused;
     std::string text;
-    std::string step = {}; // the failing step's text, "Erasing the flash failed"
 };
 
 // For the failed `outcome` of an update of the repeater on `portPath`.

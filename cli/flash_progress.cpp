@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/elapsed_text.h"
+#include "update/update_step_words.h"
 
 namespace orvalenctl {
 
@@ -21,13 +22,13 @@ void FlashProgress::ResetProgress(uint32_t upper)
     lastTenth_ = 0;
 }
 
-void FlashProgress::SetProgressText(const char* text)
+void FlashProgress::BeginStep(UpdateStep step)
 {
-    latestStep_ = text;
+    latestStep_ = StepText(kUpdateTextsEnglish, step);
     if (style_ == ProgressStyle::Quiet)
         return;
     EndBarLine();
-    err_ << text << " ..." << std::endl;
+    err_ << latestStep_ << " ..." << std::endl;
 }
 
 void FlashProgress::ReportFlashProgress(uint32_t position)
@@ -42,9 +43,10 @@ void FlashProgress::ReportFlashProgress(uint32_t position)
         PrintTenth(percent, std::min(position, range_));
 }
 
-void FlashProgress::FinishProgress(const char* text)
+void FlashProgress::FinishProgress(UpdateEnd end, UpdateStep step)
 {
-    if (style_ == ProgressStyle::Quiet)
+    const char* text = FinalText(kUpdateTextsEnglish, end, step);
+    if (style_ == ProgressStyle::Quiet || text == nullptr)
         return;
     EndBarLine();
     err_ << text << " (" << Elapsed() << ")" << std::endl;

@@ -15,20 +15,15 @@ enum class ProgressStyle {
     Quiet, // nothing
 };
 
-// The update sequence's steps and progress on `err`, in `style`; it also
-// keeps the latest step begun, which tells where a stopped update left the
-// repeater.
+// The update sequence's steps and progress on `err`, in `style`, in English.
 class FlashProgress : public IUpdateProgress {
 public:
     FlashProgress(std::ostream& err, ProgressStyle style);
 
     void ResetProgress(uint32_t upper) override;
-    void SetProgressText(const char* text) override;
+    void BeginStep(UpdateStep step) override;
     void ReportFlashProgress(uint32_t position) override;
-    void FinishProgress(const char* text) override;
-
-    // The text of the latest step begun; empty before the first.
-    const std::string& LatestStep() const { return latestStep_; }
+    void FinishProgress(UpdateEnd end, UpdateStep step) override;
 
 private:
     static constexpr int kBarWidth = 40;
@@ -41,7 +36,7 @@ private:
     std::ostream& err_;
     const ProgressStyle style_;
     const std::chrono::steady_clock::time_point started_;
-    std::string latestStep_;
+    const char* latestStep_ = "";
     uint32_t range_ = 0;
     int lastPercent_ = -1;
     int lastTenth_ = 0;

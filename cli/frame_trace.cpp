@@ -57,16 +57,26 @@ FrameTrace::~FrameTrace()
 
 bool FrameTrace::Open(const std::string& path, std::string& why)
 {
+    path_ = path;
     file_ = std::fopen(path.c_str(), "w");
-    if (file_ == nullptr) {
+    if (file_ == nullptr ||
+        !Put("# orvalenctl frame trace: ms since start (monotonic), port, -> sent / <- received, bytes, judged\n")) {
         why = std::strerror(errno);
         return false;
     }
-    std::fputs("# orvalenctl frame trace: ms since start (monotonic), port, -> sent / <- received, bytes, judged\n",
-               file_);
-    std::fflush(file_);
     start_ = std::chrono::steady_clock::now();
     return true;
+}
+
+bool FrameTrace::Put(const std::string& text)
+{
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), file_) == text.size() && std::fflush(file_) == 0)
+        return true;
+    // A stream that fails without a reason of its own has run out of room.
+    if (errno == 0)
+        errno = ENOSPC;
+    return false;
 }
 
 void FrameTrace::Write(const std::string& port, const char* direction, std::span<const uint8_t> bytes,
@@ -74,10 +84,25 @@ void FrameTrace::Write(const std::string& port, const char* direction, std::span
 {
     const std::string hex = HexBytes(bytes);
     const std::lock_guard<std::mutex> lock(mutex_);
+    if (!failure_.empty())
+        return;
     // Taken under the lock, so the lines of several ports stay in time order.
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
-    std::fprintf(file_, "%10.3f %s %s %s%s%s\n", ms, port.c_str(), direction, hex.c_str(), *judged ? "  " : "", judged);
-    std::fflush(file_);
+    char time[32];
+    std::snprintf(time, sizeof time, "%10.3f ", ms);
+    if (Put(time + port + ' ' + direction + ' ' + hex + (*judged ? "  " : "") + judged + '\n'))
+        ++linesWritten_;
+    else
+        failure_ = std::strerror(errno);
+}
+
+std::string FrameTrace::Problem() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (failure_.empty())
+        return {};
+    return "Cannot write the trace file " + path_ + ": " + failure_ + "; it holds the first " +
+           std::to_string(linesWritten_) + " frames of the run, the rest are missing";
 }
 
 PortTracing::PortTracing(FrameTrace* trace, CSerialPort& port, const std::string& name) : port_(port)

@@ -8,6 +8,7 @@
 #include "cli/exit_codes.h"
 #include "cli/json_outcome.h"
 #include "cli/repeater_probe.h"
+#include "cli/stoppable_run.h"
 #include "cli/verb_help.h"
 #include "cli/verbs.h"
 #include "link/identification.h"
@@ -71,7 +72,7 @@ void RegisterIdentifyCommand(CLI::App& app, VerbRun& chosen)
     CLI::App* verb = app.add_subcommand("identify", "ask which firmware the repeater runs, and its version");
     DescribeVerb(*verb, {"orvalenctl -p /dev/ttyUSB0 identify", "orvalenctl identify   (finds the one repeater)",
                          "ORVALEN_PORT=/dev/ttyUSB0 orvalenctl --json identify"});
-    verb->callback([&chosen] { chosen = RunIdentify; });
+    verb->callback([&chosen] { chosen = Stoppable("the identification", RunIdentify); });
 }
 
 } // namespace orvalenctl

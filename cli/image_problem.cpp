@@ -4,13 +4,44 @@
 
 namespace orvalenctl {
 
-std::string ImageLoadProblem(ImageLoadCode code, const std::string& path)
+namespace {
+
+std::string OpenProblem(ImageOpenCause cause, const std::string& path)
 {
-    switch (code) {
+    const std::string cannot = "Cannot open " + path + " for reading: ";
+    switch (cause) {
+    case ImageOpenCause::Missing:
+        return cannot + "no such file.";
+    case ImageOpenCause::NoPermission:
+        return cannot + "no permission to read it.";
+    case ImageOpenCause::NotAFile:
+        return cannot + "it is not a regular file (a folder, device or pipe). Give the image file itself.";
+    case ImageOpenCause::HeldByWriter:
+        return cannot + "another program has it open for writing. Let that program finish writing it, then try "
+                        "again.";
+    case ImageOpenCause::PathLoops:
+        return cannot + "its path loops through symbolic links (or nests them too deep). Give the file's own path.";
+    case ImageOpenCause::NameTooLong:
+        return "Cannot open " + path.substr(0, 60) + (path.size() > 60 ? "..." : "") +
+               " for reading: its name is longer than this system allows.";
+    case ImageOpenCause::Changed:
+        return cannot + "it changed while it was read. Try again once it is written.";
+    case ImageOpenCause::None:
+    case ImageOpenCause::Other:
+        break;
+    }
+    return "Cannot open " + path + " for reading. It must be an existing, readable regular file.";
+}
+
+} // namespace
+
+std::string ImageLoadProblem(const ImageLoadResult& loaded, const std::string& path)
+{
+    switch (loaded.code) {
     case ImageOk:
         break;
     case ImageOpenFailed:
-        return "Cannot open " + path + " for reading. It must be an existing, readable regular file.";
+        return OpenProblem(loaded.cause, path);
     case ImageEmpty:
         return path + " is empty.";
     case ImageTooLarge:
@@ -38,7 +69,7 @@ int LoadImageToFlash(const CliContext& context, const std::string& path, std::sp
     const ImageLoadResult loaded = LoadFirmwareImage(path);
     if (loaded.code != ImageOk)
         return ReportFailure(context, ImageLoadKind(loaded.code),
-                             ImageLoadProblem(loaded.code, path) + " Nothing was sent.");
+                             ImageLoadProblem(loaded, path) + " Nothing was sent.");
     g_imageLength = loaded.paddedLength;
     image = std::span<const uint8_t>(g_imageBuffer.data(), g_imageLength);
     return kExitOk;

@@ -11,7 +11,7 @@
 namespace orvalenctl {
 
 // Why an image file cannot be flashed, in words for the user; empty for ImageOk.
-std::string ImageLoadProblem(ImageLoadCode code, const std::string& path);
+std::string ImageLoadProblem(const ImageLoadResult& loaded, const std::string& path);
 
 // "file" when the file could not be read, "image" when what it holds cannot
 // be flashed.

@@ -13,6 +13,11 @@ bool InterruptWatch::Requested() const
     return detail::g_interrupted.load();
 }
 
+void InterruptWatch::Request()
+{
+    detail::g_interrupted.store(true);
+}
+
 const std::atomic<bool>& InterruptWatch::Flag() const
 {
     return detail::g_interrupted;

@@ -15,6 +15,8 @@ public:
     InterruptWatch& operator=(const InterruptWatch&) = delete;
 
     bool Requested() const;
+    // Sets the flag as Ctrl+C would, for a run that has to stop by itself.
+    void Request();
     // The flag behind Requested(), for loops on other threads and for the
     // update sequence's stop request.
     const std::atomic<bool>& Flag() const;

@@ -3,6 +3,8 @@
 #include <ostream>
 
 #include "cli/exit_codes.h"
+#include "cli/frame_trace.h"
+#include "cli/json_text.h"
 
 namespace orvalenctl {
 
@@ -29,6 +31,8 @@ const char* ErrorKindName(ErrorKind kind)
         return "file";
     case ErrorKind::Interrupted:
         return "interrupted";
+    case ErrorKind::System:
+        return "system";
     }
     return "usage";
 }
@@ -53,6 +57,8 @@ int ExitStatusOfKind(ErrorKind kind)
         return kExitRefused;
     case ErrorKind::Interrupted:
         return kExitInterrupted;
+    case ErrorKind::System:
+        return kExitSystem;
     }
     return kExitUsage;
 }
@@ -91,7 +97,13 @@ nlohmann::ordered_json FailureObject(ErrorKind kind, const std::string& message,
 
 void PrintSuccess(const CliContext& context, const nlohmann::ordered_json& fields)
 {
-    context.out << SuccessObject(fields).dump() << '\n';
+    // A run whose trace lost lines did not do all it was asked.
+    if (context.trace != nullptr && !context.trace->Problem().empty()) {
+        ReportFailure(context, ErrorKind::File, context.trace->Problem() + ".", fields);
+        context.trace->MarkTold();
+        return;
+    }
+    context.out << JsonLine(SuccessObject(fields)) << '\n';
 }
 
 int ReportFailure(const CliContext& context, ErrorKind kind, const std::string& message,
@@ -99,7 +111,7 @@ int ReportFailure(const CliContext& context, ErrorKind kind, const std::string& 
 {
     context.err << message << '\n';
     if (context.json)
-        context.out << FailureObject(kind, message, fields).dump() << '\n';
+        context.out << JsonLine(FailureObject(kind, message, fields)) << '\n';
     return ExitStatusOfKind(kind);
 }
 

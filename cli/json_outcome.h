@@ -21,6 +21,7 @@ enum class ErrorKind {
     Image,          // the firmware image cannot be flashed; nothing sent
     File,           // an input file cannot be read or understood; nothing sent
     Interrupted,    // stopped by Ctrl+C
+    System,         // the system refused what the run needed, e.g. a thread
 };
 
 // "usage", "port", "no-answer", ...

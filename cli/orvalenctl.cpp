@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/argument_order.h"
 #include "cli/exit_codes.h"
 #include "cli/frame_trace.h"
 #include "cli/json_outcome.h"
@@ -35,7 +36,8 @@ constexpr VerbRegistration kVerbs[] = {
 constexpr const char* kExitStatusHelp =
     "Exit status: 0 success; 1 the port could not be opened; 2 bad usage, argument or input file (nothing sent);\n"
     "3 no answer; 4 damaged or incomplete answer; 5 answer from another address or command;\n"
-    "6 the repeater refused, or the device is not this repeater; 130 stopped by Ctrl+C.\n"
+    "6 the repeater refused, or the device is not this repeater; 7 the system refused a thread;\n"
+    "130 stopped by Ctrl+C.\n"
     "With several ports (flash, provision): 0 when every port succeeded, else the highest status among them.\n"
     "settings diff: 0 when the repeater holds the file's settings, 1 when it does not.\n"
     "With --json every run prints one JSON object on stdout (one per line for status --watch and several ports):\n"
@@ -86,7 +88,10 @@ std::string Suggestions(CLI::App& app)
     for (const std::string& extra : app.remaining(true)) {
         const bool isOption = extra.starts_with('-');
         const std::string typed = isOption ? extra.substr(0, extra.find('=')) : extra;
-        const std::string nearest = NearestWord(typed, isOption ? options : verbs);
+        std::vector<std::string> words = isOption ? options : verbs;
+        // The word itself is no advice: it was right, only not here.
+        std::erase(words, typed);
+        const std::string nearest = NearestWord(typed, words);
         if (!nearest.empty())
             lines += "Unknown '" + typed + "': did you mean '" + nearest + "'?\n";
     }
@@ -149,10 +154,16 @@ int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostr
     for (VerbRegistration registerVerb : kVerbs)
         registerVerb(app, chosen);
 
+    std::vector<std::string> args =
+        VerbOptionsBehindVerb(app, std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    std::vector<const char*> ordered{argc > 0 ? argv[0] : "orvalenctl"};
+    for (const std::string& arg : args)
+        ordered.push_back(arg.c_str());
+    const int orderedCount = static_cast<int>(ordered.size());
     try {
-        app.parse(argc, argv);
+        app.parse(orderedCount, ordered.data());
     } catch (const CLI::ParseError& error) {
-        return ReportParseError(app, error, context, argc, argv);
+        return ReportParseError(app, error, context, orderedCount, ordered.data());
     }
     if (!chosen)
         return ReportFailure(context, ErrorKind::Usage, "No command given. Run with --help for the list of commands.");
@@ -165,7 +176,12 @@ int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostr
                                  "Cannot write the trace file " + tracePath + ": " + why + ". Nothing was sent.");
         context.trace = &trace;
     }
-    return chosen(context);
+    const int status = chosen(context);
+    if (context.trace == nullptr || trace.Problem().empty())
+        return status;
+    if (!trace.Told())
+        context.err << trace.Problem() << ".\n";
+    return status == kExitOk ? ExitStatusOfKind(ErrorKind::File) : status;
 }
 
 } // namespace orvalenctl

@@ -68,7 +68,10 @@ int FindTheOneRepeater(CliContext& context)
 {
     const std::vector<std::string> candidates = ListSystemSerialPorts();
     context.err << "Looking for the repeater on " << PortCount(candidates.size()) << " ..." << std::endl;
-    const std::vector<PortAnswer> answers = ProbePorts(candidates, context.trace);
+    const PortSearch search = ProbePorts(candidates, context.trace);
+    if (!search.refused.empty())
+        return ReportFailure(context, ErrorKind::System, SearchRefusedText(search.refused));
+    const std::vector<PortAnswer>& answers = search.answers;
     size_t repeaters = 0;
     const PortAnswer* chosen = nullptr;
     for (const PortAnswer& answer : answers) {

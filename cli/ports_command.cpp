@@ -1,10 +1,10 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <ostream>
 
 #include "cli/exit_codes.h"
+#include "cli/json_text.h"
 #include "cli/verb_help.h"
 #include "cli/verbs.h"
 #include "link/port_discovery.h"
@@ -13,19 +13,6 @@
 namespace orvalenctl {
 
 namespace {
-
-constexpr auto kReplaceBadUtf8 = nlohmann::json::error_handler_t::replace;
-
-std::string Hex(const std::string& bytes)
-{
-    std::string hex;
-    char pair[3];
-    for (const char byte : bytes) {
-        std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(byte));
-        hex += pair;
-    }
-    return hex;
-}
 
 nlohmann::json TextOrNull(const std::string& text)
 {
@@ -46,15 +33,10 @@ std::string DescriptionLine(const PortDescription& adapter)
     return line;
 }
 
-// A path is bytes; JSON text is UTF-8. A path that is not valid UTF-8 is
-// shown with U+FFFD for the bad bytes and given whole as hex beside it.
 nlohmann::ordered_json PortObject(const std::string& path, int latencyTimerMs, const PortDescription& adapter)
 {
     nlohmann::ordered_json port;
-    const std::string shown = nlohmann::json(path).dump(-1, ' ', false, kReplaceBadUtf8);
-    port["path"] = nlohmann::json::parse(shown).get<std::string>();
-    if (port["path"].get<std::string>() != path)
-        port["pathHex"] = Hex(path);
+    port["path"] = path;
     port["latencyTimerMs"] = nullptr;
     if (latencyTimerMs != kLatencyTimerUnknown)
         port["latencyTimerMs"] = latencyTimerMs;
@@ -71,7 +53,7 @@ int RunPorts(CliContext& context)
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const std::string& port : ports)
             list.push_back(PortObject(port, ReadLatencyTimer(port), DescribeSerialPort(port)));
-        context.out << list.dump(-1, ' ', false, kReplaceBadUtf8) << '\n';
+        context.out << JsonLine(list) << '\n';
         return kExitOk;
     }
     for (const std::string& port : ports) {

@@ -9,6 +9,7 @@
 #include "link/serial_port.h"
 #include "monitor/status_reply.h"
 #include "update/update_sequence.h"
+#include "update/update_step_words.h"
 
 namespace orvalenctl {
 
@@ -72,10 +73,10 @@ public:
     explicit FlashActivity(IPortActivity& activity) : activity_(activity) {}
 
     void ResetProgress(uint32_t upper) override { range_ = upper; }
-    void SetProgressText(const char* text) override { activity_.Step(text); }
+    void BeginStep(UpdateStep step) override { activity_.Step(StepText(kUpdateTextsEnglish, step)); }
     void ReportFlashProgress(uint32_t position) override { activity_.Percent(FlashPercent(position, range_)); }
     // The job tells the end itself, with the reason.
-    void FinishProgress(const char*) override {}
+    void FinishProgress(UpdateEnd, UpdateStep) override {}
 
 private:
     IPortActivity& activity_;
@@ -84,8 +85,7 @@ private:
 
 class ProvisionJob {
 public:
-    ProvisionJob(const std::string& path, const ProvisionPlan& plan, IPortActivity& activity,
-                 const std::atomic<bool>& stop)
+    ProvisionJob(const std::string& path, const ProvisionPlan& plan, IPortActivity& activity, const StopSignal& stop)
         : plan_(plan), activity_(activity), stop_(stop)
     {
         record_.port = path;
@@ -109,7 +109,7 @@ private:
 
     const ProvisionPlan& plan_;
     IPortActivity& activity_;
-    const std::atomic<bool>& stop_;
+    const StopSignal& stop_;
     CSerialPort port_;
     std::optional<PortTracing> tracing_;
     PortRecord record_;
@@ -146,9 +146,9 @@ bool ProvisionJob::FailExchange(CommandResult result, const std::string& what)
 
 bool ProvisionJob::Stopped()
 {
-    if (!stop_.load())
+    if (!stop_.Requested())
         return false;
-    Fail(ErrorKind::Interrupted, "stopped by Ctrl+C after: " + step_);
+    Fail(stop_.Kind(), "stopped " + stop_.Cause() + " after: " + step_);
     return true;
 }
 
@@ -194,13 +194,16 @@ bool ProvisionJob::Flash()
     step_ = "Updating the firmware";
     FlashActivity view(activity_);
     UpdateOptions options;
-    options.texts = &kUpdateTextsEnglish;
-    options.stopRequested = &stop_;
+    options.stopRequested = &stop_.Flag();
     UpdateOutcome outcome;
     if (RunUpdateSequence(port_, plan_.image, view, outcome, options) == kUpdateSucceeded) {
         record_.versionAfter = VersionText(true, outcome.versionMajor, outcome.versionMinor);
         return true;
     }
+    if (outcome.end == UpdateEnd::Stopped)
+        return Fail(stop_.Kind(), "stopped " + stop_.Cause() +
+                                      " during the firmware update; the repeater may wait in its boot firmware for "
+                                      "the update to be run again");
     const FlashFailure failure = DescribeFlashFailure(outcome, record_.port);
     return Fail(failure.kind, failure.text);
 }
@@ -277,8 +280,30 @@ bool ProvisionJob::CheckSettings()
 
 } // namespace
 
+void StopSignal::NameCause(ErrorKind kind, const std::string& cause)
+{
+    const std::lock_guard lock(mutex_);
+    if (named_)
+        return;
+    named_ = true;
+    kind_ = kind;
+    cause_ = cause;
+}
+
+ErrorKind StopSignal::Kind() const
+{
+    const std::lock_guard lock(mutex_);
+    return kind_;
+}
+
+std::string StopSignal::Cause() const
+{
+    const std::lock_guard lock(mutex_);
+    return cause_;
+}
+
 PortRecord ProvisionPort(const std::string& path, const ProvisionPlan& plan, IPortActivity& activity,
-                         const std::atomic<bool>& stop)
+                         const StopSignal& stop)
 {
     return ProvisionJob(path, plan, activity, stop).Run();
 }

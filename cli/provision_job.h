@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +23,30 @@ public:
     virtual void Percent(int percent) = 0;
 };
 
+// What every port's job watches to stop after its current exchange: the
+// run's stop flag (Ctrl+C sets it) and why it was set, Ctrl+C unless the run
+// named another cause before setting it.
+class StopSignal {
+public:
+    explicit StopSignal(const std::atomic<bool>& flag) : flag_(flag) {}
+
+    bool Requested() const { return flag_.load(); }
+    const std::atomic<bool>& Flag() const { return flag_; }
+    // Names the cause of a stop the run itself asks for; the first one named
+    // stays.
+    void NameCause(ErrorKind kind, const std::string& cause);
+    ErrorKind Kind() const;
+    // Words that follow "stopped": "by Ctrl+C".
+    std::string Cause() const;
+
+private:
+    const std::atomic<bool>& flag_;
+    mutable std::mutex mutex_;
+    bool named_ = false;
+    ErrorKind kind_ = ErrorKind::Interrupted;
+    std::string cause_ = "by Ctrl+C";
+};
+
 struct FirmwareVersion {
     uint8_t major = 0;
     uint8_t minor = 0;
@@ -40,10 +65,11 @@ struct ProvisionPlan {
 // One port from start to end on the calling thread: open, identify, flash
 // the image (the whole update sequence), write the settings, then check that
 // the application runs (in the expected version) and that the settings read
-// back as written. The first failure ends the job. Once `stop` is set no
-// further exchange starts; the record then says the port was stopped.
+// back as written. The first failure ends the job. Once `stop` is requested
+// no further exchange starts; the record then says the port was stopped, and
+// why.
 PortRecord ProvisionPort(const std::string& path, const ProvisionPlan& plan, IPortActivity& activity,
-                         const std::atomic<bool>& stop);
+                         const StopSignal& stop);
 
 // "app 2.5", "boot 1.3".
 std::string VersionText(bool application, uint8_t major, uint8_t minor);

@@ -1,12 +1,11 @@
 #include "cli/provision_report.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <string_view>
 
+#include "cli/json_text.h"
 #include "monitor/iso_timestamp.h"
 
 namespace orvalenctl {
@@ -37,6 +36,12 @@ std::string CsvField(const std::string& text)
         quoted += c;
     }
     return quoted + '"';
+}
+
+// Paths are UTF-8 on every platform.
+std::filesystem::path ReportFileSystemPath(const std::string& path)
+{
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
 }
 
 std::string FieldText(const nlohmann::ordered_json& value)
@@ -90,25 +95,38 @@ std::string RecordCsvLine(const PortRecord& record, const RunInputs& inputs)
 
 std::string ProvisionReport::Open(const std::string& path, const RunInputs& inputs)
 {
+    path_ = path;
     inputs_ = inputs;
     jsonLines_ = EndsWithJsonl(path);
-    file_.open(path, std::ios::app | std::ios::binary);
-    if (!file_)
-        return "Cannot append to the report file " + path + ": " + std::strerror(errno) + ".";
+    if (!file_.Open(path, LogFileMode::Append))
+        return "Cannot append to the report file " + path + ": " + file_.LastError() + ".";
     std::error_code ec;
-    if (!jsonLines_ && std::filesystem::file_size(path, ec) == 0 && !ec)
-        file_ << RecordCsvHeader() << '\n' << std::flush;
+    const bool empty = std::filesystem::file_size(ReportFileSystemPath(path), ec) == 0 && !ec;
+    if (!jsonLines_ && empty && !file_.Append(RecordCsvHeader()))
+        return "Cannot write to the report file " + path + ": " + file_.LastError() + ".";
     return {};
 }
 
 void ProvisionReport::Append(const PortRecord& record)
 {
+    const std::string line = jsonLines_ ? JsonLine(RecordJson(record, inputs_)) : RecordCsvLine(record, inputs_);
     std::lock_guard lock(mutex_);
-    if (jsonLines_)
-        file_ << RecordJson(record, inputs_).dump() << '\n';
-    else
-        file_ << RecordCsvLine(record, inputs_) << '\n';
-    file_.flush();
+    if (firstError_.empty() && !file_.Append(line))
+        firstError_ = file_.LastError();
+    if (!firstError_.empty())
+        notWritten_.push_back(record.port);
+}
+
+std::string ProvisionReport::Problem() const
+{
+    std::lock_guard lock(mutex_);
+    return firstError_.empty() ? std::string() : "Cannot write to the report file " + path_ + ": " + firstError_;
+}
+
+std::vector<std::string> ProvisionReport::NotWritten() const
+{
+    std::lock_guard lock(mutex_);
+    return notWritten_;
 }
 
 } // namespace orvalenctl

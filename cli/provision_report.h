@@ -1,5 +1,4 @@
 #pragma once
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -8,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/port_record.h"
+#include "monitor/log_file.h"
 
 namespace orvalenctl {
 
@@ -28,20 +28,30 @@ std::string RecordCsvHeader();
 std::string RecordCsvLine(const PortRecord& record, const RunInputs& inputs);
 
 // The report file: appended to, one line per port as the port finishes,
-// flushed at once so the lines of finished ports survive a crash of the run.
-// JSON lines when the name ends in ".jsonl", CSV otherwise (the header only
-// into an empty file). Safe to append from several threads.
+// each line on the disk before the port's job ends, so the lines of finished
+// ports survive a crash of the run or a power loss. JSON lines when the name
+// ends in ".jsonl", CSV otherwise (the header only into an empty file). Safe
+// to append from several threads. Once a line could not be written no more
+// are tried: the ports go on, and the run tells which records are missing.
 class ProvisionReport {
 public:
     // Empty text, or why the file cannot be appended to.
     std::string Open(const std::string& path, const RunInputs& inputs);
     void Append(const PortRecord& record);
 
+    // Empty text when every record reached the file, else why not and the
+    // ports whose records are missing from it.
+    std::string Problem() const;
+    std::vector<std::string> NotWritten() const;
+
 private:
-    std::mutex mutex_;
-    std::ofstream file_;
+    mutable std::mutex mutex_;
+    LogFile file_;
+    std::string path_;
     bool jsonLines_ = false;
     RunInputs inputs_;
+    std::string firstError_;
+    std::vector<std::string> notWritten_;
 };
 
 } // namespace orvalenctl

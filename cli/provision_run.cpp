@@ -5,10 +5,12 @@
 #include <mutex>
 #include <ostream>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "cli/interrupt_watch.h"
 #include "cli/json_outcome.h"
+#include "cli/json_text.h"
 #include "cli/port_choice.h"
 #include "cli/progress_board.h"
 #include "cli/provision_summary.h"
@@ -27,7 +29,10 @@ int FindAutoPorts(const CliContext& context, std::vector<std::string>& ports)
 {
     const std::vector<std::string> candidates = ListSystemSerialPorts();
     context.err << "Looking for repeaters on " << candidates.size() << " listed ports ..." << std::endl;
-    ports = FindRepeaters(candidates, context.trace);
+    std::string refused;
+    ports = FindRepeaters(candidates, context.trace, refused);
+    if (!refused.empty())
+        return ReportFailure(context, ErrorKind::System, SearchRefusedText(refused));
     if (ports.empty())
         return ReportFailure(context, ErrorKind::NoAnswer,
                              "No repeater answered on any listed port. Check power and cables, or name the ports with "
@@ -46,6 +51,34 @@ nlohmann::ordered_json RecordLine(const PortRecord& record, const RunInputs& inp
     if (record.exitCode == kExitOk)
         return SuccessObject(RecordJson(record, inputs));
     return FailureObject(record.kind, record.reason, RecordJson(record, inputs));
+}
+
+// A port whose job could not be started: nothing was sent to it.
+PortRecord NotStarted(const std::string& port, const std::system_error& refused)
+{
+    PortRecord record;
+    record.port = port;
+    record.adapter = DescribeSerialPort(port);
+    record.kind = ErrorKind::System;
+    record.exitCode = ExitStatusOfKind(ErrorKind::System);
+    record.reason = "not started, nothing sent: the system refused a thread (" + refused.code().message() + ")";
+    record.finished = std::chrono::system_clock::now();
+    return record;
+}
+
+// After every port came to its end: the report missed records, which the
+// run names and fails with, unless a port's failure weighs more.
+int ReportUnwrittenRecords(const CliContext& context, const ProvisionReport& report, int worst)
+{
+    std::string ports;
+    const std::vector<std::string> missing = report.NotWritten();
+    for (const std::string& port : missing)
+        ports += (ports.empty() ? "" : ", ") + port;
+    const int status = ReportFailure(context, ErrorKind::File,
+                                     report.Problem() + ". The records of " + ports +
+                                         " are not in it; every port ran to its end (see the lines above).",
+                                     {{"notWritten", missing}});
+    return std::max(worst, status);
 }
 
 } // namespace
@@ -76,6 +109,7 @@ int RunOnPorts(const CliContext& context, const std::vector<std::string>& ports,
                const RunInputs& inputs, ProvisionReport* report)
 {
     InterruptWatch interrupts;
+    StopSignal stop(interrupts.Flag());
     // A stream without a buffer drops what it is given: the board of a quiet run.
     std::ostream nowhere(nullptr);
     const bool live = context.errIsTerminal && !context.quiet;
@@ -85,20 +119,30 @@ int RunOnPorts(const CliContext& context, const std::vector<std::string>& ports,
     std::condition_variable oneFinished;
     size_t finished = 0;
 
+    const auto finish = [&](size_t index, PortRecord record) {
+        board.Finish(index, record);
+        if (report != nullptr)
+            report->Append(record);
+        std::lock_guard lock(mutex);
+        if (context.json)
+            context.out << JsonLine(RecordLine(record, inputs)) << std::endl;
+        records[index] = std::move(record);
+        ++finished;
+        oneFinished.notify_one();
+    };
     std::vector<std::thread> jobs;
+    jobs.reserve(ports.size());
     for (size_t index = 0; index < ports.size(); ++index) {
-        jobs.emplace_back([&, index] {
-            PortRecord record = ProvisionPort(ports[index], plan, board.Row(index), interrupts.Flag());
-            board.Finish(index, record);
-            if (report != nullptr)
-                report->Append(record);
-            std::lock_guard lock(mutex);
-            if (context.json)
-                context.out << RecordLine(record, inputs).dump() << std::endl;
-            records[index] = std::move(record);
-            ++finished;
-            oneFinished.notify_one();
-        });
+        try {
+            jobs.emplace_back([&, index] { finish(index, ProvisionPort(ports[index], plan, board.Row(index), stop)); });
+        } catch (const std::system_error& refused) {
+            // The ports under way stop at their next safe point; the rest never start.
+            stop.NameCause(ErrorKind::System, "as the system refused a thread for another port");
+            interrupts.Request();
+            for (size_t left = index; left < ports.size(); ++left)
+                finish(left, NotStarted(ports[left], refused));
+            break;
+        }
     }
 
     bool stopAnnounced = false;
@@ -107,7 +151,9 @@ int RunOnPorts(const CliContext& context, const std::vector<std::string>& ports,
         oneFinished.wait_for(lock, kRedrawInterval);
         lock.unlock();
         if (interrupts.Requested() && !stopAnnounced) {
-            board.Note("Ctrl+C: every port stops after its current exchange.");
+            board.Note(stop.Kind() == ErrorKind::Interrupted ? "Ctrl+C: every port stops after its current exchange."
+                                                             : "The system refused a thread: every port under way "
+                                                               "stops after its current exchange.");
             stopAnnounced = true;
         }
         board.Redraw();
@@ -120,7 +166,10 @@ int RunOnPorts(const CliContext& context, const std::vector<std::string>& ports,
 
     if (!context.json)
         PrintSummary(context.out, records);
-    return WorstExitStatus(records);
+    const int worst = WorstExitStatus(records);
+    if (report != nullptr && !report->Problem().empty())
+        return ReportUnwrittenRecords(context, *report, worst);
+    return worst;
 }
 
 } // namespace orvalenctl

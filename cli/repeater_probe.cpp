@@ -1,6 +1,7 @@
 #include "cli/repeater_probe.h"
 
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "cli/device_port.h"
@@ -29,21 +30,29 @@ std::optional<PortAnswer> AskIdentity(const std::string& path, FrameTrace* trace
 
 } // namespace
 
-std::vector<PortAnswer> ProbePorts(const std::vector<std::string>& candidates, FrameTrace* trace)
+PortSearch ProbePorts(const std::vector<std::string>& candidates, FrameTrace* trace)
 {
     // One slot per candidate, each written by its own thread only.
     std::vector<std::optional<PortAnswer>> answers(candidates.size());
     std::vector<std::thread> probes;
-    for (size_t index = 0; index < candidates.size(); ++index)
-        probes.emplace_back([&, index] { answers[index] = AskIdentity(candidates[index], trace); });
+    probes.reserve(candidates.size());
+    PortSearch search;
+    for (size_t index = 0; index < candidates.size() && search.refused.empty(); ++index) {
+        try {
+            probes.emplace_back([&, index] { answers[index] = AskIdentity(candidates[index], trace); });
+        } catch (const std::system_error& refused) {
+            search.refused = refused.code().message();
+        }
+    }
     for (std::thread& probe : probes)
         probe.join();
-    std::vector<PortAnswer> found;
+    if (!search.refused.empty())
+        return search;
     for (std::optional<PortAnswer>& answer : answers) {
         if (answer)
-            found.push_back(std::move(*answer));
+            search.answers.push_back(std::move(*answer));
     }
-    return found;
+    return search;
 }
 
 bool IsRepeater(const PortAnswer& answer)
@@ -51,14 +60,24 @@ bool IsRepeater(const PortAnswer& answer)
     return answer.outcome == IdentityOutcome::Application || answer.outcome == IdentityOutcome::Boot;
 }
 
-std::vector<std::string> FindRepeaters(const std::vector<std::string>& candidates, FrameTrace* trace)
+std::vector<std::string> FindRepeaters(const std::vector<std::string>& candidates, FrameTrace* trace,
+                                       std::string& refused)
 {
     std::vector<std::string> found;
-    for (const PortAnswer& answer : ProbePorts(candidates, trace)) {
+    PortSearch search = ProbePorts(candidates, trace);
+    refused = search.refused;
+    for (const PortAnswer& answer : search.answers) {
         if (IsRepeater(answer))
             found.push_back(answer.port);
     }
     return found;
+}
+
+std::string SearchRefusedText(const std::string& refused)
+{
+    return "Cannot look for the repeater: the system refused a thread (" + refused +
+           "); the ports already asked were waited for and nothing else was sent. Name the port with --port PATH, "
+           "or allow this user more processes.";
 }
 
 const char* IdentityOutcomeName(IdentityOutcome outcome)

@@ -22,14 +22,25 @@ struct PortAnswer {
 // one each. Ports that cannot be opened (missing, busy, no permission) and
 // silent or garbled ones are left out.
 // With a trace, every identification goes into it.
-std::vector<PortAnswer> ProbePorts(const std::vector<std::string>& candidates, FrameTrace* trace = nullptr);
+struct PortSearch {
+    std::vector<PortAnswer> answers;
+    // Empty, or why the search could not ask every port: the system refused
+    // a thread. The probes already asking were waited for; `answers` is then
+    // empty, for a partial list would choose wrongly.
+    std::string refused;
+};
+PortSearch ProbePorts(const std::vector<std::string>& candidates, FrameTrace* trace = nullptr);
 
 // Whether `answer` comes from a repeater (either firmware).
 bool IsRepeater(const PortAnswer& answer);
 
 // The ports among `candidates` where a repeater answers (ProbePorts without
-// the other products), in the order given.
-std::vector<std::string> FindRepeaters(const std::vector<std::string>& candidates, FrameTrace* trace = nullptr);
+// the other products), in the order given; `refused` as in PortSearch.
+std::vector<std::string> FindRepeaters(const std::vector<std::string>& candidates, FrameTrace* trace,
+                                       std::string& refused);
+
+// "Cannot look for the repeater: the system refused a thread (...)."
+std::string SearchRefusedText(const std::string& refused);
 
 // "app", "boot", "none", "other": an identification's outcome in JSON.
 const char* IdentityOutcomeName(IdentityOutcome outcome);

@@ -2,6 +2,7 @@
 
 #include "cli/device_port.h"
 #include "cli/exit_codes.h"
+#include "cli/stoppable_run.h"
 #include "cli/verb_help.h"
 #include "cli/verbs.h"
 #include "link/status_commands.h"
@@ -28,7 +29,7 @@ void RegisterResetCanCommand(CLI::App& app, VerbRun& chosen)
 {
     CLI::App* verb = app.add_subcommand("reset-can", "reset the repeater's CAN communication");
     DescribeVerb(*verb, {"orvalenctl -p /dev/ttyUSB0 reset-can", "orvalenctl --json reset-can"});
-    verb->callback([&chosen] { chosen = RunResetCan; });
+    verb->callback([&chosen] { chosen = Stoppable("the CAN reset", RunResetCan); });
 }
 
 } // namespace orvalenctl

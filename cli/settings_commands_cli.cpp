@@ -7,8 +7,10 @@
 #include "cli/device_port.h"
 #include "cli/exit_codes.h"
 #include "cli/json_outcome.h"
+#include "cli/json_text.h"
 #include "cli/settings_difference.h"
 #include "cli/settings_file_reader.h"
+#include "cli/stoppable_run.h"
 #include "cli/settings_json.h"
 #include "cli/verb_help.h"
 #include "cli/verbs.h"
@@ -141,7 +143,7 @@ int RunSettingsDiff(CliContext& context, const std::string& path)
                                                        {"differences", DifferencesToJson(differences)},
                                                        {"clamped", ClampsToJson(clamps)}});
         object["exitCode"] = exit;
-        context.out << object.dump() << '\n';
+        context.out << JsonLine(object) << '\n';
     } else {
         PrintDifferences(context, path, differences);
     }
@@ -175,7 +177,7 @@ void RegisterSettingsCommands(CLI::App& app, VerbRun& chosen)
     CLI::App* read = group->add_subcommand("read", "print the settings the repeater holds");
     DescribeVerb(*read, {"orvalenctl -p /dev/ttyUSB0 settings read",
                          "orvalenctl -p /dev/ttyUSB0 --json settings read > settings.json"});
-    read->callback([&chosen] { chosen = RunSettingsRead; });
+    read->callback([&chosen] { chosen = Stoppable("the settings read", RunSettingsRead); });
 
     auto path = std::make_shared<std::string>();
     auto strict = std::make_shared<bool>(false);
@@ -185,7 +187,8 @@ void RegisterSettingsCommands(CLI::App& app, VerbRun& chosen)
     DescribeVerb(*write, {"orvalenctl -p /dev/ttyUSB0 settings write settings.json",
                           "orvalenctl settings write --strict - < settings.json"});
     write->callback([&chosen, path, strict] {
-        chosen = [path, strict](CliContext& context) { return RunSettingsWrite(context, *path, *strict); };
+        chosen = Stoppable("the settings write",
+                           [path, strict](CliContext& context) { return RunSettingsWrite(context, *path, *strict); });
     });
 
     CLI::App* diff = group->add_subcommand(
@@ -193,12 +196,14 @@ void RegisterSettingsCommands(CLI::App& app, VerbRun& chosen)
     diff->add_option("FILE", *path, "settings file, or - to read it from standard input")->required();
     DescribeVerb(*diff,
                  {"orvalenctl -p /dev/ttyUSB0 settings diff line.json", "orvalenctl --json settings diff line.json"});
-    diff->callback(
-        [&chosen, path] { chosen = [path](CliContext& context) { return RunSettingsDiff(context, *path); }; });
+    diff->callback([&chosen, path] {
+        chosen =
+            Stoppable("the settings diff", [path](CliContext& context) { return RunSettingsDiff(context, *path); });
+    });
 
     CLI::App* defaults = group->add_subcommand("defaults", "send the default settings");
     DescribeVerb(*defaults, {"orvalenctl -p /dev/ttyUSB0 settings defaults", "orvalenctl --json settings defaults"});
-    defaults->callback([&chosen] { chosen = RunSettingsDefaults; });
+    defaults->callback([&chosen] { chosen = Stoppable("the write of the default settings", RunSettingsDefaults); });
 }
 
 } // namespace orvalenctl

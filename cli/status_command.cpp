@@ -9,6 +9,7 @@
 #include "cli/interrupt_watch.h"
 #include "cli/json_outcome.h"
 #include "cli/status_rows.h"
+#include "cli/stoppable_run.h"
 #include "cli/verb_help.h"
 #include "cli/verbs.h"
 #include "monitor/monitor_step.h"
@@ -129,7 +130,9 @@ void RegisterStatusCommand(CLI::App& app, VerbRun& chosen)
                          "orvalenctl -p /dev/ttyUSB0 status --watch --interval 1000 --csv > counters.csv",
                          "orvalenctl --json status --watch --keep-going --delta"});
     verb->callback([&chosen, options] {
-        chosen = [options](CliContext& context) { return RunStatus(context, *options); };
+        VerbRun run = [options](CliContext& context) { return RunStatus(context, *options); };
+        // The watch ends on Ctrl+C as its way to stop; one reading is stoppable as any verb.
+        chosen = options->watch ? run : Stoppable("the status read", run);
     });
 }
 

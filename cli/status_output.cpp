@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "cli/json_outcome.h"
+#include "cli/json_text.h"
 
 namespace orvalenctl {
 
@@ -26,7 +27,7 @@ nlohmann::ordered_json ChannelJson(const Channel& channel)
 void PrintStatusJson(std::ostream& out, const StatusCounters& counters)
 {
     const nlohmann::ordered_json object{{"can0", ChannelJson(counters.can0)}, {"can1", ChannelJson(counters.can1)}};
-    out << SuccessObject(object).dump() << '\n';
+    out << JsonLine(SuccessObject(object)) << '\n';
 }
 
 void PrintStatusTable(std::ostream& out, const StatusCounters& counters)

@@ -17,9 +17,9 @@ namespace {
 class QuietProgress : public IUpdateProgress {
 public:
     void ResetProgress(uint32_t) override {}
-    void SetProgressText(const char*) override {}
+    void BeginStep(UpdateStep) override {}
     void ReportFlashProgress(uint32_t) override {}
-    void FinishProgress(const char*) override {}
+    void FinishProgress(UpdateEnd, UpdateStep) override {}
 };
 
 constexpr uint32_t kMaxFaults = 4;

@@ -23,14 +23,15 @@ constexpr int kLineWidth = 2;
 // that went silent): the line breaks there rather than bridging the gap.
 constexpr auto kGapBreak = std::chrono::seconds(5);
 
-// A counter's hue, twelve around the circle; CAN1 sits between CAN0's, so
-// all 24 lines differ and a counter's two lines stay neighbours.
+// A counter's hue: CAN0's twelve counters on multiples of 30 degrees, CAN1's
+// between them, so all 24 lines differ; neighbours in the table (Tx and Rx
+// complete of both channels above all) land far apart on the circle.
 QColor WantedColour(int index)
 {
     const int counter = index % kCountersPerChannel;
     const bool can1 = index >= kCountersPerChannel;
-    const int hue = (counter * 30 + (can1 ? 15 : 0)) % 360;
-    return QColor::fromHsl(hue, 220, can1 ? 95 : 125);
+    const int hue = (counter * 150 + (can1 ? 105 : 0)) % 360;
+    return QColor::fromHsl(hue, 220, can1 ? 100 : 120);
 }
 
 // A round upper end for the rate axis: 1, 2 or 5 times a power of ten.
@@ -273,6 +274,12 @@ void CounterPlot::paintEvent(QPaintEvent*)
     DrawLines(painter, layout.area);
     DrawLegend(painter, layout.legend);
     DrawPointer(painter, layout.area);
+    if (hasFocus()) {
+        // Reached with Tab on its way through the view: say where the focus is.
+        painter.setPen(QPen(colours.color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void CounterPlot::DrawAxes(QPainter& painter, const QRect& area) const
@@ -475,6 +482,18 @@ void CounterPlot::leaveEvent(QEvent* event)
     pointer_.reset();
     update();
     QWidget::leaveEvent(event);
+}
+
+void CounterPlot::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void CounterPlot::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void CounterPlot::changeEvent(QEvent* event)

@@ -16,6 +16,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
+#include <QWindow>
 #include <QVBoxLayout>
 
 #include "app/counter_plot.h"
@@ -136,17 +137,19 @@ QWidget* CCounterView::MakeControls()
     QFont bold = pollingState_->font();
     bold.setBold(true);
     pollingState_->setFont(bold);
+    // Long states wrap rather than widen the window past a small screen.
+    pollingState_->setWordWrap(true);
     logState_ = new QLabel;
     logState_->setObjectName(QStringLiteral("logState"));
     logState_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    logState_->setWordWrap(true);
     resetDeltas_ = new QPushButton(QtText(kTextResetDeltas));
     resetDeltas_->setObjectName(QStringLiteral("resetDeltas"));
     logButton_ = new QPushButton;
     logButton_->setObjectName(QStringLiteral("logButton"));
     saveImage_ = new QPushButton(QtText(kTextSaveImage));
     saveImage_->setObjectName(QStringLiteral("saveImage"));
-    row->addWidget(pollingState_);
-    row->addStretch(1);
+    row->addWidget(pollingState_, 1);
     row->addWidget(logState_);
     row->addWidget(logButton_);
     row->addWidget(saveImage_);
@@ -233,9 +236,12 @@ void CCounterView::PlaceOnScreen()
         screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    // The window manager's title bar sits above the place asked for.
-    const QRect available =
-        screen->availableGeometry().adjusted(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+    // The window manager's frame lies around the place asked for; before the
+    // first show it may not be known yet beyond a title bar's height.
+    create();
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    frame.setTop(std::max(frame.top(), style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+    const QRect available = screen->availableGeometry().marginsRemoved(frame);
     if (!wanted)
         wanted = CentredPlace(kFirstSize, available, kFirstScreenShare);
     setGeometry(FitInto(*wanted, available));

@@ -167,7 +167,7 @@ void COrvalenDlg::OnCounterView()
 void COrvalenDlg::ShowLogInTitle()
 {
     QString title = QString::asprintf(kTextWindowTitleFormat, kAppVersionMajor, kAppVersionMinor);
-    if (counterView_ && counterView_->Logging() && !counterView_->isVisible())
+    if (counterView_ && counterView_->Logging() && counterView_->isHidden())
         title += QtText(kTextTitleLogSuffix);
     if (windowTitle() != title)
         setWindowTitle(title);

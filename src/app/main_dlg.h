@@ -155,6 +155,6 @@ private:
     PollingStop stopReason_ = PollingStop::DeviceLost; // why the last step returned stop
     UpdateLaunch updateLaunch_;
     CDownloadDlg* downloadDlg_ = nullptr;
-    QString updateErrorText_;
+    UpdateOutcome updateOutcome_; // the latest update's, taken in just before OnUpdateResult
     std::set<std::string> slowAdaptersNoted_;
 };

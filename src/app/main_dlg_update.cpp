@@ -10,9 +10,24 @@
 #include "update/download_dlg.h"
 #include "update/image_file.h"
 #include "update/update_sequence.h"
+#include "update/update_step_words.h"
 #include "widgets/ui_text.h"
 
 namespace idc = res::idc;
+
+namespace {
+
+// The failure the message line names after a failed update: the failed step,
+// or that the update never started. A failed packet is named by no step, as
+// the device tool never named it.
+const char* NamedFailure(const UpdateOutcome& outcome)
+{
+    if (outcome.end == UpdateEnd::PacketFailed)
+        return nullptr;
+    return FinalText(kUpdateTextsKorean, outcome.end, outcome.step.value_or(UpdateStep::CheckRunning));
+}
+
+} // namespace
 
 void COrvalenDlg::OnBrowseImage()
 {
@@ -52,7 +67,7 @@ void COrvalenDlg::OnFirmwareUpdate()
     }
     g_imageLength = loaded.paddedLength;
     ShowMessage(QtText(kTextUpdateInProgress), false);
-    updateErrorText_.clear();
+    updateOutcome_ = UpdateOutcome{};
 
     // The worker's outcome crosses to this thread as one queued call; a window
     // already gone simply never receives it.
@@ -60,7 +75,7 @@ void COrvalenDlg::OnFirmwareUpdate()
         QMetaObject::invokeMethod(
             this,
             [this, outcome] {
-                updateErrorText_ = QtText(outcome.updateErrorText.c_str());
+                updateOutcome_ = outcome;
                 if (outcome.result == kUpdateSucceeded) {
                     const DeviceIdentity running{outcome.versionMajor, outcome.versionMinor, kProductCodeRepeater,
                                                  kFirmwareApplication};
@@ -83,8 +98,8 @@ void COrvalenDlg::OnUpdateResult(int result)
     downloadDlg_ = nullptr;
     if ((result & 0xFFFF) == kUpdateSucceeded)
         ShowMessage(QtText(kUpdateTextsKorean.succeeded), false);
-    else if (updateErrorText_.isEmpty())
-        ShowMessage(QtText(kTextUpdateFailedUnknown), true);
+    else if (const char* named = NamedFailure(updateOutcome_); named != nullptr)
+        ShowMessage(QtFormat(kTextUpdateFailedFormat, StdText(QtText(named)).c_str()), true);
     else
-        ShowMessage(QtFormat(kTextUpdateFailedFormat, StdText(updateErrorText_).c_str()), true);
+        ShowMessage(QtText(kTextUpdateFailedUnknown), true);
 }

@@ -9,7 +9,8 @@ constexpr uint64_t kMinBitRateMilli = 10000 * kMilli;
 constexpr uint64_t kMaxBitRateMilli = 1000000 * kMilli;
 constexpr uint64_t kMinSamplingPointMilli = 50 * kMilli;
 constexpr uint64_t kMaxSamplingPointMilli = 100 * kMilli;
-// Far above every range here, far below overflow of the scaling.
+// Far above every range here; a value is never multiplied past it, so ten
+// times it stays far below overflow however the digits and the scale fall.
 constexpr uint64_t kLargestNumber = 1000000000000ull;
 
 std::string_view Trim(std::string_view text)
@@ -54,8 +55,11 @@ NumberInput ParseScaled(std::string_view text, int scale, uint64_t& value)
     }
     if (!anyDigit)
         return NumberInput::NotANumber;
-    for (; decimals < scale; ++decimals)
+    for (; decimals < scale; ++decimals) {
+        if (value > kLargestNumber)
+            return NumberInput::OutOfRange;
         value *= 10;
+    }
     return NumberInput::Ok;
 }
 

@@ -4,6 +4,12 @@
 
 #include "log_file_handle.h"
 
+// Whether Open starts the file afresh or keeps what it holds.
+enum class LogFileMode {
+    Replace, // creates the file, or empties an existing one
+    Append,  // creates the file, or writes on after its end
+};
+
 // A text file written a line at a time for a long unattended run: each line
 // goes to the system in one write and on to the disk before Append returns,
 // so a crash or a power loss loses at most the line being written. The first
@@ -15,8 +21,8 @@ public:
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
-    // Creates the file, or empties an existing one. False when it cannot be.
-    bool Open(const std::string& path);
+    // Opens the file for writing as `mode` says. False when it cannot be.
+    bool Open(const std::string& path, LogFileMode mode = LogFileMode::Replace);
     // `line` and a line end. False when not all of it reached the disk.
     bool Append(std::string_view line);
     void Close();

@@ -9,6 +9,7 @@
 
 #include "res/dialogs_progress.h"
 #include "res/texts_update.h"
+#include "update/update_step_words.h"
 #include "widgets/color_static.h"
 #include "widgets/dialog_builder.h"
 #include "widgets/ui_text.h"
@@ -66,10 +67,9 @@ void CDownloadDlg::StartWorker()
     } catch (const std::system_error&) {
         // Ends as a failed update would, so the user sees why nothing happened
         // and the main window is free again.
-        ShowFinalText(QtText(kUpdateTextsKorean.workerNotStarted));
+        const UpdateOutcome outcome; // not started
+        FinishProgress(outcome.end, UpdateStep::CheckRunning);
         updateRunning = false;
-        UpdateOutcome outcome;
-        outcome.updateErrorText = kUpdateTextsKorean.workerNotStarted;
         postResult_(outcome);
     }
 }
@@ -93,9 +93,9 @@ void CDownloadDlg::ResetProgress(uint32_t upper)
     });
 }
 
-void CDownloadDlg::SetProgressText(const char* text)
+void CDownloadDlg::BeginStep(UpdateStep step)
 {
-    OnUiThread([this, text] { textLine_->SetText(QtText(text)); });
+    OnUiThread([this, step] { textLine_->SetText(QtText(StepText(kUpdateTextsKorean, step))); });
 }
 
 void CDownloadDlg::ReportFlashProgress(uint32_t position)
@@ -108,9 +108,10 @@ void CDownloadDlg::ReportFlashProgress(uint32_t position)
     });
 }
 
-void CDownloadDlg::FinishProgress(const char* text)
+void CDownloadDlg::FinishProgress(UpdateEnd end, UpdateStep step)
 {
-    OnUiThread([this, text] { ShowFinalText(QtText(text)); });
+    const char* text = FinalText(kUpdateTextsKorean, end, step);
+    OnUiThread([this, text] { ShowFinalText(QtText(text != nullptr ? text : "")); });
 }
 
 void CDownloadDlg::ShowFinalText(const QString& text)

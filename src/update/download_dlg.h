@@ -35,9 +35,9 @@ public:
 
     // Called by the worker; each returns once the UI thread has applied it.
     void ResetProgress(uint32_t upper) override;
-    void SetProgressText(const char* text) override;
+    void BeginStep(UpdateStep step) override;
     void ReportFlashProgress(uint32_t position) override;
-    void FinishProgress(const char* text) override;
+    void FinishProgress(UpdateEnd end, UpdateStep step) override;
 
 protected:
     bool OnInitDialog() override;

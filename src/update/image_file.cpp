@@ -76,14 +76,14 @@ ImageLoadResult LoadFirmwareImage(const std::string& path)
 {
     ImageReader file(path);
     if (!file.IsOpen())
-        return {ImageOpenFailed, 0};
+        return {ImageOpenFailed, 0, file.OpenCause()};
     const uint64_t length = file.Length();
     if (const auto code = JudgeLength(length); code != ImageOk)
         return {code, 0};
     const uint64_t read = file.ReadAll(g_imageBuffer.data(), length);
     // A file that changed while it was read is no longer the one judged.
     if (!file.EndReading())
-        return {ImageOpenFailed, 0};
+        return {ImageOpenFailed, 0, ImageOpenCause::Changed};
     if (read < length)
         return {ImageReadShort, 0};
     if ((LittleEndian32(g_imageBuffer.data()) & kStackPointerMask) != kStackPointerRam)

@@ -20,9 +20,23 @@ enum ImageLoadCode : int {
     ImageBadFormat = 6,
 };
 
+// Why an image could not be opened, for words that name the cause.
+enum class ImageOpenCause {
+    None,         // it opened
+    Missing,      // no file by that name
+    NoPermission, // the user may not read it
+    NotAFile,     // a folder, a device, a pipe: only a regular file is read
+    HeldByWriter, // another program has it open for writing
+    PathLoops,    // its path loops through symbolic links, or nests them too deep
+    NameTooLong,  // its name or path is longer than the system allows
+    Changed,      // it changed while it was read
+    Other,
+};
+
 struct ImageLoadResult {
     ImageLoadCode code = ImageOpenFailed;
-    uint32_t paddedLength = 0; // set only with ImageOk
+    uint32_t paddedLength = 0;                   // set only with ImageOk
+    ImageOpenCause cause = ImageOpenCause::None; // set with ImageOpenFailed
 };
 
 // Whole buffer 0xFF, length 0.

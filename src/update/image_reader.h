@@ -3,6 +3,7 @@
 #include <string>
 
 #include "image_handle.h" // chosen per platform by the build
+#include "update/image_file.h"
 
 // A file opened for reading the image, closed on destruction. The platform
 // file decides how "opened" is judged; anything but a plain file is refused,
@@ -16,6 +17,8 @@ public:
     ImageReader& operator=(const ImageReader&) = delete;
 
     bool IsOpen() const { return handle_.IsOpen(); }
+    // Why it is not open; None when it is.
+    ImageOpenCause OpenCause() const { return cause_; }
     uint64_t Length() const { return length_; }
     // Reads up to `count` bytes from the start; returns how many arrived.
     uint64_t ReadAll(uint8_t* buffer, uint64_t count);
@@ -27,4 +30,5 @@ public:
 private:
     ImageHandle handle_;
     uint64_t length_ = 0;
+    ImageOpenCause cause_ = ImageOpenCause::None;
 };

@@ -18,18 +18,20 @@ bool FlashStepAccepted(CommandResult result, const FlashReply& reply, const Comm
 
 class UpdateSequence {
 public:
-    UpdateSequence(CSerialPort& port, std::span<const uint8_t> image, IUpdateProgress& progress,
-                   UpdateOutcome& outcome, const UpdateOptions& options)
+    UpdateSequence(CSerialPort& port, std::span<const uint8_t> image, IUpdateProgress& progress, UpdateOutcome& outcome,
+                   const UpdateOptions& options)
         : port_(port), image_(image), imageLength_(static_cast<uint32_t>(image.size())), progress_(progress),
-          outcome_(outcome), texts_(*options.texts), pause_(options.restartPause),
-          stopRequested_(options.stopRequested)
+          outcome_(outcome), pause_(options.restartPause), stopRequested_(options.stopRequested)
     {
     }
 
     int Run();
 
 private:
-    int Fail(const char* text);
+    // Shows `step` as under way; it is the outcome's step from now on.
+    void Begin(UpdateStep step);
+    // The step under way failed as `end`.
+    int Fail(UpdateEnd end = UpdateEnd::StepFailed);
     // True when the caller asked to stop: the outcome says so, and the
     // sequence returns kUpdateFailed without another exchange.
     bool Stopping();
@@ -38,10 +40,10 @@ private:
     // True when this repeater answered with a running firmware, whose kind
     // and version are then in `identity`.
     bool Identify(DeviceIdentity& identity);
-    int CheckFirmware(const char* text, const char* failText, uint8_t firmwareKind, DeviceIdentity& identity);
-    // One 0x15 command shown with `text`; `send` runs it into a reply.
+    int CheckFirmware(UpdateStep step, uint8_t firmwareKind, DeviceIdentity& identity);
+    // One 0x15 command as `step`; `send` runs it into a reply.
     template <typename Send>
-    int FlashStep(const char* text, const char* failText, const CommandSpec& command, Send send);
+    int FlashStep(UpdateStep step, const CommandSpec& command, Send send);
     int EnterBoot();
     int FlashAndRun();
     int WriteFlashImage();
@@ -53,17 +55,22 @@ private:
     uint32_t imageLength_;
     IUpdateProgress& progress_;
     UpdateOutcome& outcome_;
-    const UpdateTexts& texts_;
     std::chrono::milliseconds pause_;
     const std::atomic<bool>* stopRequested_;
     CommandResult lastExchange_ = CommandResult::Ok;
 };
 
-int UpdateSequence::Fail(const char* text)
+void UpdateSequence::Begin(UpdateStep step)
 {
-    outcome_.updateErrorText = text;
+    outcome_.step = step;
+    progress_.BeginStep(step);
+}
+
+int UpdateSequence::Fail(UpdateEnd end)
+{
+    outcome_.end = end;
     outcome_.failedExchange = lastExchange_;
-    progress_.FinishProgress(text);
+    progress_.FinishProgress(end, outcome_.step.value_or(UpdateStep::CheckRunning));
     return kUpdateFailed;
 }
 
@@ -71,7 +78,7 @@ bool UpdateSequence::Stopping()
 {
     if (stopRequested_ == nullptr || !stopRequested_->load())
         return false;
-    outcome_.stopped = true;
+    outcome_.end = UpdateEnd::Stopped;
     return true;
 }
 
@@ -89,27 +96,26 @@ bool UpdateSequence::Identify(DeviceIdentity& identity)
     return answered && identity.productCode == kProductCodeRepeater;
 }
 
-int UpdateSequence::CheckFirmware(const char* text, const char* failText, uint8_t firmwareKind,
-                                  DeviceIdentity& identity)
+int UpdateSequence::CheckFirmware(UpdateStep step, uint8_t firmwareKind, DeviceIdentity& identity)
 {
     if (Stopping())
         return kUpdateFailed;
-    progress_.SetProgressText(text);
+    Begin(step);
     if (!Identify(identity) || identity.firmwareKind != firmwareKind)
-        return Fail(failText);
+        return Fail();
     return kUpdateSucceeded;
 }
 
 template <typename Send>
-int UpdateSequence::FlashStep(const char* text, const char* failText, const CommandSpec& command, Send send)
+int UpdateSequence::FlashStep(UpdateStep step, const CommandSpec& command, Send send)
 {
     if (Stopping())
         return kUpdateFailed;
-    progress_.SetProgressText(text);
+    Begin(step);
     FlashReply reply;
     const CommandResult result = Noted(send(reply));
     if (!FlashStepAccepted(result, reply, command))
-        return Fail(failText);
+        return Fail();
     return kUpdateSucceeded;
 }
 
@@ -118,12 +124,12 @@ int UpdateSequence::Run()
     progress_.ResetProgress(100);
     if (Stopping())
         return kUpdateFailed;
-    progress_.SetProgressText(texts_.checkRunning);
+    Begin(UpdateStep::CheckRunning);
     DeviceIdentity identity;
     const bool running = Identify(identity) && (identity.firmwareKind == kFirmwareApplication ||
                                                 identity.firmwareKind == kFirmwareBoot);
     if (!running)
-        return Fail(texts_.checkRunningFailed);
+        return Fail();
     // A device left in its boot firmware, e.g. by an update that failed
     // part-way, goes straight to preparation.
     if (identity.firmwareKind == kFirmwareApplication && EnterBoot() != kUpdateSucceeded)
@@ -133,43 +139,37 @@ int UpdateSequence::Run()
 
 int UpdateSequence::EnterBoot()
 {
-    const int entered = FlashStep(texts_.callBoot, texts_.callBootFailed, Command::EnterBootLoader,
-                                  [this](FlashReply& reply) {
-                                      return EnterBootLoader(port_, reply);
-                                  });
+    const int entered = FlashStep(UpdateStep::CallBoot, Command::EnterBootLoader,
+                                  [this](FlashReply& reply) { return EnterBootLoader(port_, reply); });
     if (entered != kUpdateSucceeded)
         return kUpdateFailed;
     WaitWithMessages();
     DeviceIdentity identity;
-    return CheckFirmware(texts_.checkBoot, texts_.checkBootFailed, kFirmwareBoot, identity);
+    return CheckFirmware(UpdateStep::CheckBoot, kFirmwareBoot, identity);
 }
 
 int UpdateSequence::FlashAndRun()
 {
-    const int prepared = FlashStep(texts_.prepare, texts_.prepareFailed, Command::PrepareFlashUpdate,
-                                   [this](FlashReply& reply) {
-                                       return PrepareFlashUpdate(port_, reply);
-                                   });
+    const int prepared = FlashStep(UpdateStep::Prepare, Command::PrepareFlashUpdate,
+                                   [this](FlashReply& reply) { return PrepareFlashUpdate(port_, reply); });
     if (prepared != kUpdateSucceeded)
         return kUpdateFailed;
-    const int erased = FlashStep(texts_.erase, texts_.eraseFailed, Command::EraseFlash,
-                                 [this](FlashReply& reply) {
-                                     return EraseFlash(port_, imageLength_, reply);
-                                 });
+    const int erased = FlashStep(UpdateStep::Erase, Command::EraseFlash,
+                                 [this](FlashReply& reply) { return EraseFlash(port_, imageLength_, reply); });
     if (erased != kUpdateSucceeded || WriteFlashImage() != kUpdateSucceeded)
         return kUpdateFailed;
     const uint16_t imageCrc = Crc16ModbusLong(image_.size(), image_.data());
     outcome_.imageCrc = imageCrc;
-    const int finished = FlashStep(texts_.finish, texts_.finishFailed, Command::FinishAndRunApp,
-                                   [this, imageCrc](FlashReply& reply) {
-                                       return FinishAndRunApp(port_, imageLength_, imageCrc, reply);
-                                   });
+    const int finished = FlashStep(UpdateStep::Finish, Command::FinishAndRunApp, [this, imageCrc](FlashReply& reply) {
+        return FinishAndRunApp(port_, imageLength_, imageCrc, reply);
+    });
     if (finished != kUpdateSucceeded)
         return kUpdateFailed;
     WaitWithMessages();
     DeviceIdentity identity;
-    if (CheckFirmware(texts_.checkApp, texts_.checkAppFailed, kFirmwareApplication, identity) != kUpdateSucceeded)
+    if (CheckFirmware(UpdateStep::CheckApp, kFirmwareApplication, identity) != kUpdateSucceeded)
         return kUpdateFailed;
+    outcome_.end = UpdateEnd::Succeeded;
     outcome_.versionMajor = identity.versionMajor;
     outcome_.versionMinor = identity.versionMinor;
     return kUpdateSucceeded;
@@ -179,7 +179,7 @@ int UpdateSequence::WriteFlashImage()
 {
     progress_.ResetProgress(100);
     progress_.ResetProgress(imageLength_ == 0 ? 1 : imageLength_);
-    progress_.SetProgressText(texts_.flashing);
+    Begin(UpdateStep::Write);
     for (uint32_t offset = 0; offset < imageLength_; offset += kFlashBlockSize) {
         const auto length = static_cast<uint16_t>(std::min<uint32_t>(kFlashBlockSize, imageLength_ - offset));
         outcome_.failedWriting = true;
@@ -193,7 +193,7 @@ int UpdateSequence::WriteFlashImage()
         const CommandResult result =
             Noted(WriteFlashBlock(port_, kFlashApplicationStart + offset, length, blockCrc, reply));
         if (!FlashStepAccepted(result, reply, Command::WriteFlashBlock))
-            return Fail(texts_.flashingFailed);
+            return Fail();
         progress_.ReportFlashProgress(std::min<uint32_t>(offset + kFlashBlockSize, imageLength_));
     }
     outcome_.failedWriting = false;
@@ -201,8 +201,6 @@ int UpdateSequence::WriteFlashImage()
     return kUpdateSucceeded;
 }
 
-// A packet failure leaves updateErrorText empty on purpose: the main window
-// then reports the update as failed without naming a step.
 int UpdateSequence::SendFlashBlock(uint32_t offset, uint16_t length, uint16_t& blockCrc)
 {
     const uint8_t* block = image_.data() + offset;
@@ -215,11 +213,8 @@ int UpdateSequence::SendFlashBlock(uint32_t offset, uint16_t length, uint16_t& b
             return kUpdateFailed;
         FlashReply reply;
         const CommandResult result = Noted(SendFlashPacket(port_, index, packetLength, block + sent, reply));
-        if (!FlashStepAccepted(result, reply, Command::SendFlashPacket)) {
-            outcome_.failedExchange = result;
-            progress_.FinishProgress(texts_.flashingFailed);
-            return kUpdateFailed;
-        }
+        if (!FlashStepAccepted(result, reply, Command::SendFlashPacket))
+            return Fail(UpdateEnd::PacketFailed);
     }
     blockCrc = crc;
     return kUpdateSucceeded;
@@ -257,7 +252,7 @@ void UpdateThreadProc(CSerialPort& port, std::span<const uint8_t> image, IUpdate
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     UpdateOutcome outcome;
     if (RunUpdateSequence(port, image, progress, outcome, options) == kUpdateSucceeded)
-        progress.FinishProgress(options.texts->succeeded);
+        progress.FinishProgress(UpdateEnd::Succeeded, UpdateStep::CheckApp);
     updateRunning = false;
     postResult(outcome);
 }

@@ -3,13 +3,13 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
-#include <string>
 
 #include "link/identification.h"
 #include "link/protocol.h"
-#include "res/texts_update.h"
 #include "update/update_progress.h"
+#include "update/update_step.h"
 
 class CSerialPort;
 
@@ -26,7 +26,6 @@ inline constexpr int kUpdateFailed = 5;
 inline constexpr std::chrono::milliseconds kDeviceRestartPause{2000};
 
 struct UpdateOptions {
-    const UpdateTexts* texts = &kUpdateTextsKorean;
     std::chrono::milliseconds restartPause = kDeviceRestartPause;
     // When set and true, the sequence sends nothing more and fails as
     // stopped; the one exchange under way is finished first. The desktop
@@ -34,14 +33,17 @@ struct UpdateOptions {
     const std::atomic<bool>* stopRequested = nullptr;
 };
 
+// What an update did; each front end says it in its own words.
 struct UpdateOutcome {
     int result = kUpdateFailed;
-    // The failing step's text; stays empty when a packet failed.
-    std::string updateErrorText;
+    UpdateEnd end = UpdateEnd::NotStarted;
+    // The latest step begun: the failed one after a failure, the one done
+    // last when stopped; none when the update ended before its first step.
+    std::optional<UpdateStep> step;
     // The version the new application reports, valid after success.
     uint8_t versionMajor = 0;
     uint8_t versionMinor = 0;
-    // After a failure: how the failing step's exchange ended. Ok means the
+    // After a failure: how the failed step's exchange ended. Ok means the
     // device answered soundly but said no or runs the wrong firmware.
     CommandResult failedExchange = CommandResult::Ok;
     // After a failure while the flash was written: the flash address of the
@@ -54,8 +56,6 @@ struct UpdateOutcome {
     // The whole image's CRC, sent with the finish step; after success the
     // repeater has checked the written flash against it.
     uint16_t imageCrc = 0;
-    // Failed because stopRequested was seen; no step failed, nothing is shown.
-    bool stopped = false;
 };
 
 // The whole update of `image`, which is written from the application's first
@@ -64,8 +64,8 @@ struct UpdateOutcome {
 int RunUpdateSequence(CSerialPort& port, std::span<const uint8_t> image, IUpdateProgress& progress,
                       UpdateOutcome& outcome, const UpdateOptions& options = UpdateOptions{});
 
-// The worker's whole life: the sequence, the success text, updateRunning
-// cleared, then the outcome handed to `postResult`, which must not wait for
-// the receiver.
+// The desktop worker's whole life: the sequence, the success shown,
+// updateRunning cleared, then the outcome handed to `postResult`, which must
+// not wait for the receiver.
 void UpdateThreadProc(CSerialPort& port, std::span<const uint8_t> image, IUpdateProgress& progress,
                       const UpdateOptions& options, const std::function<void(const UpdateOutcome&)>& postResult);

@@ -1,14 +1,19 @@
 // Pictures of the main window with its counter-view button and of the counter
-// view with a few minutes of data and a plot, for the README:
-// counter_view_screenshots <folder>. Run on the offscreen platform.
+// view with a few minutes of data and a plot, in both languages and in a
+// light and a dark palette, for the README: counter_view_screenshots <folder>.
+// Run on the offscreen platform.
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QPixmap>
 #include <QTableView>
+#include <QMouseEvent>
 #include <cstdio>
 
+#include "app/counter_plot.h"
 #include "app/counter_view.h"
+#include "app/counter_view_test_support.h"
+#include "app/language.h"
 #include "link/port_discovery.h"
 #include "res/dialogs_main.h"
 #include "support/gui_test_support.h"
@@ -39,6 +44,32 @@ void FeedMinutes(CCounterView& view)
     }
 }
 
+// The counter view after five minutes, four counters ticked and the pointer
+// reading the plot, saved as <folder>/<name>.png.
+void TakeView(const QString& folder, const QString& name)
+{
+    COrvalenDlg window;
+    window.show();
+    window.OnCounterView();
+    CCounterView& view = *window.CounterView();
+    view.resize(1000, 940);
+    QAbstractItemModel* model = view.findChild<QTableView*>(QStringLiteral("counterTable"))->model();
+    for (int row : {0, 1, 12, 13})
+        model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+    view.OnPollingStarted();
+    FeedMinutes(view);
+    view.OnPollingStopped(PollingStop::User);
+    guitest::WaitUntil([&] { return false; }, 300);
+    auto* plot = view.findChild<CounterPlot*>(QStringLiteral("counterPlot"));
+    const QRect area = plot->PlotArea();
+    const QPointF pointer(area.left() + area.width() * 4 / 5, area.top() + area.height() / 3);
+    QMouseEvent move(QEvent::MouseMove, pointer, plot->mapToGlobal(pointer), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(plot, &move);
+    guitest::WaitUntil([&] { return false; }, 100);
+    view.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -46,30 +77,35 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     QApplication& app = guitest::Application();
-    (void)app;
     sim::VirtualRepeater repeater;
     if (!repeater.Start())
         return 1;
     g_portNames = {repeater.PortPath()};
     g_portCount = 1;
-    COrvalenDlg window;
-    guitest::ShowPolling(window);
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    window.grab().save(folder + QStringLiteral("/main-window.png"));
+    {
+        COrvalenDlg window;
+        guitest::ShowPolling(window);
+        window.grab().save(folder + QStringLiteral("/main-window.png"));
+    }
 
-    window.OnCounterView();
-    CCounterView& view = *window.CounterView();
-    window.Control<QAbstractButton>(res::idc::Monitor)->click();
-    QAbstractItemModel* model = view.findChild<QTableView*>(QStringLiteral("counterTable"))->model();
-    for (int row : {0, 1, 12, 13})
-        model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole);
-    view.OnPollingStarted();
-    FeedMinutes(view);
-    view.OnPollingStopped(PollingStop::User);
-    view.hide();
-    view.show();
-    guitest::WaitUntil([&] { return false; }, 300);
-    view.grab().save(folder + QStringLiteral("/counter-view.png"));
+    const QPalette light = app.palette();
+    const struct {
+        Language language;
+        bool dark;
+        const char* name;
+    } shots[] = {
+        {Language::Korean, false, "counter-view"},
+        {Language::English, false, "counter-view-en"},
+        {Language::Korean, true, "counter-view-dark"},
+        {Language::English, true, "counter-view-en-dark"},
+    };
+    for (const auto& shot : shots) {
+        InstallLanguage(shot.language);
+        QApplication::setPalette(shot.dark ? countertest::DarkPalette() : light);
+        QCoreApplication::processEvents();
+        TakeView(folder, QLatin1String(shot.name));
+    }
     std::puts("saved");
     return 0;
 }

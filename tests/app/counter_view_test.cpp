@@ -5,12 +5,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QScreen>
 #include <QPushButton>
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
 
 #include "app/counter_plot.h"
+#include "app/window_place.h"
 #include "app/counter_view_test_support.h"
 #include "monitor/counter_row.h"
 #include "res/dialogs_main.h"
@@ -22,15 +24,15 @@ namespace {
 
 using countertest::CounterViewTest;
 using countertest::FileLines;
+using countertest::kCan0BusOff;
+using countertest::kCan0RxComplete;
+using countertest::kCan0TxComplete;
+using countertest::kCan1RxComplete;
+using countertest::kCan1TxComplete;
 using guitest::Utf8;
 using guitest::WaitUntil;
 using Col = CounterTableModel::Column;
 
-constexpr int kCan0TxComplete = 0;
-constexpr int kCan0RxComplete = 1;
-constexpr int kCan0BusOff = 2;
-constexpr int kCan1TxComplete = 12;
-constexpr int kCan1RxComplete = 13;
 // What the simulated repeater counts between two polls (its busy bus).
 constexpr uint64_t kSimSteps[] = {7, 5, 5, 7};
 constexpr int kSimStepRows[] = {kCan0TxComplete, kCan0RxComplete, kCan1TxComplete, kCan1RxComplete};
@@ -387,6 +389,88 @@ TEST_F(CounterViewWindow, TickedCountersArePlottedCan0SolidCan1Dashed)
     model->setData(model->index(kCan0TxComplete, Col::Label), Qt::Unchecked, Qt::CheckStateRole);
     EXPECT_FALSE(plot->Shown(kCan0TxComplete));
     EXPECT_TRUE(plot->DrawnLine(kCan0TxComplete).empty());
+}
+
+// Polling began with the view closed: opened later, it counts from the first
+// poll all the same.
+TEST_F(CounterViewWindow, DeltasCountFromTheFirstPollEvenWithTheViewClosed)
+{
+    ChangeDeviceCounters([](StatusCounters& c) { c.can0[0] = 1000; });
+    OpenLink();
+    Click(1054);
+    ASSERT_TRUE(Window().Monitoring());
+    QLineEdit* field = Control<QLineEdit>(1025 + kCan0TxComplete);
+    ASSERT_TRUE(WaitUntil([&] { return field->text().toULongLong() >= 1000 + 7 * 10; }));
+    ASSERT_FALSE(Window().CounterView() && Window().CounterView()->isVisible());
+
+    Window().OnCounterView();
+    StopPolling();
+    const CounterHistory& history = View().History();
+    EXPECT_GE(history.Polls(PollStatus::Ok), 10u);
+    EXPECT_EQ(history.Delta(kCan0TxComplete), 7 * (history.Polls(PollStatus::Ok) - 1));
+    EXPECT_LE(history.Value(kCan0TxComplete) - history.Delta(kCan0TxComplete), 1000u + 7u) << "the first answer";
+}
+
+// The view opens inside the screen's available area: at first, after a
+// place was kept, and when the kept place lies beyond a smaller screen.
+TEST_F(CounterViewWindow, OpensInsideTheScreenAndComesBackWhereItWas)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    View().show();
+    EXPECT_TRUE(available.contains(View().frameGeometry()))
+        << "first open " << View().width() << "x" << View().height() << ", at least "
+        << View().minimumSizeHint().width() << "x" << View().minimumSizeHint().height();
+    EXPECT_GT(View().width(), available.width() / 2);
+
+    const QSize smaller = (available.size() / 2).expandedTo(View().minimumSizeHint());
+    const QRect chosen(available.topLeft() + QPoint(40, 50), smaller.boundedTo(available.size() - QSize(80, 100)));
+    View().setGeometry(chosen);
+    View().close();
+    EXPECT_EQ(guitest::ReadProfile(QStringLiteral("Counter View Place")).toString(),
+              QStringLiteral("%1,%2,%3,%4").arg(chosen.x()).arg(chosen.y()).arg(chosen.width()).arg(chosen.height()));
+    CloseWindow();
+    View().show();
+    EXPECT_EQ(View().geometry(), chosen) << "a new start, the place kept";
+
+    CloseWindow();
+    guitest::WriteProfile(QStringLiteral("Counter View Place"), QStringLiteral("3000,2000,2500,1800"));
+    View().show();
+    EXPECT_TRUE(available.contains(View().frameGeometry()))
+        << "a place from a bigger screen: " << PlaceText(View().frameGeometry()).toStdString() << " in "
+        << PlaceText(available).toStdString();
+    EXPECT_GT(View().width(), 0);
+}
+
+// While the view is closed a running log shows in the main window's title,
+// and Exit asks before it ends the log.
+TEST_F(CounterViewWindow, AClosedViewsLogShowsInTheTitleAndExitAsksFirst)
+{
+    const QString title = Window().windowTitle();
+    View().show();
+    files_.answer = folder_.filePath(QStringLiteral("night.csv"));
+    guitest::Click(View().findChild<QWidget*>(QStringLiteral("logButton")));
+    ASSERT_TRUE(View().Logging());
+    EXPECT_EQ(Window().windowTitle(), title) << "the open view shows the log itself";
+
+    View().close();
+    EXPECT_EQ(Window().windowTitle(), title + Utf8(kTextTitleLogSuffix));
+    EXPECT_TRUE(Window().windowTitle().startsWith(title)) << "the specified title stays whole";
+
+    boxes_.answerYes = false;
+    Click(res::idc::Exit);
+    ASSERT_EQ(boxes_.Questions().size(), 1u);
+    EXPECT_TRUE(boxes_.Questions()[0].text.contains(QFileInfo(files_.answer).fileName()));
+    EXPECT_TRUE(Window().isVisible()) << "No keeps the program and the log";
+    EXPECT_TRUE(View().Logging());
+
+    Window().OnCounterView();
+    EXPECT_EQ(Window().windowTitle(), title);
+    guitest::Click(View().findChild<QWidget*>(QStringLiteral("logButton")));
+    EXPECT_EQ(Window().windowTitle(), title);
+    boxes_.Clear();
+    Click(res::idc::Exit);
+    EXPECT_TRUE(boxes_.Questions().empty()) << "nothing to lose";
+    EXPECT_FALSE(Window().isVisible());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "res/texts_app.h"
 #include "res/texts_port.h"
 #include "support/gui_test_support.h"
+#include "support/hang_bound.h"
 #include "support/quick_device.h"
 #include "update/update_sequence.h"
 #include "widgets/color_static.h"
@@ -22,6 +23,8 @@ using guitest::Utf8;
 using testsupport::FaultOn;
 
 using LinkTest = MainWindowTest;
+
+constexpr std::chrono::milliseconds kIdentificationTimeout{Command::ReadIdentification.timeoutMs};
 
 struct OpenCase {
     const char* name;
@@ -91,7 +94,9 @@ TEST_P(OpenOutcome, IdentifiesTheDeviceAndKeepsOnlyTheRepeater)
 INSTANTIATE_TEST_SUITE_P(Devices, OpenOutcome, ::testing::ValuesIn(kOpenCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The one case that has to sit out the identification time-out.
+// The one case that has to sit out the identification time-out. Its length
+// is held exactly on the scripted line; here the window asks once, waits it
+// out, then shows the box with the port still open and closes it after.
 TEST_F(LinkTest, OpenOnASilentDeviceGivesUpAfterTheTimeOut)
 {
     sim::FaultRule silence = FaultOn(0x2B, sim::FaultKind::Silence, 0, 0);
@@ -105,7 +110,10 @@ TEST_F(LinkTest, OpenOnASilentDeviceGivesUpAfterTheTimeOut)
     const qint64 elapsed = clock.elapsed();
 
     EXPECT_GE(elapsed, 2900);
-    EXPECT_LT(elapsed, 6000);
+    EXPECT_LT(elapsed, testsupport::HangBound(kIdentificationTimeout).count());
+    const auto requests = Repeater().ReceivedFrames();
+    ASSERT_EQ(requests.size(), 1u) << "asked once, not again";
+    EXPECT_EQ(requests[0][1], Command::ReadIdentification.functionCode);
     EXPECT_EQ(Text(idc::DeviceStatus), Utf8(kTextUnknownDevice));
     ExpectOneErrorBox(kTextNoAnswerBox);
     EXPECT_EQ(openWhileBoxUp, std::optional<bool>(true)) << "the port closes after the box";
@@ -121,7 +129,8 @@ TEST_F(LinkTest, OpenOnAPortHeldElsewhereFailsAtOnceAndLeavesTheStatusField)
     clock.start();
     Click(idc::Open);
 
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(Repeater().ReceivedFrames().empty()) << "nothing sent, so no answer awaited";
+    EXPECT_LT(clock.elapsed(), testsupport::HangBound(kIdentificationTimeout).count());
     ExpectOneErrorBox(kTextOpenPortFailed);
     EXPECT_EQ(boxes_.Boxes()[0].informative, QString::asprintf(kTextPortCauseBusy, PortPath().c_str()));
     ExpectLinkState(false);

@@ -7,6 +7,7 @@
 #include "res/texts_app.h"
 #include "res/texts_monitor.h"
 #include "support/gui_test_support.h"
+#include "support/hang_bound.h"
 #include "support/quick_device.h"
 #include "update/update_sequence.h"
 
@@ -14,9 +15,10 @@ namespace {
 
 namespace idc = res::idc;
 
-using guitest::WaitUntil;
 using guitest::kLinkButtons;
 using guitest::Utf8;
+using guitest::WaitUntil;
+using testsupport::HangBound;
 
 constexpr uint8_t kStatusFunction = 0x04;
 constexpr int kFirstCounterField = idc::Can0CounterFirst;
@@ -294,15 +296,21 @@ TEST_F(MonitorPolling, SlowExchangeIsFollowedByOneStepNotABurst)
             shownAt.push_back(clock.elapsed());
     });
 
-    ASSERT_TRUE(WaitUntil([&] { return shownAt.size() >= 8; }, 5000));
+    // Seven periods and the late answer, when nothing else runs.
+    const std::chrono::milliseconds expected{7 * kMonitorPeriodMs + 1000};
+    ASSERT_TRUE(WaitUntil([&] { return shownAt.size() >= 8; }, static_cast<int>(HangBound(expected).count())));
 
     const auto slow = std::adjacent_find(shownAt.begin(), shownAt.end(),
                                          [](qint64 a, qint64 b) { return b - a >= 900; });
     ASSERT_NE(slow, shownAt.end());
+    // Paced steps need a period each (the first may come at once, the next
+    // within one period by the timer's phase); a burst would fit several
+    // into the same time. A busy machine only spaces steps further apart, so
+    // this holds under any load.
     const qint64 slowShownAt = *(slow + 1);
-    const auto soonAfter = std::count_if(slow + 2, shownAt.end(),
-                                         [&](qint64 t) { return t - slowShownAt < 150; });
-    EXPECT_LE(soonAfter, 1);
+    const auto stepsAfter = std::distance(slow + 2, shownAt.end());
+    const qint64 span = shownAt.back() - slowShownAt;
+    EXPECT_LE(stepsAfter, span / kMonitorPeriodMs + 2) << stepsAfter << " steps in " << span << " ms";
 }
 
 // Both wait out the 5000 ms answer time-out once.

@@ -84,9 +84,12 @@ const BadCase kBadCases[] = {
     {"rateNotANumber", {"bit-timing", "fast"}, "RATE 'fast' is not a number: give 10000 to 1000000 bit/s"},
     {"rateTooSlow", {"bit-timing", "9.999k"}, "RATE '9.999k' is out of range"},
     {"rateTooFast", {"bit-timing", "2M"}, "RATE '2M' is out of range"},
+    // Few enough digits, but the scaling for M would wrap past 64 bits.
+    {"rateWrapsWhenScaled", {"bit-timing", "18446744074M"}, "RATE '18446744074M' is out of range"},
     {"rateTooFine", {"bit-timing", "83.3333333k"}, "RATE '83.3333333k' has more decimals than a thousandth"},
     {"rateWithUnit", {"bit-timing", "500kbps"}, "RATE '500kbps' is not a number"},
-    {"pointTooEarly", {"bit-timing", "500k", "--sample-point", "40"},
+    {"pointTooEarly",
+     {"bit-timing", "500k", "--sample-point", "40"},
      "--sample-point '40' is out of range: give 50 to 100 per cent"},
     {"pointNotANumber", {"bit-timing", "500k", "--sample-point", "late"}, "--sample-point 'late' is not a number"},
 };

@@ -122,4 +122,53 @@ INSTANTIATE_TEST_SUITE_P(Help, Slips, ::testing::Combine(::testing::ValuesIn(kSl
                                     (std::get<1>(info.param) ? "_json" : "_text");
                          });
 
+// A verb's own options are taken before the verb too, as the tool's own are
+// taken after it: the run goes on to the verb's work (here: the file, which
+// is missing) instead of a usage error that names the option it was given.
+struct EarlyOptionCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* says;
+};
+
+const EarlyOptionCase kEarlyOptions[] = {
+    {"flashQuiet", {"-q", "flash", "/nonexistent/app.bin"}, "Cannot open /nonexistent/app.bin"},
+    {"flashQuietAmongToolOptions",
+     {"--quiet", "--json", "-p", "/dev/orvalen-none", "--trace", "/dev/null", "flash", "/nonexistent/app.bin"},
+     "Cannot open /nonexistent/app.bin"},
+    {"settingsWriteStrict", {"--strict", "settings", "write", "/nonexistent/line.json"}, "/nonexistent/line.json"},
+    {"provisionImageWithValue",
+     {"--image", "/nonexistent/app.bin", "--port", "/dev/orvalen-none", "provision"},
+     "Cannot open /nonexistent/app.bin"},
+    {"provisionImageWithEquals",
+     {"--image=/nonexistent/app.bin", "-p", "/dev/orvalen-none", "provision"},
+     "Cannot open /nonexistent/app.bin"},
+};
+
+class EarlyOptions : public ::testing::TestWithParam<EarlyOptionCase> {};
+
+TEST_P(EarlyOptions, AreTakenAsTheVerbsOwn)
+{
+    std::vector<std::string> args = GetParam().args;
+    args.push_back("--json");
+
+    const CliRun run = RunCli(args);
+
+    ExpectJsonFailure(run, kExitUsage, "file", GetParam().says);
+    EXPECT_EQ(run.err.find("did you mean"), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Help, EarlyOptions, ::testing::ValuesIn(kEarlyOptions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An option that belongs to no verb on the line is still refused, without a
+// guess that is the word itself.
+TEST(EarlyOptionsElsewhere, AnOptionOfAnotherVerbIsRefusedWithoutEchoingIt)
+{
+    const CliRun run = RunCli({"--json", "--port", "/dev/orvalen-none", "--strict", "identify"});
+
+    ExpectJsonFailure(run, kExitUsage, "usage", "--strict");
+    EXPECT_EQ(run.err.find("did you mean '--strict'"), std::string::npos) << run.err;
+}
+
 } // namespace

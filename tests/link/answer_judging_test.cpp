@@ -113,10 +113,10 @@ TEST_P(AnswerJudging, GivesTheResultOfTheFirstRuleThatApplies)
     CSerialPort port;
     ASSERT_TRUE(port.OpenPort(peer.Path(), 115200));
     peer.AnswerNextRequest(c.requestLength, c.answer);
-    const auto start = Clock::now();
+    // That a full-length answer is judged at once, never after the time-out,
+    // is held on the scripted line's clock, where a loaded machine cannot
+    // blur it.
     EXPECT_EQ(c.send(port), c.result);
-    // A full-length answer is judged at once, never after the time-out.
-    EXPECT_LT(MsSince(start), 2500);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, AnswerJudging, ::testing::ValuesIn(JudgeCases()),

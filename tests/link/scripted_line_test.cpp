@@ -2,10 +2,12 @@
 // collection loop over a peer object, with time-outs on the line clock.
 #include <gtest/gtest.h>
 
+#include <ios>
 #include <vector>
 
 #include "link/frame.h"
 #include "link/identification.h"
+#include "link/protocol.h"
 #include "link/scripted/scripted_line.h"
 
 namespace {
@@ -89,6 +91,62 @@ TEST_F(LineFixture, ATimeoutCostsLineTimeOnly)
     DeviceIdentity id;
     EXPECT_EQ(Identify(id), CommandResult::NoAnswer);
     EXPECT_EQ(ScriptedClockMs() - before, kTimeout + 1);
+}
+
+// Every command's time-out, exact to the millisecond of line time: the tests
+// that sit out a time-out on a real pseudo-terminal (a silent device at Open,
+// a packet without answer, a watch that loses the repeater) only check that
+// it ended, so its length is held here.
+TEST_F(LineFixture, EachCommandWaitsExactlyItsOwnTimeOut)
+{
+    for (const CommandSpec& command : Command::kAll) {
+        const uint32_t before = ScriptedClockMs();
+        EXPECT_EQ(RunTransaction(port, command).result, CommandResult::NoAnswer);
+        EXPECT_EQ(ScriptedClockMs() - before, command.timeoutMs + 1)
+            << std::hex << unsigned{command.functionCode} << "/" << command.subCode;
+    }
+}
+
+// An answer of the expected length ends the collection when its last byte
+// is in, never after the time-out.
+TEST_F(LineFixture, AFullAnswerEndsTheExchangeWhenItsLastByteArrives)
+{
+    for (const CommandSpec& command : Command::kAll) {
+        const Bytes answer(command.answerLength, 0x00);
+        for (const uint32_t lastAt : {0u, 1u, 40u, command.timeoutMs}) {
+            line.timetable = {{0, Bytes(answer.begin(), answer.begin() + 1)},
+                              {lastAt, Bytes(answer.begin() + 1, answer.end())}};
+            const uint32_t before = ScriptedClockMs();
+            EXPECT_NE(RunTransaction(port, command).result, CommandResult::NoAnswer);
+            EXPECT_EQ(ScriptedClockMs() - before, lastAt)
+                << std::hex << unsigned{command.functionCode} << "/" << command.subCode << std::dec << " at " << lastAt;
+        }
+    }
+    line.timetable.clear();
+}
+
+TEST_F(LineFixture, ReadingEndsOnceTheExpectedCountIsIn)
+{
+    const uint32_t kLongTimeout = 3000;
+    struct Case {
+        const char* name;
+        std::vector<TimetableLine::Entry> arrivals;
+        uint32_t returned;
+        uint32_t lineMs;
+    };
+    const Case cases[] = {
+        {"more than expected at once", {{0, Bytes(10, 1)}}, 10, 0},
+        {"in two pieces", {{50, Bytes(4, 1)}, {70, Bytes(4, 2)}}, 8, 70},
+        {"short", {{5, Bytes(5, 1)}}, 5, kLongTimeout + 1},
+    };
+    uint8_t answer[64];
+    for (const Case& c : cases) {
+        for (const auto& arrival : c.arrivals)
+            line.ScheduleIn(arrival.delayMs, arrival.bytes);
+        const uint32_t before = ScriptedClockMs();
+        EXPECT_EQ(port.ReadPortTimed(answer, sizeof answer, 8, kLongTimeout), c.returned) << c.name;
+        EXPECT_EQ(ScriptedClockMs() - before, c.lineMs) << c.name;
+    }
 }
 
 TEST_F(LineFixture, StaleBytesArePurgedAndBytesOnTheirWayAreNot)

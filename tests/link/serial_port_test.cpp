@@ -6,11 +6,18 @@
 #include <thread>
 
 #include "link/serial_port.h"
+#include "support/hang_bound.h"
 #include "support/pty_peer.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using testsupport::HangBound;
+
+// Far beyond any hang bound: a collection that sat it out instead of ending at
+// the expected count fails, however busy the machine. The exact line time is
+// held on the scripted line.
+constexpr uint32_t kLongTimeoutMs = 60000;
 
 long ElapsedMs(Clock::time_point since)
 {
@@ -114,8 +121,8 @@ TEST_F(OpenPortFixture, ExpectedCountEndsTheCollectionLongBeforeTheTimeOut)
     peer.Write({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     uint8_t answer[256];
     const auto start = Clock::now();
-    EXPECT_EQ(port.ReadPortTimed(answer, sizeof answer, 8, 3000), 10u);
-    EXPECT_LT(ElapsedMs(start), 1500);
+    EXPECT_EQ(port.ReadPortTimed(answer, sizeof answer, 8, kLongTimeoutMs), 10u);
+    EXPECT_LT(ElapsedMs(start), HangBound(std::chrono::milliseconds(0)).count());
     EXPECT_EQ(answer[9], 10);
 }
 
@@ -129,8 +136,8 @@ TEST_F(OpenPortFixture, AnAnswerArrivingLaterIsTakenWhenComplete)
     });
     uint8_t answer[256];
     const auto start = Clock::now();
-    EXPECT_EQ(port.ReadPortTimed(answer, sizeof answer, 8, 3000), 8u);
-    EXPECT_LT(ElapsedMs(start), 1500);
+    EXPECT_EQ(port.ReadPortTimed(answer, sizeof answer, 8, kLongTimeoutMs), 8u);
+    EXPECT_LT(ElapsedMs(start), HangBound(std::chrono::milliseconds(70)).count());
     late.join();
 }
 

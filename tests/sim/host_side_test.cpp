@@ -7,6 +7,7 @@
 #include "link/port_discovery.h"
 #include "link/protocol.h"
 #include "link/status_commands.h"
+#include "support/hang_bound.h"
 #include "support/repeater_on_port.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST_F(Pacing, StatusExchangeTakesItsWireTime)
     ASSERT_EQ(ReadStatusCounters(port, data), CommandResult::Ok);
     const auto took = Clock::now() - start;
     EXPECT_GE(took, wire);
-    EXPECT_LT(took, std::chrono::milliseconds(5000));
+    EXPECT_LT(took, testsupport::HangBound(std::chrono::duration_cast<std::chrono::milliseconds>(wire)));
 }
 
 TEST_F(Pacing, AnswerArrivesByteAfterByte)

@@ -2,8 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <random>
 
+void PrintTo(UpdateStep step, std::ostream* out)
+{
+    *out << UpdateStepName(step);
+}
+
+void PrintTo(UpdateEnd end, std::ostream* out)
+{
+    constexpr const char* kNames[] = {"succeeded", "step failed", "packet failed", "stopped", "not started"};
+    *out << kNames[static_cast<size_t>(end)];
+}
 
 namespace testsupport {
 
@@ -28,13 +39,28 @@ std::vector<uint32_t> RecordingProgress::Values(ProgressEvent::Kind kind) const
     return values;
 }
 
-std::vector<std::string> RecordingProgress::Texts(ProgressEvent::Kind kind) const
+std::vector<UpdateStep> RecordingProgress::Steps() const
 {
-    std::vector<std::string> texts;
+    std::vector<UpdateStep> steps;
     for (const auto& event : Events())
-        if (event.kind == kind)
-            texts.push_back(event.text);
-    return texts;
+        if (event.kind == ProgressEvent::Step)
+            steps.push_back(event.step);
+    return steps;
+}
+
+std::vector<ProgressFinish> RecordingProgress::Finishes() const
+{
+    std::vector<ProgressFinish> finishes;
+    for (const auto& event : Events())
+        if (event.kind == ProgressEvent::Finish)
+            finishes.push_back({event.end, event.step});
+    return finishes;
+}
+
+void PrintTo(const ProgressFinish& finish, std::ostream* out)
+{
+    ::PrintTo(finish.end, out);
+    *out << " at " << UpdateStepName(finish.step);
 }
 
 std::vector<uint8_t> MakeImage(uint32_t length, uint32_t seed)

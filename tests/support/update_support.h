@@ -1,30 +1,46 @@
 #pragma once
 #include <cstdint>
+#include <iosfwd>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "update/update_progress.h"
 
+// Steps and ends by name in the messages of failed expectations.
+void PrintTo(UpdateStep step, std::ostream* out);
+void PrintTo(UpdateEnd end, std::ostream* out);
+
 namespace testsupport {
 
 // Everything a progress view is asked to do, in order.
 struct ProgressEvent {
-    enum Kind { Reset, Text, Flash, Finish } kind;
+    enum Kind { Reset, Step, Flash, Finish } kind;
     uint32_t value = 0;
-    std::string text;
+    UpdateStep step = UpdateStep::CheckRunning; // Step and Finish
+    UpdateEnd end = UpdateEnd::NotStarted;      // Finish
 };
+
+// What a progress view is finally told: how the update ended and at which step.
+struct ProgressFinish {
+    UpdateEnd end;
+    UpdateStep step;
+    bool operator==(const ProgressFinish&) const = default;
+};
+
+void PrintTo(const ProgressFinish& finish, std::ostream* out);
 
 class RecordingProgress : public IUpdateProgress {
 public:
-    void ResetProgress(uint32_t upper) override { Add({ProgressEvent::Reset, upper, {}}); }
-    void SetProgressText(const char* text) override { Add({ProgressEvent::Text, 0, text}); }
-    void ReportFlashProgress(uint32_t position) override { Add({ProgressEvent::Flash, position, {}}); }
-    void FinishProgress(const char* text) override { Add({ProgressEvent::Finish, 0, text}); }
+    void ResetProgress(uint32_t upper) override { Add({ProgressEvent::Reset, upper}); }
+    void BeginStep(UpdateStep step) override { Add({ProgressEvent::Step, 0, step}); }
+    void ReportFlashProgress(uint32_t position) override { Add({ProgressEvent::Flash, position}); }
+    void FinishProgress(UpdateEnd end, UpdateStep step) override { Add({ProgressEvent::Finish, 0, step, end}); }
 
     std::vector<ProgressEvent> Events() const;
     std::vector<uint32_t> Values(ProgressEvent::Kind kind) const;
-    std::vector<std::string> Texts(ProgressEvent::Kind kind) const;
+    std::vector<UpdateStep> Steps() const;
+    std::vector<ProgressFinish> Finishes() const;
 
 private:
     void Add(ProgressEvent event);

@@ -65,6 +65,43 @@ TEST_F(DownloadDlgTest, ShowsThePercentageOfTheBytesWritten)
     }
 }
 
+// The window's own words for every step the update names, exactly as the
+// device tool has always shown them.
+struct StepLine {
+    UpdateStep step;
+    const char* text;
+    const char* failedText;
+};
+
+TEST_F(DownloadDlgTest, ShowsEachStepInItsOwnWords)
+{
+    const StepLine lines[] = {
+        {UpdateStep::CheckRunning, "[INFO]: Firmware S/W 동작 상태 체크 중 ...",
+         "[ERROR]: Firmware S/W 동작 상태 체크 중 에러 발생"},
+        {UpdateStep::CallBoot, "[INFO]: Boot S/W 실행 호출 중 ...", "[ERROR]: Boot S/W 실행 호출 동작 중 에러 발생"},
+        {UpdateStep::CheckBoot, "[INFO]: Boot S/W 실행 여부 체크 중 ...", "[ERROR]: Boot S/W 호출 실행에 실패했습니다"},
+        {UpdateStep::Prepare, "[INFO]: Flash Update 준비 중 ...", "[ERROR]: Flash Update 준비 동작 중 에러 발생"},
+        {UpdateStep::Erase, "[INFO]: Flash Erasing 동작 중 ...", "[ERROR]: Flash Erasing 동작 중 에러 발생"},
+        {UpdateStep::Write, "[INFO]: Flash Update 동작 중 ...", "[ERROR]: Flash Updating 동작 중 에러 발생"},
+        {UpdateStep::Finish, "[INFO]: Firmware Update 완료 및 App S/W 호출 중 ...",
+         "[ERROR]: Firmware Update 완료 및 App S/W 호출 중 에러 발생"},
+        {UpdateStep::CheckApp, "[INFO]: App S/W Update 정상 완료 체크 중 ...",
+         "[ERROR]: Update한 App S/W 실행에 실패했습니다"},
+    };
+    for (const StepLine& line : lines) {
+        dialog_->BeginStep(line.step);
+        EXPECT_EQ(Text(), QString::fromUtf8(line.text)) << UpdateStepName(line.step);
+        dialog_->FinishProgress(UpdateEnd::StepFailed, line.step);
+        EXPECT_EQ(Text(), QString::fromUtf8(line.failedText)) << UpdateStepName(line.step);
+    }
+    dialog_->FinishProgress(UpdateEnd::PacketFailed, UpdateStep::Write);
+    EXPECT_EQ(Text(), QString::fromUtf8("[ERROR]: Flash Updating 동작 중 에러 발생")) << "a failed packet";
+    dialog_->FinishProgress(UpdateEnd::Succeeded, UpdateStep::CheckApp);
+    EXPECT_EQ(Text(), QString::fromUtf8("[INFO]: Firmware S/W Update 성공 !!!"));
+    dialog_->FinishProgress(UpdateEnd::NotStarted, UpdateStep::CheckRunning);
+    EXPECT_EQ(Text(), QString::fromUtf8("[ERROR]: Firmware S/W Update 작업을 시작하지 못했습니다"));
+}
+
 // Runs of filled and empty pixels along the middle row of the bar's image.
 struct RowRuns {
     int filledRuns = 0;

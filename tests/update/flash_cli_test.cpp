@@ -64,8 +64,23 @@ TEST_F(FlashCommandTest, AStepTheDeviceRefusesEndsWithSix)
     EXPECT_EQ(result["result"], 5);
     EXPECT_EQ(result["exitCode"], kExitRefused);
     EXPECT_EQ(result["error"]["kind"], "refused");
-    EXPECT_EQ(result["step"], "Erasing the flash failed");
+    EXPECT_EQ(result["step"], "erase");
+    EXPECT_EQ(result["stepText"], "Erasing the flash failed");
     EXPECT_EQ(result["imageLength"], 20000);
+}
+
+// The flag belongs to the desktop window's update; the tool neither sets nor
+// clears it.
+TEST_F(FlashCommandTest, LeavesTheWindowsUpdateFlagAlone)
+{
+    device.InjectFault({0x15, 0x30, sim::FaultKind::RefusalStatus});
+    updateRunning = true;
+
+    const auto run = Flash(folder_.Write("app.bin", MakeImage(20000)));
+
+    const bool stillSet = updateRunning.exchange(false);
+    EXPECT_EQ(run.exit, kExitRefused) << run.err;
+    EXPECT_TRUE(stillSet);
 }
 
 // A failing device during an update: the exit status keeps the cause, the
@@ -79,6 +94,7 @@ struct FlashFailureCase {
     const char* says;
     int64_t blockAddress; // -1: the failure was not while writing
     int exchangeResult;
+    const char* step; // the failed step's name
 };
 
 void PrintTo(const FlashFailureCase& c, std::ostream* os)
@@ -91,11 +107,11 @@ constexpr uint8_t kFlash = 0x15;
 const FlashFailureCase kFlashFailures[] = {
     // Waits out the 3000 ms identification time-out.
     {"silentDevice", sim::FaultRule{0x2B, -1, sim::FaultKind::Silence, 0, 0}, 0, kExitNoAnswer, "no-answer",
-     "Checking the running firmware failed: no answer", -1, 3},
+     "Checking the running firmware failed: no answer", -1, 3, "check-running"},
     {"damagedIdentification", sim::FaultRule{0x2B, -1, sim::FaultKind::BadCrc, 0, 0}, 0, kExitBadAnswer, "bad-answer",
-     "Checking the running firmware failed: bad answer", -1, 4},
+     "Checking the running firmware failed: bad answer", -1, 4, "check-running"},
     {"foreignIdentification", sim::FaultRule{0x2B, -1, sim::FaultKind::WrongAddress, 0, 0}, 0, kExitBadHeader,
-     "foreign-answer", "Checking the running firmware failed: foreign answer", -1, 5},
+     "foreign-answer", "Checking the running firmware failed: foreign answer", -1, 5, "check-running"},
     {"otherProduct",
      {},
      0xC2,
@@ -103,18 +119,19 @@ const FlashFailureCase kFlashFailures[] = {
      "not-this-product",
      "not an Orvalen repeater (product code 0xC2, firmware kind 0xB1)",
      -1,
-     0},
+     0,
+     "check-running"},
     {"eraseRefused", sim::FaultRule{kFlash, 0x30, sim::FaultKind::RefusalStatus}, 0, kExitRefused, "refused",
-     "Erasing the flash failed: refused", -1, 0},
+     "Erasing the flash failed: refused", -1, 0, "erase"},
     {"eraseForeign", sim::FaultRule{kFlash, 0x30, sim::FaultKind::WrongSubCode}, 0, kExitBadHeader, "foreign-answer",
-     "Erasing the flash failed: foreign answer", -1, 5},
+     "Erasing the flash failed: foreign answer", -1, 5, "erase"},
     // Packet 41 is the second block's ninth.
     {"packetSilentInTheSecondBlock", sim::FaultRule{kFlash, 0x40, sim::FaultKind::Silence, 40, 1}, 0, kExitNoAnswer,
-     "no-answer", "Writing the flash failed at block 0x08004400: no answer", 0x08004400, 3},
+     "no-answer", "Writing the flash failed at block 0x08004400: no answer", 0x08004400, 3, "write"},
     {"thirdBlockWriteDamaged", sim::FaultRule{kFlash, 0x50, sim::FaultKind::BadCrc, 2, 1}, 0, kExitBadAnswer,
-     "bad-answer", "Writing the flash failed at block 0x08004800: bad answer", 0x08004800, 4},
+     "bad-answer", "Writing the flash failed at block 0x08004800: bad answer", 0x08004800, 4, "write"},
     {"firstBlockWriteRefused", sim::FaultRule{kFlash, 0x50, sim::FaultKind::RefusalStatus}, 0, kExitRefused, "refused",
-     "Writing the flash failed at block 0x08004000: refused", 0x08004000, 0},
+     "Writing the flash failed at block 0x08004000: refused", 0x08004000, 0, "write"},
 };
 
 class FlashFailures : public FlashCommandTest, public ::testing::WithParamInterface<FlashFailureCase> {};
@@ -135,7 +152,10 @@ TEST_P(FlashFailures, ExitStatusKeepsTheCauseAndTheMessageNamesTheStep)
     EXPECT_EQ(object["result"], kUpdateFailed);
     EXPECT_EQ(object["exchangeResult"], c.exchangeResult);
     EXPECT_EQ(object["imageLength"], 20000);
-    EXPECT_EQ(object["error"]["message"].get<std::string>().find(".."), std::string::npos) << run.out;
+    EXPECT_EQ(object["step"], c.step);
+    const std::string message = object["error"]["message"];
+    EXPECT_TRUE(message.starts_with(object["stepText"].get<std::string>())) << "the words name the same step";
+    EXPECT_EQ(message.find(".."), std::string::npos) << run.out;
     if (c.blockAddress < 0)
         EXPECT_FALSE(object.contains("blockAddress")) << run.out;
     else

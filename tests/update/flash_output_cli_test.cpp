@@ -190,6 +190,7 @@ struct StopCase {
     // with 0 once it has received the finish request.
     size_t framesBefore;
     const char* leftIn;
+    const char* step; // the latest step begun, by name
     const char* says;
     sim::Firmware runsAfter;
 };
@@ -202,12 +203,13 @@ void PrintTo(const StopCase& c, std::ostream* os)
 const StopCase kStops[] = {
     // The first identification is answered 2 s late, so the stop comes while
     // it is under way.
-    {"duringTheFirstCheck", FaultOn(0x2B, sim::FaultKind::LateAnswer, 0, 1, 2000), 1, "unchanged",
+    {"duringTheFirstCheck", FaultOn(0x2B, sim::FaultKind::LateAnswer, 0, 1, 2000), 1, "unchanged", "check-running",
      "Nothing was changed on the repeater.", sim::Firmware::Application},
-    {"whileWriting", std::nullopt, 40, "boot",
+    {"whileWriting", std::nullopt, 40, "boot", "write",
      "The repeater is left in its boot firmware; the same command recovers it: orvalenctl --port ",
      sim::Firmware::Boot},
-    {"afterTheFinish", std::nullopt, 0, "application", "The image was written and checked", sim::Firmware::Application},
+    {"afterTheFinish", std::nullopt, 0, "application", "finish", "The image was written and checked",
+     sim::Firmware::Application},
 };
 
 class FlashStopped : public FlashProcess, public ::testing::WithParamInterface<StopCase> {
@@ -240,6 +242,9 @@ TEST_P(FlashStopped, ExitsWith130AndSaysWhereTheRepeaterWasLeft)
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     const auto object = nlohmann::json::parse(run.out, nullptr, false);
     EXPECT_EQ(object.value("leftIn", ""), c.leftIn) << run.out;
+    EXPECT_EQ(object.value("step", ""), c.step) << run.out;
+    const std::string during = " (during: " + object.value("stepText", "?") + ")";
+    EXPECT_NE(run.err.find(during), std::string::npos) << "the words name the same step\n" << run.err;
     EXPECT_EQ(object.value("result", -1), kUpdateFailed) << run.out;
     if (c.runsAfter == sim::Firmware::Boot) {
         EXPECT_FALSE(FinishReceived()) << "the application is not started on a half-written flash";

@@ -9,9 +9,11 @@
 #include "link/crc16_modbus.h"
 #include "link/frame.h"
 #include "res/texts_update.h"
+#include "support/hang_bound.h"
 #include "support/repeater_on_port.h"
 #include "support/update_support.h"
 #include "update/update_sequence.h"
+#include "update/update_step_words.h"
 
 namespace {
 
@@ -108,7 +110,8 @@ TEST_P(FullUpdateTest, LeavesExactlyTheImageInFlash)
     const auto elapsed = std::chrono::steady_clock::now() - started;
 
     EXPECT_EQ(outcome.result, kUpdateSucceeded);
-    EXPECT_EQ(outcome.updateErrorText, "");
+    EXPECT_EQ(outcome.end, UpdateEnd::Succeeded);
+    EXPECT_EQ(outcome.step, UpdateStep::CheckApp);
     EXPECT_EQ(outcome.versionMajor, 3);
     EXPECT_EQ(outcome.versionMinor, 7);
     const bool fromApplication = c.startIn == sim::Firmware::Application;
@@ -145,35 +148,52 @@ TEST(UpdateProgressTest, ShowsEveryStepAndCountsImageBytes)
     UpdateOutcome outcome;
     ASSERT_EQ(RunUpdateSequence(link.port, image, progress, outcome, QuickOptions()), kUpdateSucceeded);
 
-    const auto& t = kUpdateTextsKorean;
-    EXPECT_EQ(progress.Texts(ProgressEvent::Text),
-              (std::vector<std::string>{t.checkRunning, t.callBoot, t.checkBoot, t.prepare, t.erase, t.flashing,
-                                        t.finish, t.checkApp}));
+    using enum UpdateStep;
+    EXPECT_EQ(progress.Steps(),
+              (std::vector<UpdateStep>{CheckRunning, CallBoot, CheckBoot, Prepare, Erase, Write, Finish, CheckApp}));
     EXPECT_EQ(progress.Values(ProgressEvent::Reset), (std::vector<uint32_t>{100, 100, 16388}));
     std::vector<uint32_t> positions;
     for (uint32_t p = 1024; p < 16388; p += 1024)
         positions.push_back(p);
     positions.push_back(16388);
     EXPECT_EQ(progress.Values(ProgressEvent::Flash), positions);
-    EXPECT_TRUE(progress.Texts(ProgressEvent::Finish).empty()) << "the worker shows the success text";
+    EXPECT_TRUE(progress.Finishes().empty()) << "the caller shows the success";
 }
 
-TEST(UpdateProgressTest, SpeaksTheLanguageItIsGiven)
-{
-    RepeaterOnPort link(QuickDevice(sim::Firmware::Boot));
-    ASSERT_TRUE(link.Ready());
-    const std::vector<uint8_t> image = LoadedImage(MakeImage(16385));
-    link.device.InjectFault({0x15, 0x30, sim::FaultKind::RefusalStatus});
-    RecordingProgress progress;
-    UpdateOutcome outcome;
-    auto options = QuickOptions();
-    options.texts = &kUpdateTextsEnglish;
+// The steps' names are what scripts match on, and orvalenctl's words are
+// what its users read: both stay as they are.
+struct StepWordsCase {
+    UpdateStep step;
+    const char* name;
+    const char* text;
+    const char* failedText;
+};
 
-    EXPECT_EQ(RunUpdateSequence(link.port, image, progress, outcome, options), kUpdateFailed);
-    EXPECT_EQ(progress.Texts(ProgressEvent::Text),
-              (std::vector<std::string>{"Checking the running firmware", "Preparing the flash update",
-                                        "Erasing the flash"}));
-    EXPECT_EQ(outcome.updateErrorText, "Erasing the flash failed");
+TEST(UpdateStepWordsTest, EveryStepHasItsNameAndEnglishWords)
+{
+    using enum UpdateStep;
+    const StepWordsCase cases[] = {
+        {CheckRunning, "check-running", "Checking the running firmware", "Checking the running firmware failed"},
+        {CallBoot, "call-boot", "Calling the boot firmware", "Calling the boot firmware failed"},
+        {CheckBoot, "check-boot", "Checking that the boot firmware runs", "The boot firmware does not run"},
+        {Prepare, "prepare", "Preparing the flash update", "Preparing the flash update failed"},
+        {Erase, "erase", "Erasing the flash", "Erasing the flash failed"},
+        {Write, "write", "Writing the flash", "Writing the flash failed"},
+        {Finish, "finish", "Finishing the update and starting the application",
+         "Finishing the update and starting the application failed"},
+        {CheckApp, "check-app", "Checking that the new application runs", "The updated application does not run"},
+    };
+    for (const StepWordsCase& c : cases) {
+        EXPECT_STREQ(UpdateStepName(c.step), c.name);
+        EXPECT_STREQ(StepText(kUpdateTextsEnglish, c.step), c.text) << c.name;
+        EXPECT_STREQ(StepFailedText(kUpdateTextsEnglish, c.step), c.failedText) << c.name;
+        EXPECT_STREQ(FinalText(kUpdateTextsEnglish, UpdateEnd::StepFailed, c.step), c.failedText) << c.name;
+        EXPECT_STREQ(FinalText(kUpdateTextsEnglish, UpdateEnd::PacketFailed, c.step), c.failedText) << c.name;
+    }
+    EXPECT_STREQ(FinalText(kUpdateTextsEnglish, UpdateEnd::Succeeded, CheckApp), "Firmware update succeeded");
+    EXPECT_STREQ(FinalText(kUpdateTextsEnglish, UpdateEnd::NotStarted, CheckRunning),
+                 "The update worker could not be started");
+    EXPECT_EQ(FinalText(kUpdateTextsEnglish, UpdateEnd::Stopped, Write), nullptr) << "a stop shows nothing";
 }
 
 // One failing step per row: the device is set up to spoil exactly that step.
@@ -181,8 +201,8 @@ struct StepFailure {
     const char* name;
     sim::DeviceConfig device;
     std::optional<sim::FaultRule> fault;
-    const char* finalText;
-    bool textStored; // packet failures leave updateErrorText empty
+    UpdateStep step;
+    UpdateEnd end; // a failed packet ends otherwise than a failed step
     std::string lastRequest;
     CommandResult exchange; // how the failing step's exchange ended
 };
@@ -202,39 +222,40 @@ sim::DeviceConfig DeviceWith(void (*tweak)(sim::DeviceConfig&))
 std::vector<StepFailure> StepFailures()
 {
     using sim::FaultKind;
-    const auto& t = kUpdateTextsKorean;
+    using enum UpdateStep;
+    constexpr UpdateEnd kStep = UpdateEnd::StepFailed;
+    constexpr UpdateEnd kPacket = UpdateEnd::PacketFailed;
+    const auto otherProduct = DeviceWith([](sim::DeviceConfig& d) { d.productCode = 0xC2; });
+    const auto unknownKind = DeviceWith([](sim::DeviceConfig& d) { d.firmwareKindOverride = 0x77; });
+    const auto bootNeverStarts = DeviceWith([](sim::DeviceConfig& d) { d.firmwareKindOverride = 0xA1; });
     return {
-        {"OtherProduct", DeviceWith([](sim::DeviceConfig& d) { d.productCode = 0xC2; }), {}, t.checkRunningFailed,
-         true, "2B", CommandResult::Ok},
-        {"UnknownFirmwareKind", DeviceWith([](sim::DeviceConfig& d) { d.firmwareKindOverride = 0x77; }), {},
-         t.checkRunningFailed, true, "2B", CommandResult::Ok},
-        {"CorruptIdentification", QuickDevice(), sim::FaultRule{0x2B, -1, FaultKind::BadCrc}, t.checkRunningFailed,
-         true, "2B", CommandResult::BadAnswer},
-        {"BootCallRefused", QuickDevice(), sim::FaultRule{0x15, 0x10, FaultKind::RefusalStatus},
-         t.callBootFailed, true, "15/10", CommandResult::Ok},
-        {"BootNeverStarts", DeviceWith([](sim::DeviceConfig& d) { d.firmwareKindOverride = 0xA1; }), {},
-         t.checkBootFailed, true, "2B", CommandResult::Ok},
-        {"PreparationAnsweredWithAnotherSubCode", QuickDevice(),
-         sim::FaultRule{0x15, 0x20, FaultKind::WrongSubCode}, t.prepareFailed, true, "15/20",
-         CommandResult::BadHeader},
-        {"EraseRefused", QuickDevice(), sim::FaultRule{0x15, 0x30, FaultKind::RefusalStatus}, t.eraseFailed, true,
-         "15/30", CommandResult::Ok},
-        {"PacketRefused", QuickDevice(), sim::FaultRule{0x15, 0x40, FaultKind::RefusalStatus, 40},
-         t.flashingFailed, false, "15/40*9", CommandResult::Ok},
-        {"PacketAnswerCorrupt", QuickDevice(), sim::FaultRule{0x15, 0x40, FaultKind::BadCrc}, t.flashingFailed,
-         false, "15/40", CommandResult::BadAnswer},
-        {"BlockWriteRefused", QuickDevice(), sim::FaultRule{0x15, 0x50, FaultKind::RefusalStatus, 3},
-         t.flashingFailed, true, "15/50", CommandResult::Ok},
-        {"FinishAnsweredFromElsewhere", QuickDevice(), sim::FaultRule{0x15, 0xF0, FaultKind::WrongAddress},
-         t.finishFailed, true, "15/F0", CommandResult::BadHeader},
-        {"NewApplicationGarbled", QuickDevice(), sim::FaultRule{0x2B, -1, FaultKind::WrongFunction, 2},
-         t.checkAppFailed, true, "2B", CommandResult::BadHeader},
+        {"OtherProduct", otherProduct, {}, CheckRunning, kStep, "2B", CommandResult::Ok},
+        {"UnknownFirmwareKind", unknownKind, {}, CheckRunning, kStep, "2B", CommandResult::Ok},
+        {"CorruptIdentification", QuickDevice(), sim::FaultRule{0x2B, -1, FaultKind::BadCrc}, CheckRunning, kStep, "2B",
+         CommandResult::BadAnswer},
+        {"BootCallRefused", QuickDevice(), sim::FaultRule{0x15, 0x10, FaultKind::RefusalStatus}, CallBoot, kStep,
+         "15/10", CommandResult::Ok},
+        {"BootNeverStarts", bootNeverStarts, {}, CheckBoot, kStep, "2B", CommandResult::Ok},
+        {"PreparationAnsweredWithAnotherSubCode", QuickDevice(), sim::FaultRule{0x15, 0x20, FaultKind::WrongSubCode},
+         Prepare, kStep, "15/20", CommandResult::BadHeader},
+        {"EraseRefused", QuickDevice(), sim::FaultRule{0x15, 0x30, FaultKind::RefusalStatus}, Erase, kStep, "15/30",
+         CommandResult::Ok},
+        {"PacketRefused", QuickDevice(), sim::FaultRule{0x15, 0x40, FaultKind::RefusalStatus, 40}, Write, kPacket,
+         "15/40*9", CommandResult::Ok},
+        {"PacketAnswerCorrupt", QuickDevice(), sim::FaultRule{0x15, 0x40, FaultKind::BadCrc}, Write, kPacket, "15/40",
+         CommandResult::BadAnswer},
+        {"BlockWriteRefused", QuickDevice(), sim::FaultRule{0x15, 0x50, FaultKind::RefusalStatus, 3}, Write, kStep,
+         "15/50", CommandResult::Ok},
+        {"FinishAnsweredFromElsewhere", QuickDevice(), sim::FaultRule{0x15, 0xF0, FaultKind::WrongAddress}, Finish,
+         kStep, "15/F0", CommandResult::BadHeader},
+        {"NewApplicationGarbled", QuickDevice(), sim::FaultRule{0x2B, -1, FaultKind::WrongFunction, 2}, CheckApp, kStep,
+         "2B", CommandResult::BadHeader},
     };
 }
 
 class StepFailureTest : public ::testing::TestWithParam<StepFailure> {};
 
-TEST_P(StepFailureTest, EndsTheUpdateWithTheStepsText)
+TEST_P(StepFailureTest, EndsTheUpdateNamingTheStep)
 {
     const auto& c = GetParam();
     RepeaterOnPort link(c.device);
@@ -247,11 +268,12 @@ TEST_P(StepFailureTest, EndsTheUpdateWithTheStepsText)
 
     EXPECT_EQ(RunUpdateSequence(link.port, image, progress, outcome, QuickOptions()), kUpdateFailed);
     EXPECT_EQ(outcome.result, kUpdateFailed);
-    EXPECT_EQ(progress.Texts(ProgressEvent::Finish), std::vector<std::string>{c.finalText});
+    EXPECT_EQ(progress.Finishes(), (std::vector<ProgressFinish>{{c.end, c.step}}));
     EXPECT_EQ(progress.Events().back().kind, ProgressEvent::Finish) << "nothing is shown after the final text";
-    EXPECT_EQ(outcome.updateErrorText, c.textStored ? c.finalText : "");
+    EXPECT_EQ(outcome.end, c.end);
+    EXPECT_EQ(outcome.step, c.step);
+    EXPECT_EQ(progress.Steps().back(), c.step) << "the failed step is the latest begun";
     EXPECT_EQ(outcome.failedExchange, c.exchange);
-    EXPECT_FALSE(outcome.stopped);
     const auto requests = DescribeFrames(link.device.ReceivedFrames());
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back(), c.lastRequest) << "nothing is sent after the failing step";
@@ -273,7 +295,7 @@ TEST(UpdateRerunTest, AnUpdateThatFailedPartWayCanSimplyBeRunAgain)
 
     RecordingProgress second;
     EXPECT_EQ(RunUpdateSequence(link.port, image, second, outcome, QuickOptions()), kUpdateSucceeded);
-    EXPECT_EQ(outcome.updateErrorText, "") << "the outcome starts afresh";
+    EXPECT_EQ(outcome.end, UpdateEnd::Succeeded) << "the outcome starts afresh";
     const auto requests = DescribeFrames(link.device.ReceivedFrames());
     ASSERT_GE(requests.size(), 2u);
     EXPECT_EQ(requests[1], "15/20") << "still in the boot firmware";
@@ -283,8 +305,8 @@ TEST(UpdateRerunTest, AnUpdateThatFailedPartWayCanSimplyBeRunAgain)
     });
 }
 
-// The one case here that waits out a time-out (3000 ms): a device that falls
-// silent in the middle of a block.
+// The one case here that waits out a time-out (3000 ms, exact on the scripted
+// line): a device that falls silent in the middle of a block.
 TEST(UpdateTimeoutTest, APacketWithoutAnswerFailsTheUpdateUnnamed)
 {
     RepeaterOnPort link(QuickDevice(sim::Firmware::Boot));
@@ -298,11 +320,15 @@ TEST(UpdateTimeoutTest, APacketWithoutAnswerFailsTheUpdateUnnamed)
     EXPECT_EQ(RunUpdateSequence(link.port, image, progress, outcome, QuickOptions()), kUpdateFailed);
     const auto elapsed = std::chrono::steady_clock::now() - started;
 
-    EXPECT_GE(elapsed, std::chrono::milliseconds(3000));
-    EXPECT_LT(elapsed, std::chrono::milliseconds(6000));
-    EXPECT_EQ(outcome.updateErrorText, "");
+    const std::chrono::milliseconds packetTimeout{Command::SendFlashPacket.timeoutMs};
+    EXPECT_GE(elapsed, packetTimeout);
+    EXPECT_LT(elapsed, HangBound(packetTimeout));
+    EXPECT_EQ(DescribeFrames(link.device.ReceivedFrames()),
+              (std::vector<std::string>{"2B", "15/20", "15/30", "15/40*11"}))
+        << "the silent packet is the last request";
+    EXPECT_EQ(outcome.end, UpdateEnd::PacketFailed);
     EXPECT_EQ(outcome.failedExchange, CommandResult::NoAnswer);
-    EXPECT_EQ(progress.Texts(ProgressEvent::Finish), std::vector<std::string>{kUpdateTextsKorean.flashingFailed});
+    EXPECT_EQ(progress.Finishes(), (std::vector<ProgressFinish>{{UpdateEnd::PacketFailed, UpdateStep::Write}}));
 }
 
 // A view that asks the sequence to stop once the flash has reached `after` bytes.
@@ -336,9 +362,9 @@ TEST(UpdateStopTest, EndsAfterTheExchangeUnderWay)
     UpdateOutcome outcome;
 
     EXPECT_EQ(RunUpdateSequence(link.port, image, progress, outcome, options), kUpdateFailed);
-    EXPECT_TRUE(outcome.stopped);
-    EXPECT_EQ(outcome.updateErrorText, "");
-    EXPECT_TRUE(progress.Texts(ProgressEvent::Finish).empty());
+    EXPECT_EQ(outcome.end, UpdateEnd::Stopped);
+    EXPECT_EQ(outcome.step, UpdateStep::Write) << "the step under way when the stop came";
+    EXPECT_TRUE(progress.Finishes().empty());
     EXPECT_EQ(DescribeFrames(link.device.ReceivedFrames()),
               (std::vector<std::string>{"2B", "15/20", "15/30", "15/40*32", "15/50", "15/40*32", "15/50"}));
 }
@@ -355,7 +381,8 @@ TEST(UpdateStopTest, ARequestMadeBeforehandSendsNothing)
 
     EXPECT_EQ(RunUpdateSequence(link.port, LoadedImage(MakeImage(16385)), progress, outcome, options),
               kUpdateFailed);
-    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.end, UpdateEnd::Stopped);
+    EXPECT_EQ(outcome.step, std::nullopt) << "no step was begun";
     EXPECT_TRUE(link.device.ReceivedFrames().empty());
 }
 

@@ -13,6 +13,7 @@
 #include "res/dialogs_progress.h"
 #include "res/texts_update.h"
 #include "support/gui_test_support.h"
+#include "support/hang_bound.h"
 #include "support/quick_device.h"
 #include "support/temp_folder.h"
 #include "support/update_support.h"
@@ -246,7 +247,7 @@ TEST_F(UpdateWindowTest, AWorkerThatCannotStartEndsTheUpdateAsAFailure)
 
     EXPECT_EQ(shown, Utf8(kUpdateTextsKorean.workerNotStarted));
     EXPECT_GE(shownFor, std::chrono::milliseconds(490)) << "the final text stays half a second";
-    EXPECT_LT(shownFor, std::chrono::milliseconds(3000));
+    EXPECT_LT(shownFor, HangBound(std::chrono::milliseconds(CDownloadDlg::kCloseDelayMs))) << "and then closes";
     ASSERT_TRUE(guitest::WaitUntil([] { return !updateRunning; }));
     ExpectMessage(Utf8("Firmware S/W Update 실패 - [ERROR]: Firmware S/W Update 작업을 시작하지 못했습니다"), true);
     EXPECT_TRUE(Repeater().ReceivedFrames().empty());

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "res/texts_update.h"
 #include "support/repeater_on_port.h"
 #include "support/update_support.h"
 #include "update/update_sequence.h"
@@ -53,11 +52,11 @@ TEST(UpdateWorkerTest, ShowsSuccessThenClearsTheFlagThenPosts)
     EXPECT_EQ(posted.outcome.versionMajor, 2);
     EXPECT_EQ(posted.outcome.versionMinor, 5);
     EXPECT_FALSE(posted.runningWhenPosted);
-    EXPECT_EQ(progress.Texts(ProgressEvent::Finish), std::vector<std::string>{"[INFO]: Firmware S/W Update 성공 !!!"});
+    EXPECT_EQ(progress.Finishes(), (std::vector<ProgressFinish>{{UpdateEnd::Succeeded, UpdateStep::CheckApp}}));
     EXPECT_EQ(progress.Events().back().kind, ProgressEvent::Finish);
 }
 
-TEST(UpdateWorkerTest, AFailureIsShownOnceAndPostedWithItsText)
+TEST(UpdateWorkerTest, AFailureIsShownOnceAndPostedWithItsStep)
 {
     RepeaterOnPort link(QuickDevice(sim::Firmware::Boot));
     ASSERT_TRUE(link.Ready());
@@ -68,9 +67,10 @@ TEST(UpdateWorkerTest, AFailureIsShownOnceAndPostedWithItsText)
     const auto posted = RunWorker(link, image, progress);
 
     EXPECT_EQ(posted.outcome.result, kUpdateFailed);
-    EXPECT_EQ(posted.outcome.updateErrorText, kUpdateTextsKorean.prepareFailed);
+    EXPECT_EQ(posted.outcome.end, UpdateEnd::StepFailed);
+    EXPECT_EQ(posted.outcome.step, UpdateStep::Prepare);
     EXPECT_FALSE(posted.runningWhenPosted);
-    EXPECT_EQ(progress.Texts(ProgressEvent::Finish), std::vector<std::string>{kUpdateTextsKorean.prepareFailed});
+    EXPECT_EQ(progress.Finishes(), (std::vector<ProgressFinish>{{UpdateEnd::StepFailed, UpdateStep::Prepare}}));
 }
 
 } // namespace

@@ -10,10 +10,11 @@ LogFile::~LogFile()
     Close();
 }
 
-bool LogFile::Open(const std::string& path)
+bool LogFile::Open(const std::string& path, LogFileMode mode)
 {
     Close();
-    handle_.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int keep = mode == LogFileMode::Append ? O_APPEND : O_TRUNC;
+    handle_.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | keep | O_CLOEXEC, 0644);
     if (handle_.fd < 0) {
         lastError_ = std::strerror(errno);
         return false;

@@ -22,14 +22,21 @@ LogFile::~LogFile()
     Close();
 }
 
-bool LogFile::Open(const std::string& path)
+bool LogFile::Open(const std::string& path, LogFileMode mode)
 {
     Close();
     const int wideLength = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
     std::wstring widePath(static_cast<size_t>(wideLength > 0 ? wideLength : 1), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, widePath.data(), wideLength);
-    HANDLE file = CreateFileW(widePath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    // No other writer is let in while it is open, so starting at the end once
+    // keeps every line after what the file held.
+    const bool append = mode == LogFileMode::Append;
+    HANDLE file = CreateFileW(widePath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE && append && !SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_END)) {
+        CloseHandle(file);
+        file = INVALID_HANDLE_VALUE;
+    }
     if (file == INVALID_HANDLE_VALUE) {
         lastError_ = SystemMessage(GetLastError());
         return false;

@@ -49,6 +49,24 @@ bool SameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && SameTime(a.st_mtim, b.st_mtim);
 }
 
+ImageOpenCause CauseOf(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return ImageOpenCause::Missing;
+    case EACCES:
+    case EPERM:
+        return ImageOpenCause::NoPermission;
+    case ELOOP:
+        return ImageOpenCause::PathLoops;
+    case ENAMETOOLONG:
+        return ImageOpenCause::NameTooLong;
+    default:
+        return ImageOpenCause::Other;
+    }
+}
+
 } // namespace
 
 ImageReader::ImageReader(const std::string& path)
@@ -56,18 +74,29 @@ ImageReader::ImageReader(const std::string& path)
     // Opening a terminal or other device can have effects of its own (modem
     // lines raised), so only a plain file is opened at all.
     struct stat entry {};
-    if (::stat(path.c_str(), &entry) != 0 || !S_ISREG(entry.st_mode))
+    if (::stat(path.c_str(), &entry) != 0) {
+        cause_ = CauseOf(errno);
+        return;
+    }
+    cause_ = ImageOpenCause::NotAFile;
+    if (!S_ISREG(entry.st_mode))
         return;
     // Checked again on the open file, which may have been swapped meanwhile;
     // non-blocking so that a FIFO put there cannot hold the open.
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
-    if (!fd.IsValid() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!fd.IsValid()) {
+        cause_ = CauseOf(errno);
+        return;
+    }
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return;
     // A file still being written would be flashed as a fragment.
     const Writers writers = TakeReadLease(fd.Get());
+    cause_ = ImageOpenCause::HeldByWriter;
     if (writers == Writers::Present)
         return;
+    cause_ = ImageOpenCause::None;
     handle_.leased = writers == Writers::None;
     handle_.path = path;
     handle_.opened = info;

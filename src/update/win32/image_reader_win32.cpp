@@ -19,6 +19,25 @@ std::wstring WidePath(const std::string& utf8)
     return wide;
 }
 
+ImageOpenCause CauseOf(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ImageOpenCause::Missing;
+    case ERROR_ACCESS_DENIED:
+        return ImageOpenCause::NoPermission;
+    case ERROR_SHARING_VIOLATION:
+        return ImageOpenCause::HeldByWriter;
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return ImageOpenCause::PathLoops;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ImageOpenCause::NameTooLong;
+    default:
+        return ImageOpenCause::Other;
+    }
+}
+
 } // namespace
 
 ImageReader::ImageReader(const std::string& path)
@@ -26,11 +45,14 @@ ImageReader::ImageReader(const std::string& path)
     // Not shared: nobody may change the image while it is being read.
     const HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
+        cause_ = CauseOf(GetLastError());
         return;
+    }
     LARGE_INTEGER size{};
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
         CloseHandle(file);
+        cause_ = ImageOpenCause::NotAFile;
         return;
     }
     handle_.file = file;
