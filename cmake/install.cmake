@@ -97,3 +97,9 @@ add_custom_target(orvalen_icons ALL DEPENDS ${ORVALEN_ICON_PNGS})
 install(DIRECTORY "${ORVALEN_ICON_DIR}" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES "${ORVALEN_DIST_DIR}/orvalen.svg" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME "${ORVALEN_APP_ID}.svg")
+
+# The icon of the Windows build (orvalen.exe's resource and the installer's
+# shortcut), drawn here since the cross-build cannot run its own programs;
+# built on demand by scripts/windows.sh.
+add_executable(orvalen_windows_icon EXCLUDE_FROM_ALL "${ORVALEN_DIST_DIR}/windows_icon.cpp")
+target_link_libraries(orvalen_windows_icon PRIVATE orvalen_widgets Qt6::Gui orvalen_warnings)

@@ -9,15 +9,19 @@ set(CMAKE_C_COMPILER ${ORVALEN_MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${ORVALEN_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${ORVALEN_MINGW_TRIPLET}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${ORVALEN_MINGW_TRIPLET})
+# Qt for Windows (scripts/windows-qt.sh, ORVALEN_WINDOWS_QT) lies outside the
+# cross-compiler's root.
+set(CMAKE_FIND_ROOT_PATH /usr/${ORVALEN_MINGW_TRIPLET} ${ORVALEN_WINDOWS_QT})
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ORVALEN_WINDOWS_QT)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Everything static, so the .exe files run without the MinGW runtime DLLs
-# (libgcc, libstdc++, libwinpthread) beside them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# No -static here: Qt for Windows is built with this file too, and its DLLs
+# use the MinGW runtime DLLs. The project's programs without Qt link the
+# runtime statically (see cmake/windows_dependencies.cmake).
+
 # The release build (stripped, see cmake/linker.cmake) optimises as the Linux
 # build does, -O2 rather than CMake's -O3.
 set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")

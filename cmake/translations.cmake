@@ -4,8 +4,11 @@
 # qt6-l10n-tools, Qt's catalogues from qt6-translations-l10n.
 find_program(ORVALEN_LUPDATE lupdate HINTS /usr/lib/qt6/bin "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_LIBEXECS}" REQUIRED)
 find_program(ORVALEN_LRELEASE lrelease HINTS /usr/lib/qt6/bin "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_LIBEXECS}" REQUIRED)
+# The Windows cross-build's Qt has no catalogues of its own: it takes Debian's
+# (the same Qt version), outside the cross-compiler's root.
 find_file(ORVALEN_QTBASE_KO qtbase_ko.qm
-  HINTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}" /usr/share/qt6/translations REQUIRED NO_DEFAULT_PATH)
+  HINTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}" /usr/share/qt6/translations REQUIRED NO_DEFAULT_PATH
+  NO_CMAKE_FIND_ROOT_PATH)
 
 # The texts marked with QT_TRANSLATE_NOOP live in the tables of src/res.
 set(ORVALEN_TRANSLATED_SOURCES_DIR "${PROJECT_SOURCE_DIR}/src/res")

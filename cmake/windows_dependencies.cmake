@@ -4,6 +4,12 @@
 # MinGW's), so each header-only library gets a folder of its own in the build
 # tree holding a link to just its headers.
 
+# Programs without Qt carry the MinGW runtime inside, so orvalenctl.exe runs on
+# its own; the window and its tests (ORVALEN_SHARED_RUNTIME, see
+# cmake/compile_speed.cmake) use the runtime DLLs Qt's own DLLs use, so one C++
+# runtime serves the whole process.
+add_link_options($<$<NOT:$<BOOL:$<TARGET_PROPERTY:ORVALEN_SHARED_RUNTIME>>>:-static>)
+
 set(ORVALEN_WINDOWS_HEADERS ${CMAKE_BINARY_DIR}/windows-headers)
 
 function(orvalen_header_only_target target header_folder)

@@ -1,16 +1,21 @@
 #!/bin/sh
-# Cross-builds the device link, orvalenctl.exe and the Windows tests with
-# MinGW-w64 into build-win, then runs them under Wine against the Linux
-# orvalen-sim: each virtual repeater's pseudo-terminal becomes a COM port of a
-# throw-away Wine prefix (COM5 answers normally, COM6 stays silent to the
-# identification). Fails on the first mismatch.
+# The Windows build, tested under Wine: Qt for Windows from the cache (or
+# built into it by scripts/windows-qt.sh), then orvalen.exe, orvalenctl.exe
+# and the Windows tests cross-built with MinGW-w64 into build-win, run under
+# Wine against the Linux orvalen-sim: each virtual repeater's pseudo-terminal
+# becomes a COM port of a throw-away Wine prefix (COM5 answers normally, COM6
+# stays silent to the identification). Last the installer is made and tried
+# (scripts/windows-installer.sh). Fails on the first mismatch.
 #
-#   scripts/windows.sh            build and test
-#   JOBS=4 scripts/windows.sh     build with 4 jobs (default: all cores)
+#   scripts/windows.sh                          build and test
+#   JOBS=4 scripts/windows.sh                   build with 4 jobs (default: all cores)
+#   ORVALEN_WINDOWS_WINDOW=0 scripts/windows.sh orvalenctl.exe and the link
+#                                               alone: no Qt, window or installer
 set -eu
 cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
 JOBS="${JOBS:-$(nproc)}"
+WITH_WINDOW="${ORVALEN_WINDOWS_WINDOW:-0}"
 
 # --- tools -------------------------------------------------------------------
 
@@ -30,18 +35,45 @@ fi
 WINE="$(command -v wine64 || echo /usr/lib/wine/wine64)"
 WINESERVER="$(command -v wineserver || echo /usr/lib/wine/wineserver)"
 
+# --- Qt for Windows ----------------------------------------------------------
+
+QT=""
+[ "$WITH_WINDOW" = 0 ] || QT="$(JOBS="$JOBS" ./scripts/windows-qt.sh | tail -n 1)"
+
 # --- builds ------------------------------------------------------------------
 
-cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DORVALEN_WITH_GUI=OFF -DORVALEN_BUILD_BENCH=OFF
-cmake --build build-win -j "$JOBS" --target orvalenctl link_tests_windows config_tests
-
-# The Linux repeater comes from the normal build folder; configured only when
-# it has never been.
+# The Linux repeater and the Windows icon (the cross-build cannot run its own
+# programs) come from the normal build folder; configured only when it has
+# never been.
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$JOBS" --target orvalen-sim
 SIM="$ROOT/build/sim/orvalen-sim"
+if [ "$WITH_WINDOW" = 0 ]; then
+    cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+        -DCMAKE_BUILD_TYPE=Release -DORVALEN_WITH_GUI=OFF -DORVALEN_BUILD_BENCH=OFF
+    cmake --build build-win -j "$JOBS" --target orvalenctl link_tests_windows config_tests
+else
+    cmake --build build -j "$JOBS" --target orvalen_windows_icon
+    mkdir -p build-win
+    ./build/orvalen_windows_icon build-win/orvalen.ico 16 20 24 32 40 48 64 256
+    cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+        -DCMAKE_BUILD_TYPE=Release -DORVALEN_WITH_GUI=ON -DORVALEN_BUILD_BENCH=OFF \
+        -DORVALEN_WINDOWS_QT="$QT" -DCMAKE_PREFIX_PATH="$QT" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DORVALEN_WINDOWS_ICON="$ROOT/build-win/orvalen.ico"
+    cmake --build build-win -j "$JOBS" --target orvalen orvalenctl link_tests_windows config_tests \
+        window_tests_windows window_screenshot
+fi
 CTL="$ROOT/build-win/cli/orvalenctl.exe"
+
+# The window and its tests find Qt's DLLs (and through them its plugins) and
+# the MinGW runtime DLLs on Wine's search path.
+MINGW_CXX=x86_64-w64-mingw32-g++-posix
+runtime_dirs=""
+for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+    runtime_dirs="$runtime_dirs;Z:$(dirname "$(readlink -f "$($MINGW_CXX -print-file-name=$dll)")")"
+done
+[ "$WITH_WINDOW" = 0 ] || export WINEPATH="Z:$QT/bin$runtime_dirs"
 
 # --- Wine prefix and virtual repeaters --------------------------------------
 
@@ -98,7 +130,10 @@ tr -d '\r' < "$WORK/serialcomm.txt" | grep COM
 
 # --- Windows tests -----------------------------------------------------------
 
-ORVALEN_TEST_COM=COM5 ctest --test-dir build-win -j 2 --output-on-failure --timeout 120
+# The window tests pick the offscreen platform themselves; WINEQT_ reaches the
+# program as QT_ (Wine passes no QT_ variable on), for Qt's messages on error.
+WINEQT_FORCE_STDERR_LOGGING=1 ORVALEN_TEST_COM=COM5 \
+    ctest --test-dir build-win -j 2 --output-on-failure --timeout 180
 
 # --- orvalenctl.exe ------------------------------------------------------------
 
@@ -174,3 +209,11 @@ if [ "$FAILED" -ne 0 ]; then
     exit 1
 fi
 echo "orvalenctl.exe under Wine: all checks passed"
+
+# --- installer -----------------------------------------------------------------
+
+[ "$WITH_WINDOW" = 0 ] && exit 0
+# Its own fresh prefix and repeater: this one's are let go first.
+cleanup
+trap - EXIT
+./scripts/windows-installer.sh "$QT"

@@ -12,6 +12,9 @@
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -92,6 +95,12 @@ void CInstanceLock::RaiseOnLaterStart(QWidget& window)
 
 bool CInstanceLock::AskRunningCopyToRaise() const
 {
+#ifdef Q_OS_WIN
+    // Windows lets only the program the user just started take the
+    // foreground; this copy hands that right on, or the running one could
+    // only flash its task bar button.
+    AllowSetForegroundWindow(ASFW_ANY);
+#endif
     QLocalSocket socket;
     socket.connectToServer(InstanceSocketPath());
     if (!socket.waitForConnected(kRaiseAnswerMs))

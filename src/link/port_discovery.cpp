@@ -42,6 +42,45 @@ std::string ByIdPath(const PortDescription& adapter, const PortSystemFolders& fo
     return adapter.byIdName.empty() ? std::string() : folders.byIdFolder + "/" + adapter.byIdName;
 }
 
+namespace {
+
+// "FTDIBUS\\VID_0403+PID_6001+A10K3JQBA\\0000": FTDI's own driver puts the
+// serial number in the middle part, with the adapter's port letter after it.
+std::string FtdiSerialNumber(const std::string& instanceId)
+{
+    const size_t first = instanceId.find('\\');
+    const size_t last = instanceId.rfind('\\');
+    if (first == last)
+        return {};
+    const std::string middle = instanceId.substr(first + 1, last - first - 1);
+    const size_t vid = middle.find('+');
+    const size_t pid = vid == std::string::npos ? vid : middle.find('+', vid + 1);
+    if (pid == std::string::npos || middle.size() - pid < 3)
+        return {};
+    return middle.substr(pid + 1, middle.size() - pid - 2);
+}
+
+std::string UsbSerialNumber(const std::string& instanceId)
+{
+    const std::string tail = instanceId.substr(instanceId.rfind('\\') + 1);
+    return tail.find('&') == std::string::npos ? tail : std::string();
+}
+
+} // namespace
+
+PortDescription PortDescriptionFromDevice(const std::string& friendlyName, const std::string& instanceId)
+{
+    PortDescription adapter;
+    adapter.description = friendlyName;
+    if (const size_t open = friendlyName.rfind(" (COM"); open != std::string::npos && friendlyName.back() == ')')
+        adapter.description.erase(open);
+    if (instanceId.rfind("USB\\", 0) == 0 && instanceId.find('\\', 4) != std::string::npos)
+        adapter.serialNumber = UsbSerialNumber(instanceId);
+    else if (instanceId.rfind("FTDIBUS\\", 0) == 0)
+        adapter.serialNumber = FtdiSerialNumber(instanceId);
+    return adapter;
+}
+
 void BuildPortNameList()
 {
     g_portNames = ListSystemSerialPorts();

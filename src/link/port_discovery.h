@@ -20,8 +20,9 @@ std::vector<std::string> ListSystemSerialPorts();
 // What the system tells of the adapter behind a port, for the port lists and
 // for records of which unit was on which port: for a USB adapter its maker
 // and product names, its serial number and the stable name udev gave it in
-// /dev/serial/by-id; empty texts where nothing is known (a pseudo-terminal, a
-// built-in port, Windows).
+// /dev/serial/by-id (Linux only); on Windows the device's friendly name and
+// serial number; empty texts where nothing is known (a pseudo-terminal, a
+// port Wine maps).
 struct PortDescription {
     std::string description;
     std::string serialNumber;
@@ -32,6 +33,13 @@ struct PortDescription {
     // fields above stay empty.
     std::string virtualRepeaterName;
 };
+
+// The Windows description of a port as a pure function: the device's
+// friendly name without the "(COMn)" Windows adds to it, and the serial number
+// from its instance id: the end of a USB one ("USB\\VID_0403&PID_6001\\A10K3JQB";
+// an id Windows made up for a device without one holds '&' and gives none),
+// the middle of an FTDI one ("FTDIBUS\\VID_0403+PID_6001+A10K3JQBA\\0000").
+PortDescription PortDescriptionFromDevice(const std::string& friendlyName, const std::string& instanceId);
 
 // Where Linux describes its ports; tests point these at scratch trees.
 struct PortSystemFolders {

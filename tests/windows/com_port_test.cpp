@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include <windows.h>
 
 #include "link/frame.h"
 #include "link/identification.h"
@@ -17,6 +19,7 @@
 #include "link/serial_port.h"
 #include "link/settings_commands.h"
 #include "link/status_commands.h"
+#include "link/win32/port_claim_win32.h"
 #include "link/win32/port_discovery_win32.h"
 #include "support/hang_bound.h"
 
@@ -127,6 +130,31 @@ TEST_F(ComPort, ReopeningWorksAndClosingTwiceIsHarmless)
     EXPECT_EQ(port_.WritePort(&byte, 1), 0u);
     ASSERT_TRUE(port_.OpenPort(name_, kBitRate));
     ExpectApplicationIdentity(port_);
+}
+
+// Windows names no holder of a device and Wine lets a second opener share
+// it; our own claim refuses the second and names the first.
+TEST_F(ComPort, ASecondOpenerIsRefusedWithTheHolderNamedUntilTheFirstCloses)
+{
+    EXPECT_EQ(FindPortHolder(name_).pid, static_cast<long>(GetCurrentProcessId()));
+    CSerialPort second;
+    EXPECT_FALSE(second.OpenPort(name_, kBitRate));
+    EXPECT_EQ(second.LastOpenError(), PortOpenError::Busy);
+    EXPECT_EQ(second.LastOpenInfo().holderPid, static_cast<long>(GetCurrentProcessId()));
+    EXPECT_EQ(second.LastOpenInfo().holderProgram, "link_tests_windows.exe");
+    // The refused opener's own close gives up nothing of the first's.
+    second.ClosePort();
+    EXPECT_EQ(FindPortHolder(name_).pid, static_cast<long>(GetCurrentProcessId()));
+
+    std::string lower = name_;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_FALSE(second.OpenPort(lower, kBitRate)) << "the same port in other letters";
+
+    port_.ClosePort();
+    EXPECT_EQ(FindPortHolder(name_).pid, 0);
+    ASSERT_TRUE(second.OpenPort(name_, kBitRate));
+    ExpectApplicationIdentity(second);
 }
 
 TEST(SystemPortList, TheRegistryListNamesTheTestPort)

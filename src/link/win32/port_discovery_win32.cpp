@@ -2,7 +2,10 @@
 #include "link/port_discovery.h"
 
 #include <algorithm>
+#include <cstring>
 #include <windows.h>
+
+#include <setupapi.h>
 
 namespace {
 
@@ -32,6 +35,49 @@ std::vector<std::string> SerialCommValueData(HKEY key)
     }
 }
 
+std::string Utf8(const wchar_t* text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1)
+        return {};
+    std::string out(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
+    out.pop_back();
+    return out;
+}
+
+// The "PortName" value of the device's own key: the COM name it was given.
+std::string DevicePortName(HDEVINFO devices, SP_DEVINFO_DATA& device)
+{
+    const HKEY key = SetupDiOpenDevRegKey(devices, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
+    if (key == INVALID_HANDLE_VALUE)
+        return {};
+    BYTE data[kValueDataRoom];
+    DWORD length = kValueDataRoom;
+    DWORD type = 0;
+    const LSTATUS status = RegQueryValueExA(key, "PortName", nullptr, &type, data, &length);
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS && type == REG_SZ ? DataText(data, length) : std::string();
+}
+
+// The name Device Manager shows, in the user's language.
+std::string FriendlyName(HDEVINFO devices, SP_DEVINFO_DATA& device)
+{
+    wchar_t name[kValueDataRoom] = {};
+    if (!SetupDiGetDeviceRegistryPropertyW(devices, &device, SPDRP_FRIENDLYNAME, nullptr, reinterpret_cast<BYTE*>(name),
+                                           sizeof name - sizeof(wchar_t), nullptr))
+        return {};
+    return Utf8(name);
+}
+
+std::string InstanceId(HDEVINFO devices, SP_DEVINFO_DATA& device)
+{
+    char id[kValueDataRoom] = {};
+    if (!SetupDiGetDeviceInstanceIdA(devices, &device, id, sizeof id, nullptr))
+        return {};
+    return id;
+}
+
 } // namespace
 
 int EnumerateSerialPorts(uint32_t* numbers)
@@ -56,7 +102,24 @@ std::vector<std::string> ListSystemSerialPorts()
     return PortNamesFromNumbers(std::vector<uint32_t>(numbers, numbers + count));
 }
 
-PortDescription DescribeSerialPort(const std::string&, const PortSystemFolders&)
+PortDescription DescribeSerialPort(const std::string& portName, const PortSystemFolders&)
 {
-    return {};
+    GUID portsClass{};
+    DWORD classCount = 0;
+    if (!SetupDiClassGuidsFromNameA("Ports", &portsClass, 1, &classCount) || classCount == 0)
+        return {};
+    const HDEVINFO devices = SetupDiGetClassDevsA(&portsClass, nullptr, nullptr, DIGCF_PRESENT);
+    if (devices == INVALID_HANDLE_VALUE)
+        return {};
+    PortDescription adapter;
+    SP_DEVINFO_DATA device{};
+    device.cbSize = sizeof device;
+    for (DWORD index = 0; SetupDiEnumDeviceInfo(devices, index, &device); ++index) {
+        if (_stricmp(DevicePortName(devices, device).c_str(), portName.c_str()) != 0)
+            continue;
+        adapter = PortDescriptionFromDevice(FriendlyName(devices, device), InstanceId(devices, device));
+        break;
+    }
+    SetupDiDestroyDeviceInfoList(devices);
+    return adapter;
 }

@@ -7,5 +7,6 @@ struct PortHandle {
     void* device = nullptr; // nullptr while closed; never INVALID_HANDLE_VALUE
     void* readEvent = nullptr;
     void* writeEvent = nullptr;
+    void* claim = nullptr; // our record of holding the port (port_claim_win32.h)
     bool IsOpen() const { return device != nullptr; }
 };

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "link/win32/port_claim_win32.h"
+
 namespace {
 
 constexpr DWORD kQueueSize = 2048;
@@ -97,6 +99,14 @@ bool CSerialPort::OpenPort(const std::string& name, uint32_t bitRate)
         ClosePort();
         return false;
     }
+    PortHolder holder;
+    if (!ClaimPort(name, handle_.claim, holder)) {
+        lastOpen_.error = PortOpenError::Busy;
+        lastOpen_.holderProgram = holder.program;
+        lastOpen_.holderPid = holder.pid;
+        ClosePort();
+        return false;
+    }
     const std::string path = "\\\\.\\" + name;
     const HANDLE device = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_OVERLAPPED | FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -118,11 +128,13 @@ void CSerialPort::ClosePort()
 {
     CloseEvent(handle_.writeEvent);
     CloseEvent(handle_.readEvent);
-    if (!handle_.IsOpen())
-        return;
-    PurgeComm(Device(handle_), kPurgeAll);
-    CloseHandle(Device(handle_));
-    handle_.device = nullptr;
+    if (handle_.IsOpen()) {
+        PurgeComm(Device(handle_), kPurgeAll);
+        CloseHandle(Device(handle_));
+        handle_.device = nullptr;
+    }
+    // Given up only once the device is closed, so no later opener slips in.
+    ReleasePortClaim(handle_.claim);
 }
 
 void CSerialPort::PurgePort()

@@ -1,0 +1,190 @@
+#!/bin/sh
+# Makes the Windows installer from build-win (made by scripts/windows.sh) and
+# tries it under Wine: build-win/Orvalen-<version>-setup.exe and its .sha256
+# beside it; then a silent install into a fresh Wine prefix, both programs'
+# --version from the installed folder, the installed window identifying
+# orvalen-sim on COM5 (on Xvfb with the windows platform, as a user sees it),
+# and a silent uninstall that must leave no file or registry key of ours.
+#
+#   scripts/windows-installer.sh QT_FOLDER    (as scripts/windows-qt.sh prints it)
+set -eu
+cd "$(dirname "$0")/.."
+ROOT="$(pwd)"
+QT="$1"
+
+# --- tools -------------------------------------------------------------------
+
+missing=""
+for p in nsis xvfb; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    $SUDO apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing
+fi
+WINE="$(command -v wine64 || echo /usr/lib/wine/wine64)"
+WINESERVER="$(command -v wineserver || echo /usr/lib/wine/wineserver)"
+MINGW_CXX=x86_64-w64-mingw32-g++-posix
+
+VERSION="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-win/CMakeCache.txt)"
+OUT="$ROOT/build-win/installer"
+STAGE="$OUT/stage"
+SETUP="Orvalen-$VERSION-setup.exe"
+
+# --- the installed folder, laid out ------------------------------------------
+
+rm -rf "$OUT"
+mkdir -p "$STAGE/platforms" "$STAGE/styles" "$STAGE/licenses"
+cp build-win/src/app/orvalen.exe build-win/cli/orvalenctl.exe build-win/orvalen.ico "$STAGE/"
+for dll in Qt6Core Qt6Gui Qt6Widgets Qt6Network; do
+    cp "$QT/bin/$dll.dll" "$STAGE/"
+done
+# Qt looks for its plugins beside the program too.
+cp "$QT/plugins/platforms/qwindows.dll" "$STAGE/platforms/"
+cp "$QT/plugins/styles/qwindowsvistastyle.dll" "$STAGE/styles/"
+for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+    cp "$(readlink -f "$($MINGW_CXX -print-file-name=$dll)")" "$STAGE/"
+done
+cp LICENSE "$STAGE/LICENSE.txt"
+cp THIRD_PARTY_NOTICES.md "$STAGE/THIRD_PARTY_NOTICES.txt"
+cp dist/windows-qt-notice.txt "$STAGE/QT_NOTICE.txt"
+cp "$QT"/licenses/* "$STAGE/licenses/"
+cp /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright "$STAGE/licenses/gcc-runtime-copyright.txt"
+cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$STAGE/licenses/mingw-w64-copyright.txt"
+
+# Every DLL a shipped file imports is shipped or is Windows' own.
+for file in "$STAGE"/*.exe "$STAGE"/*.dll "$STAGE"/*/*.dll; do
+    x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\tDLL Name: //p'
+done | sort -u | while read -r dll; do
+    case "$dll" in
+    Qt6* | lib*) [ -f "$STAGE/$dll" ] || { echo "$dll is imported but not shipped" >&2; exit 1; } ;;
+    esac
+done
+
+# The uninstaller removes the files listed here and then the folders, deepest
+# first, each only once empty.
+(
+    cd "$STAGE"
+    find . -type f | sed 's#^\./##' | sort | tr '/' '\\' | sed 's#.*#  Delete "$INSTDIR\\&"#'
+    find . -mindepth 1 -type d | sed 's#^\./##' | sort -r | tr '/' '\\' | sed 's#.*#  RMDir "$INSTDIR\\&"#'
+) > "$OUT/uninstall-list.nsh"
+
+makensis -V2 -DVERSION="$VERSION" -DSTAGE="$STAGE" -DUNINSTALL_LIST="$OUT/uninstall-list.nsh" \
+    -DOUTFILE="$ROOT/build-win/$SETUP" -DSIZE_KB="$(du -sk "$STAGE" | cut -f1)" dist/orvalen.nsi
+(cd build-win && sha256sum "$SETUP" > "$SETUP.sha256")
+echo "build-win/$SETUP: $(du -h "build-win/$SETUP" | cut -f1)"
+
+# --- install, run, uninstall in a fresh prefix ------------------------------
+
+WORK="$(mktemp -d)"
+SIM_PID=""
+XVFB_PID=""
+# No menu entries of the host's desktop for the shortcut.
+export WINEPREFIX="$WORK/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+cleanup() {
+    [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null || true
+    [ -d "$WINEPREFIX" ] && "$WINESERVER" -k 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+FAILED=0
+fail() {
+    echo "FAIL installer: $1" >&2
+    FAILED=$((FAILED + 1))
+}
+
+"$ROOT/build/sim/orvalen-sim" --no-publish > "$WORK/sim.out" 2>&1 &
+SIM_PID=$!
+PTY=""
+for _ in $(seq 100); do
+    PTY="$(head -n 1 "$WORK/sim.out")"
+    [ -n "$PTY" ] && break
+    sleep 0.05
+done
+[ -n "$PTY" ] || { echo "orvalen-sim did not start" >&2; exit 1; }
+
+mkdir -p "$WINEPREFIX"
+"$WINE" wineboot -i > /dev/null 2>&1
+"$WINE" reg add 'HKLM\Software\Wine\Ports' /v COM5 /t REG_SZ /d "$PTY" /f > /dev/null 2>&1
+"$WINESERVER" -w
+ln -sfn "$PTY" "$WINEPREFIX/dosdevices/com5"
+find "$WINEPREFIX/drive_c" -type f | sort > "$WORK/files-before"
+
+START="$(date +%s%N)"
+"$WINE" "$ROOT/build-win/$SETUP" /S > /dev/null 2>&1 || fail "the silent install ended with status $?"
+"$WINESERVER" -w
+echo "Silent install: $(( ($(date +%s%N) - START) / 1000000 )) ms"
+INSTALLED="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Programs/Orvalen"
+for file in orvalen.exe orvalenctl.exe uninstall.exe Qt6Core.dll platforms/qwindows.dll QT_NOTICE.txt; do
+    [ -f "$INSTALLED/$file" ] || fail "$file is not in $INSTALLED"
+done
+[ -f "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Orvalen.lnk" ] ||
+    fail "no Start-menu entry"
+"$WINE" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvalen' /v UninstallString \
+    > "$WORK/reg.out" 2>&1 || fail "no entry in Apps & features"
+
+for program in orvalen orvalenctl; do
+    "$WINE" "$INSTALLED/$program.exe" --version > "$WORK/version.out" 2>&1 || true
+    tr -d '\r' < "$WORK/version.out" | grep -q "^$program $VERSION" ||
+        fail "$program.exe --version says: $(cat "$WORK/version.out")"
+done
+
+# The installed window as a user meets it: Windows' own platform on a screen.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$WORK/display" 2> /dev/null &
+XVFB_PID=$!
+for _ in $(seq 100); do
+    [ -s "$WORK/display" ] && break
+    sleep 0.05
+done
+export DISPLAY=":$(cat "$WORK/display")"
+# The window test program, run from the installed folder so it uses the
+# installed Qt, plugins and runtime, identifies the repeater through the
+# window; it and the Qt Test DLL it needs leave the folder again before the
+# uninstall.
+cp "$ROOT/build-win/tests/windows/window_tests_windows.exe" "$QT/bin/Qt6Test.dll" "$INSTALLED/"
+WINEQT_QPA_PLATFORM=windows ORVALEN_TEST_COM=COM5 "$WINE" "$INSTALLED/window_tests_windows.exe" \
+    --gtest_filter='*OpenIdentifies*' > "$WORK/window.out" 2>&1 ||
+    { fail "the installed window did not identify the repeater"; cat "$WORK/window.out" >&2; }
+rm -f "$INSTALLED/window_tests_windows.exe" "$INSTALLED/Qt6Test.dll"
+grep -q "PASSED.*1 test" "$WORK/window.out" || fail "the window test ran no case"
+# orvalen.exe itself starts and stays up until asked to close.
+"$WINE" "$INSTALLED/orvalen.exe" > /dev/null 2>&1 &
+WINDOW_PID=$!
+sleep 5
+if kill -0 "$WINDOW_PID" 2>/dev/null; then
+    "$WINE" taskkill /IM orvalen.exe > /dev/null 2>&1 || true
+    wait "$WINDOW_PID" || true
+else
+    fail "orvalen.exe ended at once"
+fi
+"$WINESERVER" -w
+
+START="$(date +%s%N)"
+"$WINE" "$INSTALLED/uninstall.exe" /S > /dev/null 2>&1 || fail "the silent uninstall ended with status $?"
+# The uninstaller runs on from a copy of itself; the server ends with it.
+"$WINESERVER" -w
+echo "Silent uninstall: $(( ($(date +%s%N) - START) / 1000000 )) ms"
+# That copy in %TEMP% is deleted when Windows next starts, as Wine's restart
+# does here. Left are at most empty folders: %LOCALAPPDATA%\Programs, which
+# Windows keeps for every per-user program, and the copy's own.
+"$WINE" wineboot -r > /dev/null 2>&1
+"$WINESERVER" -w
+find "$WINEPREFIX/drive_c" -type f | sort > "$WORK/files-after"
+# (Wine's own files under C:\windows come and go as it runs programs.)
+LEFT="$(comm -13 "$WORK/files-before" "$WORK/files-after" | grep -v "^$WINEPREFIX/drive_c/windows/" || true)"
+[ -z "$LEFT" ] || fail "the uninstall left: $LEFT"
+LEFT="$(find "$WINEPREFIX/drive_c" -iname '*orvalen*')"
+[ -z "$LEFT" ] || fail "the uninstall left: $LEFT"
+LEFT="$(grep -i -l orvalen "$WINEPREFIX"/*.reg || true)"
+[ -z "$LEFT" ] || fail "the uninstall left registry entries in: $LEFT ($(grep -i orvalen "$WINEPREFIX"/*.reg | head -5))"
+
+if [ "$FAILED" -ne 0 ]; then
+    echo "$FAILED installer check(s) failed under Wine" >&2
+    exit 1
+fi
+echo "Installer under Wine: all checks passed"

@@ -1,0 +1,69 @@
+#!/bin/sh
+# Pictures of the window as Windows draws it, in both languages, for the
+# README: docs/main-window-windows-ko.png and docs/main-window-windows-en.png.
+# Needs what `ORVALEN_WINDOWS_WINDOW=1 scripts/windows.sh` built. The window
+# runs under Wine on Xvfb with Qt's windows platform, in a Wine desktop of its
+# own (Wine then draws the window frames itself), polling orvalen-sim on COM5.
+#
+#   scripts/windows-screenshots.sh
+set -eu
+cd "$(dirname "$0")/.."
+ROOT="$(pwd)"
+QT="$(./scripts/windows-qt.sh | tail -n 1)"
+WINE="$(command -v wine64 || echo /usr/lib/wine/wine64)"
+WINESERVER="$(command -v wineserver || echo /usr/lib/wine/wineserver)"
+SHOT="$ROOT/build-win/tests/windows/window_screenshot.exe"
+[ -f "$SHOT" ] || { echo "$SHOT is missing: run ORVALEN_WINDOWS_WINDOW=1 scripts/windows.sh first" >&2; exit 1; }
+
+MINGW_CXX=x86_64-w64-mingw32-g++-posix
+runtime_dirs=""
+for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+    runtime_dirs="$runtime_dirs;Z:$(dirname "$(readlink -f "$($MINGW_CXX -print-file-name=$dll)")")"
+done
+export WINEPATH="Z:$QT/bin$runtime_dirs"
+
+WORK="$(mktemp -d)"
+SIM_PID=""
+XVFB_PID=""
+# A prefix of its own: one that ran headless before keeps a small screen.
+export WINEPREFIX="$WORK/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+cleanup() {
+    [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null || true
+    [ -d "$WINEPREFIX" ] && "$WINESERVER" -k 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+"$ROOT/build/sim/orvalen-sim" --no-publish > "$WORK/sim.out" 2>&1 &
+SIM_PID=$!
+PTY=""
+for _ in $(seq 100); do
+    PTY="$(head -n 1 "$WORK/sim.out")"
+    [ -n "$PTY" ] && break
+    sleep 0.05
+done
+[ -n "$PTY" ] || { echo "orvalen-sim did not start" >&2; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$WORK/display" 2> /dev/null &
+XVFB_PID=$!
+for _ in $(seq 100); do
+    [ -s "$WORK/display" ] && break
+    sleep 0.05
+done
+export DISPLAY=":$(cat "$WORK/display")"
+
+mkdir -p "$WINEPREFIX"
+"$WINE" wineboot -i > /dev/null 2>&1
+"$WINE" reg add 'HKLM\Software\Wine\Ports' /v COM5 /t REG_SZ /d "$PTY" /f > /dev/null 2>&1
+"$WINESERVER" -w
+ln -sfn "$PTY" "$WINEPREFIX/dosdevices/com5"
+
+for language in ko en; do
+    out="$ROOT/docs/main-window-windows-$language.png"
+    WINEQT_QPA_PLATFORM=windows "$WINE" explorer /desktop=Orvalen,1100x800 "$SHOT" "$out" "$language" COM5
+    "$WINESERVER" -w
+    [ -s "$out" ] || { echo "no picture in $out" >&2; exit 1; }
+    echo "$out"
+done

@@ -1,0 +1,5 @@
+#include "app/parent_console.h"
+
+void UseParentConsole()
+{
+}

@@ -1,0 +1,211 @@
+// The window on Windows, driven through its controls against orvalen-sim
+// behind a COM port (under Wine: a dosdevices link to the simulator's
+// pseudo-terminal, see scripts/windows.sh). ORVALEN_TEST_COM names the port;
+// without it these tests are skipped. The repeater answers as the
+// simulator's defaults say: application firmware 2.5.
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+#include "app/counter_table_model.h"
+#include "app/counter_view.h"
+#include "app/main_dlg.h"
+#include "link/port_discovery.h"
+#include "monitor/poll_status.h"
+#include "res/dialogs_main.h"
+#include "res/texts_app.h"
+#include "res/texts_config.h"
+#include "res/texts_monitor.h"
+#include "support/gui_basics.h"
+#include "update/update_sequence.h"
+#include "widgets/color_static.h"
+
+namespace {
+
+namespace idc = res::idc;
+
+using guitest::Utf8;
+
+constexpr const char* kApplication25 = "App S/W 실행 중,  V2.5";
+// The update's own steps take a few seconds at the line's speed; the two
+// restart pauses of 2000 ms come on top.
+constexpr int kUpdateLimitMs = 60000;
+
+QString TestComName()
+{
+    return qEnvironmentVariable("ORVALEN_TEST_COM");
+}
+
+class WindowOnComPort : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (TestComName().isEmpty())
+            GTEST_SKIP() << "ORVALEN_TEST_COM names no COM port with orvalen-sim behind it";
+        guitest::Application();
+        guitest::ClearProfile();
+        // The port list as the program makes it: the system's list.
+        BuildPortNameList();
+        window_ = std::make_unique<COrvalenDlg>();
+        window_->show();
+        QCoreApplication::processEvents();
+        auto* ports = Control<QComboBox>(idc::PortList);
+        ASSERT_GE(ports->findText(TestComName()), 0) << "the port list lacks " << TestComName().toStdString();
+        ports->setCurrentIndex(ports->findText(TestComName()));
+    }
+
+    void TearDown() override
+    {
+        window_.reset();
+        g_portNames.clear();
+        g_portCount = 0;
+    }
+
+    template <typename T = QWidget>
+    T* Control(int id)
+    {
+        T* control = window_->Control<T>(id);
+        EXPECT_NE(control, nullptr) << "control " << id;
+        return control;
+    }
+    QString Text(int id) { return guitest::TextOf(Control(id)); }
+    void Click(int id) { guitest::Click(Control(id)); }
+
+    void OpenLink()
+    {
+        Click(idc::Open);
+        ASSERT_TRUE(window_->PortOpen()) << "Open did not keep the link";
+        ASSERT_EQ(Text(idc::DeviceStatus), Utf8(kApplication25));
+    }
+
+    void ExpectMessage(const char* text, bool error)
+    {
+        auto* line = Control<CColorStatic>(idc::MessageLine);
+        EXPECT_EQ(line->text(), Utf8(text));
+        EXPECT_EQ(line->TextColor(), error ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    }
+
+    void Type(int id, const QString& keys)
+    {
+        auto* edit = Control<QLineEdit>(id);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, keys);
+    }
+
+    std::unique_ptr<COrvalenDlg> window_;
+    guitest::MessageBoxRecorder boxes_;
+};
+
+TEST_F(WindowOnComPort, OpenIdentifiesTheRepeaterAndCloseReleasesThePort)
+{
+    OpenLink();
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    EXPECT_FALSE(Control(idc::Open)->isEnabled());
+    Click(idc::Close);
+    EXPECT_FALSE(window_->PortOpen());
+    // A port the window let go of opens again at once.
+    OpenLink();
+}
+
+TEST_F(WindowOnComPort, SettingsWrittenAreReadBack)
+{
+    OpenLink();
+    Click(idc::ReadSettings);
+    ExpectMessage(kTextSettingsReadDone, false);
+    const QString timeoutBefore = Text(idc::TxTimeout);
+    const QString buffersBefore = Text(idc::RxBufferCount);
+
+    Type(idc::TxTimeout, QStringLiteral("750"));
+    Type(idc::RxBufferCount, QStringLiteral("321"));
+    Click(idc::WriteSettings);
+    ExpectMessage(kTextSettingsWriteDone, false);
+    Type(idc::TxTimeout, QStringLiteral("300"));
+    Click(idc::ReadSettings);
+    ExpectMessage(kTextSettingsReadDone, false);
+    EXPECT_EQ(Text(idc::TxTimeout), QStringLiteral("750"));
+    EXPECT_EQ(Text(idc::RxBufferCount), QStringLiteral("321"));
+
+    // The next case finds the repeater as the simulator started it.
+    Type(idc::TxTimeout, timeoutBefore);
+    Type(idc::RxBufferCount, buffersBefore);
+    Click(idc::WriteSettings);
+    ExpectMessage(kTextSettingsWriteDone, false);
+}
+
+TEST_F(WindowOnComPort, MonitoringFillsTheFieldsAndTheCounterView)
+{
+    OpenLink();
+    Click(idc::Monitor);
+    ExpectMessage(kTextMonitorStarted, false);
+    window_->OnCounterView();
+    CCounterView* view = window_->CounterView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+
+    ASSERT_TRUE(guitest::WaitUntil([&] { return view->History().Polls(PollStatus::Ok) >= 3; }, 10000));
+    Click(idc::Monitor);
+    ExpectMessage(kTextMonitorStopped, false);
+    EXPECT_TRUE(boxes_.Boxes().empty());
+
+    // The view's rows are the main window's counters, value for value.
+    auto* table = view->findChild<QAbstractItemView*>(QStringLiteral("counterTable"));
+    ASSERT_NE(table, nullptr);
+    const QAbstractItemModel* rows = table->model();
+    ASSERT_EQ(rows->rowCount(), 2 * idc::CountersPerChannel);
+    for (int k = 0; k < idc::CountersPerChannel; ++k) {
+        EXPECT_FALSE(Text(idc::Can0CounterFirst + k).isEmpty()) << "CAN0 counter " << k;
+        EXPECT_EQ(rows->index(k, CounterTableModel::Value).data().toString(), Text(idc::Can0CounterFirst + k))
+            << "CAN0 counter " << k;
+    }
+}
+
+TEST_F(WindowOnComPort, VersionReadShowsTheRunningFirmware)
+{
+    OpenLink();
+    Control<QLabel>(idc::DeviceStatus)->clear();
+    Click(idc::ReadVersion);
+    EXPECT_EQ(Text(idc::DeviceStatus), Utf8(kApplication25));
+    ExpectMessage(kTextVersionReadOk, false);
+}
+
+TEST_F(WindowOnComPort, FirmwareUpdateRunsToTheEnd)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // A plausible application image: its first word points into RAM.
+    QByteArray image(20000, '\0');
+    std::mt19937 noise(9);
+    for (char& byte : image)
+        byte = static_cast<char>(noise());
+    image.replace(0, 4, QByteArray::fromHex("00500020"));
+    QFile file(folder.filePath(QStringLiteral("app.bin")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(image), image.size());
+    file.close();
+
+    OpenLink();
+    Control<QLineEdit>(idc::ImagePath)->setText(file.fileName());
+    Click(idc::FirmwareUpdate);
+
+    ASSERT_TRUE(guitest::WaitUntil([] { return !updateRunning; }, kUpdateLimitMs));
+    ASSERT_TRUE(guitest::WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }))
+        << "the progress dialog closed itself";
+    ExpectMessage("[INFO]: Firmware S/W Update 성공 !!!", false);
+    EXPECT_EQ(Text(idc::DeviceStatus), Utf8(kApplication25));
+    EXPECT_TRUE(window_->PortOpen());
+    EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+} // namespace
