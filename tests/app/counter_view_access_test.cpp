@@ -177,7 +177,7 @@ TEST_F(CounterViewAccess, ErrorRowsAndLinesContrastInLightAndDarkPalettes)
     StopPolling();
     ASSERT_TRUE(View().History().Latched(kCan0BusOff));
 
-    const std::pair<const char*, QPalette> palettes[] = {{"light", original_}, {"dark", countertest::DarkPalette()}};
+    const std::pair<const char*, QPalette> palettes[] = {{"light", original_}, {"dark", guitest::DarkPalette()}};
     for (const auto& [name, palette] : palettes) {
         SCOPED_TRACE(name);
         QApplication::setPalette(palette);

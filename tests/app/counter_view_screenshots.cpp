@@ -102,7 +102,7 @@ int main(int argc, char** argv)
     };
     for (const auto& shot : shots) {
         InstallLanguage(shot.language);
-        QApplication::setPalette(shot.dark ? countertest::DarkPalette() : light);
+        QApplication::setPalette(shot.dark ? guitest::DarkPalette() : light);
         QCoreApplication::processEvents();
         TakeView(folder, QLatin1String(shot.name));
     }

@@ -1,6 +1,7 @@
 // Pictures of every window of the program in one language, to look at for
-// clipped or overlapping texts: language_screenshots <folder> <en|ko>. Run on
-// the offscreen platform; the files are named <window>-<language>.png.
+// clipped or overlapping texts: language_screenshots <folder> <en|ko> [dark].
+// Run on the offscreen platform; the files are named
+// <window>-<language>[-dark][@2x].png, @2x when QT_SCALE_FACTOR=2 drew them.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QToolTip>
@@ -35,12 +36,14 @@
 namespace {
 
 QString g_folder;
-QString g_language;
+QString g_suffix; // the language, the palette and the scale, as the file names carry them
 
 void Save(QWidget& window, const char* name)
 {
     guitest::WaitUntil([] { return false; }, 200);
-    window.grab().save(QStringLiteral("%1/%2-%3.png").arg(g_folder, QLatin1String(name), g_language));
+    const QString scale = window.devicePixelRatioF() > 1.0 ? QStringLiteral("@%1x").arg(window.devicePixelRatioF())
+                                                           : QString();
+    window.grab().save(QStringLiteral("%1/%2-%3%4.png").arg(g_folder, QLatin1String(name), g_suffix, scale));
 }
 
 // Shows the next modal window, pictures it and closes it.
@@ -68,10 +71,14 @@ int main(int argc, char** argv)
     QApplication& app = guitest::Application();
     (void)app;
     g_folder = QString::fromLocal8Bit(argv[1]);
-    g_language = QString::fromLocal8Bit(argv[2]);
+    g_suffix = QString::fromLocal8Bit(argv[2]);
     const std::optional<Language> language = LanguageFromCode(argv[2]);
     if (!language)
         return 2;
+    if (argc > 3 && QByteArray(argv[3]) == "dark") {
+        QApplication::setPalette(guitest::DarkPalette());
+        g_suffix += QStringLiteral("-dark");
+    }
     InstallLanguage(*language);
     sim::VirtualRepeater repeater;
     if (!repeater.Start())

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPalette>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -103,5 +104,31 @@ void OnNextModal(std::function<void(QWidget* modal)> action);
 // the repeater's port), opens the link and lets it poll long enough for the
 // counters to read as live.
 void ShowPolling(COrvalenDlg& window);
+
+// A dark theme as a user's desktop would set it: light text on dark ground.
+inline QPalette DarkPalette()
+{
+    QPalette dark;
+    const QColor window(45, 45, 48), base(30, 30, 30), text(235, 235, 235);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        dark.setColor(group, QPalette::Window, window);
+        dark.setColor(group, QPalette::WindowText, text);
+        dark.setColor(group, QPalette::Base, base);
+        dark.setColor(group, QPalette::AlternateBase, window);
+        dark.setColor(group, QPalette::Text, text);
+        dark.setColor(group, QPalette::Button, window);
+        dark.setColor(group, QPalette::ButtonText, text);
+        dark.setColor(group, QPalette::Highlight, QColor(42, 130, 218));
+        dark.setColor(group, QPalette::HighlightedText, QColor(255, 255, 255));
+        dark.setColor(group, QPalette::ToolTipBase, QColor(60, 60, 60));
+        dark.setColor(group, QPalette::ToolTipText, text);
+        dark.setColor(group, QPalette::Light, QColor(110, 110, 110));
+        dark.setColor(group, QPalette::Midlight, QColor(80, 80, 80));
+        dark.setColor(group, QPalette::Mid, QColor(64, 64, 64));
+        dark.setColor(group, QPalette::Dark, QColor(20, 20, 20));
+        dark.setColor(group, QPalette::Shadow, QColor(0, 0, 0));
+    }
+    return dark;
+}
 
 } // namespace guitest
