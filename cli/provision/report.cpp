@@ -1,4 +1,4 @@
-#include "cli/provision_report.h"
+#include "cli/provision/report.h"
 
 #include <cctype>
 #include <cmath>
