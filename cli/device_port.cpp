@@ -4,59 +4,17 @@
 
 #include <cstdio>
 #include <ostream>
-#include <sstream>
 
 #include "cli/exit_codes.h"
 #include "cli/json_outcome.h"
 #include "cli/port_choice.h"
+#include "cli/words.h"
+#include "link/status_reply.h"
 #include "link/usb_latency.h"
-#include "monitor/status_reply.h"
 
 namespace orvalenctl {
 
 namespace {
-
-void ExplainBusy(std::ostream& err, const CliContext& context, const PortOpenInfo& info)
-{
-    err << "Serial port " << context.portPath << " is in use by ";
-    if (info.holderPid != 0)
-        err << (info.holderProgram.empty() ? "another program" : info.holderProgram) << " (process " << info.holderPid
-            << ")";
-    else
-        err << "another program (perhaps Orvalen or orvalen-sim)";
-    err << ". Close that program and try again.";
-}
-
-void ExplainOpenFailure(std::ostream& err, const CliContext& context, const PortOpenInfo& info)
-{
-    const std::string& path = context.portPath;
-    switch (info.error) {
-    case PortOpenError::NotFound:
-        err << "Serial port " << path << " does not exist. Run 'orvalenctl ports' to list the ports of this machine.";
-        return;
-    case PortOpenError::Busy:
-        ExplainBusy(err, context, info);
-        return;
-    case PortOpenError::PermissionDenied:
-        err << "No permission to open serial port " << path
-            << ". Add your user to the 'dialout' group (sudo usermod -aG dialout $USER), then log in again.";
-        return;
-    case PortOpenError::PathLoops:
-        err << "Serial port path " << path
-            << " leads through symbolic links that loop (or nest too deep). Give the device's own path, e.g. "
-               "/dev/ttyUSB0.";
-        return;
-    case PortOpenError::PathTooLong:
-        err << "Serial port path " << path.substr(0, 60) << (path.size() > 60 ? "..." : "")
-            << " is longer than this system allows. Give the device's own path, e.g. /dev/ttyUSB0.";
-        return;
-    case PortOpenError::None:
-    case PortOpenError::Other:
-        break;
-    }
-    err << "Serial port " << path << " could not be set to " << kLinkBitRate
-        << " bit/s 8N1. Check that it is a serial device.";
-}
 
 // Told once per run, on the open that found the adapter slow.
 void WarnAboutLatency(const CliContext& context, const PortOpenInfo& info)
@@ -67,33 +25,6 @@ void WarnAboutLatency(const CliContext& context, const PortOpenInfo& info)
                 << info.latencyTimerMs << " ms (its latency timer), which slows every exchange. Lower it to 1 ms: "
                 << "echo 1 | sudo tee " << info.latencyTimerPath << "\n  or for good with a udev rule: "
                 << LatencyUdevRule() << "\n";
-}
-
-// Why an exchange failed and what to do, in words for the user. `what`
-// names the request, e.g. "the settings read".
-std::string ExchangeFailureText(const CliContext& context, const CommandSpec& command, CommandResult result,
-                                std::string_view what)
-{
-    std::ostringstream text;
-    switch (result) {
-    case CommandResult::NoAnswer:
-        text << "No answer from the repeater on " << context.portPath << " to " << what << " within "
-             << command.timeoutMs << " ms. Check that it is powered and connected to this port.";
-        break;
-    case CommandResult::BadAnswer:
-        text << "The answer to " << what
-             << " was incomplete or damaged. Check the cable and that no other program uses the line, then try again.";
-        break;
-    case CommandResult::BadHeader:
-        text << "The answer to " << what
-             << " came from another address or command. Check that only the repeater is on this line, then try again.";
-        break;
-    case CommandResult::Ok:
-    case CommandResult::BadArgument:
-        text << "The exchange for " << what << " failed (result " << ResultCode(result) << ").";
-        break;
-    }
-    return text.str();
 }
 
 } // namespace
@@ -132,9 +63,7 @@ int DevicePort::Open(CliContext& context)
         WarnAboutLatency(context, port_.LastOpenInfo());
         return kExitOk;
     }
-    std::ostringstream why;
-    ExplainOpenFailure(why, context, port_.LastOpenInfo());
-    return ReportFailure(context, ErrorKind::Port, why.str());
+    return ReportFailure(context, ErrorKind::Port, PortOpenSentence(context.portPath, port_.LastOpenInfo()));
 }
 
 int ReportExchangeFailure(const CliContext& context, const CommandSpec& command, CommandResult result,
@@ -142,7 +71,8 @@ int ReportExchangeFailure(const CliContext& context, const CommandSpec& command,
 {
     nlohmann::ordered_json withResult{{"result", ResultCode(result)}};
     withResult.update(fields);
-    return ReportFailure(context, ErrorKindOf(result), ExchangeFailureText(context, command, result, what), withResult);
+    return ReportFailure(context, ErrorKindOf(result),
+                         ExchangeSentence(result, context.portPath, command.timeoutMs, what), withResult);
 }
 
 int ConcludeStatusExchange(const CliContext& context, const CommandSpec& command, CommandResult result, uint8_t status,

@@ -18,7 +18,7 @@
 #include "cli/interrupt_watch.h"
 #include "cli/json_outcome.h"
 #include "cli/port_choice.h"
-#include "cli/provision_run.h"
+#include "cli/provision/run.h"
 #include "cli/shell_word.h"
 #include "cli/verb_help.h"
 #include "cli/verbs.h"

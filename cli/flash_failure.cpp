@@ -1,6 +1,7 @@
 #include "cli/flash_failure.h"
 
 #include "cli/device_port.h"
+#include "cli/words.h"
 #include "update/update_step_words.h"
 
 #include <cstdio>
@@ -18,18 +19,9 @@ bool IsIdentityCheck(UpdateStep step)
 FlashFailure FlashCause(const UpdateOutcome& outcome, const std::string& portPath, UpdateStep step)
 {
     const DeviceIdentity& identity = outcome.answeredIdentity;
-    switch (outcome.failedExchange) {
-    case CommandResult::NoAnswer:
-        return {ErrorKind::NoAnswer, "no answer"};
-    case CommandResult::BadAnswer:
-        return {ErrorKind::BadAnswer, "bad answer (damaged or incomplete)"};
-    case CommandResult::BadHeader:
-        return {ErrorKind::ForeignAnswer, "foreign answer (from another address or command)"};
-    case CommandResult::BadArgument:
-        return {ErrorKind::Refused, "refused before sending"};
-    case CommandResult::Ok:
-        break;
-    }
+    if (const CommandResult exchange = outcome.failedExchange; exchange != CommandResult::Ok)
+        return {exchange == CommandResult::BadArgument ? ErrorKind::Refused : ErrorKindOf(exchange),
+                ExchangeLabel(exchange)};
     if (!IsIdentityCheck(step))
         return {ErrorKind::Refused, "refused by the repeater"};
     if (ClassifyIdentity(CommandResult::Ok, identity) == IdentityOutcome::OtherProduct)

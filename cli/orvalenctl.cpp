@@ -21,18 +21,6 @@ namespace orvalenctl {
 
 namespace {
 
-// One line per verb; a new verb adds its file and its line here.
-constexpr VerbRegistration kVerbs[] = {
-    RegisterPortsCommand,
-    RegisterIdentifyCommand,
-    RegisterSettingsCommands,
-    RegisterStatusCommand,
-    RegisterResetCanCommand,
-    RegisterFlashCommand,
-    RegisterProvisionCommand,
-    RegisterBitTimingCommand,
-};
-
 constexpr const char* kExitStatusHelp =
     "Exit status: 0 success; 1 the port could not be opened; 2 bad usage, argument or input file (nothing sent);\n"
     "3 no answer; 4 damaged or incomplete answer; 5 answer from another address or command;\n"

@@ -8,12 +8,13 @@
 #include "cli/exit_codes.h"
 #include "cli/json_outcome.h"
 #include "cli/json_text.h"
-#include "cli/settings_difference.h"
-#include "cli/settings_file_reader.h"
+#include "cli/settings_file/difference.h"
+#include "cli/settings_file/reader.h"
 #include "cli/stoppable_run.h"
-#include "cli/settings_json.h"
+#include "cli/settings_file/json_codec.h"
 #include "cli/verb_help.h"
 #include "cli/verbs.h"
+#include "cli/words.h"
 #include "link/settings_commands.h"
 #include "res/texts_config.h"
 
@@ -26,7 +27,7 @@ void PrintSettingsText(const CliContext& context, const RepeaterConfig& config)
     std::ostream& out = context.out;
     for (int entry = 0; entry < kUserBpsCount; ++entry) {
         const UserBpsSetup word = config.userBps[entry];
-        out << "User BPS " << entry + 1 << ": ";
+        out << UserBpsName(entry + 1) << ": ";
         if (word == 0)
             out << "empty\n";
         else

@@ -12,4 +12,11 @@ void RegisterFlashCommand(CLI::App& app, VerbRun& chosen);
 void RegisterProvisionCommand(CLI::App& app, VerbRun& chosen);
 void RegisterBitTimingCommand(CLI::App& app, VerbRun& chosen);
 
+// In the order 'orvalenctl --help' lists them. A new verb adds its file (in
+// cli/CMakeLists.txt too), its declaration above and its line here.
+inline constexpr VerbRegistration kVerbs[] = {
+    RegisterPortsCommand,    RegisterIdentifyCommand, RegisterSettingsCommands, RegisterStatusCommand,
+    RegisterResetCanCommand, RegisterFlashCommand,    RegisterProvisionCommand, RegisterBitTimingCommand,
+};
+
 } // namespace orvalenctl

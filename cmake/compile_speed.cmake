@@ -1,6 +1,6 @@
 # What each kind of target needs to compile fast: moc only on Qt targets,
-# precompiled headers, files compiled in batches, and one translation unit for
-# orvalenctl's code.
+# precompiled headers, files compiled in batches, and one translation unit per
+# room of orvalenctl's code.
 #
 # Most translation units of one kind parse the same large third-party headers
 # (Qt Widgets, GoogleTest). Each kind gets one small
@@ -100,13 +100,25 @@ function(orvalen_qt_target target)
   set_target_properties(${target} PROPERTIES ORVALEN_SHARED_RUNTIME ON)
 endfunction()
 
-# orvalenctl's code, compiled as one translation unit. CLI11 2.1 (Debian 12)
-# has no precompiled mode, and each file including it compiles its validator
-# objects again (about 14 s of processor time at -O2 -g, more than parsing it),
-# which a precompiled header cannot save; nlohmann/json's templates likewise.
-# So the files share one unit: names in their unnamed namespaces must differ.
+# orvalenctl's code, compiled one translation unit per folder (room) of cli/.
+# CLI11 2.1 (Debian 12) has no precompiled mode, and each file including it
+# compiles its validator objects again (about 14 s of processor time at -O2
+# -g, more than parsing it), which a precompiled header cannot save;
+# nlohmann/json's templates likewise. So the files of a room share one unit
+# and pay that once; names in their unnamed namespaces must differ within the
+# room only. Rooms are small enough to keep that easy to see, and apart from
+# each other: a room's private helpers never meet another room's. The
+# platform folders (posix/, win32/) join the room above them.
 function(orvalen_cli_target target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    get_filename_component(room "${source}" DIRECTORY)
+    if(room MATCHES "^(posix|win32)$")
+      set(room "")
+    endif()
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP "${target}_room_${room}")
+  endforeach()
   orvalen_no_var_tracking(${target})
 endfunction()
 

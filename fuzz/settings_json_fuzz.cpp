@@ -2,10 +2,13 @@
 // it, then taken by the same rules. Whatever it accepts must survive the way
 // to the device and back unchanged: written as JSON and read again, and
 // packed into the settings block and unpacked.
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "cli/settings_json.h"
+#include "cli/settings_file/json_codec.h"
+#include "cli/settings_file/keys.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
@@ -38,6 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(problem.empty());
     FUZZ_CHECK(clampsAgain.empty());
     FUZZ_CHECK(SameSettings(config, again));
+    // Every key written is one the reader knows.
+    const nlohmann::ordered_json written = orvalenctl::SettingsToJson(config);
+    for (const auto& item : written.items()) {
+        const auto named = [&](const char* key) { return item.key() == key; };
+        FUZZ_CHECK(std::any_of(std::begin(orvalenctl::kSettingsKeys), std::end(orvalenctl::kSettingsKeys), named));
+    }
 
     // The CLI refuses a CAN1 index on an empty entry before sending.
     if (MissingCan1UserBpsEntry(config) != 0)

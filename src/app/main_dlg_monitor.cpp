@@ -9,7 +9,7 @@
 #include "link/status_commands.h"
 #include "monitor/counter_text.h"
 #include "monitor/monitor_step.h"
-#include "monitor/status_reply.h"
+#include "link/status_reply.h"
 #include "res/dialogs_main.h"
 #include "res/texts_monitor.h"
 #include "widgets/ui_text.h"

@@ -8,7 +8,7 @@
 #include "config/bps_dlg.h"
 #include "link/protocol.h"
 #include "link/settings_commands.h"
-#include "monitor/status_reply.h"
+#include "link/status_reply.h"
 #include "res/dialogs_main.h"
 #include "res/texts_config.h"
 #include "widgets/numeric_edit.h"

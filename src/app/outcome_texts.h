@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "link/identification.h"
-#include "monitor/status_reply.h"
+#include "link/status_reply.h"
 #include "res/texts_app.h"
 #include "res/texts_config.h"
 #include "res/texts_monitor.h"

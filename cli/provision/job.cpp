@@ -1,13 +1,14 @@
-#include "cli/provision_job.h"
+#include "cli/provision/job.h"
 
 #include <chrono>
 
 #include "cli/device_port.h"
 #include "cli/flash_failure.h"
+#include "cli/words.h"
 #include "link/frame.h"
 #include "link/identification.h"
 #include "link/serial_port.h"
-#include "monitor/status_reply.h"
+#include "link/status_reply.h"
 #include "update/update_sequence.h"
 #include "update/update_step_words.h"
 
@@ -17,49 +18,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string OpenProblem(const PortOpenInfo& info)
-{
-    switch (info.error) {
-    case PortOpenError::NotFound:
-        return "the port does not exist";
-    case PortOpenError::Busy:
-        if (info.holderPid != 0)
-            return "the port is in use by " + (info.holderProgram.empty() ? "another program" : info.holderProgram) +
-                   " (process " + std::to_string(info.holderPid) + ")";
-        return "the port is in use by another program";
-    case PortOpenError::PermissionDenied:
-        return "no permission to open the port";
-    case PortOpenError::PathLoops:
-        return "the port path loops through symbolic links";
-    case PortOpenError::PathTooLong:
-        return "the port path is longer than this system allows";
-    case PortOpenError::None:
-    case PortOpenError::Other:
-        break;
-    }
-    return "the port cannot be set to " + std::to_string(kLinkBitRate) + " bit/s 8N1";
-}
-
-const char* ResultWords(CommandResult result)
-{
-    switch (result) {
-    case CommandResult::NoAnswer:
-        return "no answer";
-    case CommandResult::BadAnswer:
-        return "a damaged answer";
-    case CommandResult::BadHeader:
-        return "an answer from another address or command";
-    case CommandResult::Ok:
-    case CommandResult::BadArgument:
-        break;
-    }
-    return "refused before sending";
-}
-
 // "the settings write: no answer".
 std::string ExchangeProblem(CommandResult result, const std::string& what)
 {
-    return what + ": " + ResultWords(result);
+    return what + ": " + ExchangePhrase(result);
 }
 
 std::string IdentityText(const DeviceIdentity& identity)
@@ -159,7 +121,7 @@ bool ProvisionJob::Open()
         tracing_.emplace(plan_.trace, port_, record_.port);
         return true;
     }
-    return Fail(ErrorKind::Port, OpenProblem(port_.LastOpenInfo()));
+    return Fail(ErrorKind::Port, PortOpenPhrase(port_.LastOpenInfo()));
 }
 
 bool ProvisionJob::IdentifyFirst()

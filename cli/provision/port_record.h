@@ -28,7 +28,7 @@ struct PortRecord {
     SettingsCheck settings = SettingsCheck::NotAsked;
     int exitCode = kExitOk;
     ErrorKind kind = ErrorKind::Usage; // why the port failed; meaningless on success
-    std::string reason; // why the port failed; empty on success
+    std::string reason;                // why the port failed; empty on success
     std::chrono::system_clock::time_point finished{};
     std::chrono::duration<double> elapsed{};
 };

@@ -1,4 +1,4 @@
-#include "cli/settings_difference.h"
+#include "cli/settings_file/difference.h"
 
 #include "res/texts_config.h"
 

@@ -1,4 +1,4 @@
-#include "monitor/status_reply.h"
+#include "link/status_reply.h"
 
 StatusReply JudgeStatusReply(CommandResult result, uint8_t status)
 {

@@ -1,4 +1,4 @@
-#include "cli/progress_board.h"
+#include "cli/provision/progress_board.h"
 
 #include <algorithm>
 #include <cstdio>

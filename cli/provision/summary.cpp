@@ -1,4 +1,4 @@
-#include "cli/provision_summary.h"
+#include "cli/provision/summary.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "cli/provision_report.h"
+#include "cli/provision/report.h"
 
 #include <cctype>
 #include <cmath>
@@ -76,8 +76,11 @@ std::string RecordCsvHeader()
 {
     std::string header;
     const nlohmann::ordered_json fields = RecordJson(PortRecord{}, RunInputs{});
-    for (const auto& item : fields.items())
-        header += (header.empty() ? "" : ",") + item.key();
+    for (const auto& item : fields.items()) {
+        if (!header.empty())
+            header += ',';
+        header += item.key();
+    }
     return header;
 }
 
@@ -86,8 +89,12 @@ std::string RecordCsvLine(const PortRecord& record, const RunInputs& inputs)
     std::string line;
     bool first = true;
     const nlohmann::ordered_json fields = RecordJson(record, inputs);
+    // Appended piece by piece: GCC 12 sees a false overlap in "," + text
+    // (-Wrestrict) once this is inlined.
     for (const auto& item : fields.items()) {
-        line += (first ? "" : ",") + CsvField(FieldText(item.value()));
+        if (!first)
+            line += ',';
+        line += CsvField(FieldText(item.value()));
         first = false;
     }
     return line;

@@ -2,7 +2,7 @@
 #include <iosfwd>
 #include <vector>
 
-#include "cli/port_record.h"
+#include "cli/provision/port_record.h"
 
 namespace orvalenctl {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/settings_json.h"
+#include "cli/settings_file/json_codec.h"
 #include "config/repeater_config.h"
 
 namespace orvalenctl {

@@ -1,4 +1,4 @@
-#include "cli/bounded_input.h"
+#include "cli/settings_file/bounded_input.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "link/protocol.h"
-#include "monitor/status_reply.h"
+#include "link/status_reply.h"
 
 namespace {
 

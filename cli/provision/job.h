@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "cli/port_record.h"
+#include "cli/provision/port_record.h"
 #include "link/settings_commands.h"
 
 namespace orvalenctl {

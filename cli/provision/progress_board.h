@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/port_record.h"
-#include "cli/provision_job.h"
+#include "cli/provision/port_record.h"
+#include "cli/provision/job.h"
 
 namespace orvalenctl {
 

@@ -1,4 +1,4 @@
-#include "cli/port_record.h"
+#include "cli/provision/port_record.h"
 
 namespace orvalenctl {
 

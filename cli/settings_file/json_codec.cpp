@@ -1,4 +1,4 @@
-#include "cli/settings_json.h"
+#include "cli/settings_file/json_codec.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,9 @@
 #include <strings.h>
 #include <tuple>
 
-#include "cli/user_bps_json.h"
+#include "cli/settings_file/keys.h"
+#include "cli/settings_file/user_bps_entries.h"
+#include "cli/words.h"
 #include "res/texts_config.h"
 
 namespace orvalenctl {
@@ -15,18 +17,6 @@ namespace orvalenctl {
 namespace {
 
 using nlohmann::json;
-
-constexpr const char* kUserBpsKey = "userBps";
-constexpr const char* kDecodedKey = "userBpsDecoded";
-constexpr const char* kMailboxKey = "txMailboxCount";
-constexpr const char* kTimeoutKey = "txTimeoutMs";
-constexpr const char* kRxBuffersKey = "rxBufferCount";
-constexpr const char* kDifferentBpsKey = "useDifferentBps";
-constexpr const char* kCan1IndexKey = "can1BpsIndex";
-constexpr const char* kCan1NameKey = "can1BpsName";
-constexpr const char* kKeys[] = {kUserBpsKey,   kDecodedKey,      kMailboxKey,   kTimeoutKey,
-                                 kRxBuffersKey, kDifferentBpsKey, kCan1IndexKey, kCan1NameKey};
-constexpr const char* kRequiredKeys[] = {kMailboxKey, kTimeoutKey, kRxBuffersKey, kDifferentBpsKey};
 
 // The fields every --json result of orvalenctl starts with; a file saved from
 // 'settings read' carries them and is taken as it is.
@@ -49,11 +39,11 @@ std::string CheckKeys(const json& object)
         return "the settings must be one JSON object";
     for (const auto& item : object.items()) {
         const auto named = [&](const char* key) { return item.key() == key; };
-        if (std::none_of(std::begin(kKeys), std::end(kKeys), named) &&
+        if (std::none_of(std::begin(kSettingsKeys), std::end(kSettingsKeys), named) &&
             std::none_of(std::begin(kEnvelopeKeys), std::end(kEnvelopeKeys), named))
             return "unknown key \"" + item.key() + "\"";
     }
-    for (const char* key : kRequiredKeys) {
+    for (const char* key : kRequiredSettingsKeys) {
         if (!object.contains(key))
             return std::string("missing key \"") + key + "\"";
     }
@@ -74,7 +64,7 @@ std::string TakeNumber(const json& item, const std::string& name, uint64_t max, 
 
 std::string UnusableWord(const std::string& name, int entry, uint64_t word)
 {
-    return name + " (User BPS " + std::to_string(entry + 1) + ") " + HexWord(word) +
+    return name + " (" + UserBpsName(entry + 1) + ") " + HexWord(word) +
            " is not a usable bit timing: give 0 for an empty entry, or a word with bit 31 set whose BRP, TS1 "
            "and TS2 (TS1 above TS2) give 10 to 1000 kbit/s";
 }

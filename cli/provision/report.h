@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/port_record.h"
+#include "cli/provision/port_record.h"
 #include "monitor/log_file.h"
 
 namespace orvalenctl {

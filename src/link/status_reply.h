@@ -7,7 +7,7 @@
 // the CAN reset). Only a sound answer with status 0 means the device did it.
 enum class StatusReply {
     Done,
-    Refused,   // a sound answer with any other status
+    Refused, // a sound answer with any other status
     NoAnswer,
     BadAnswer, // incomplete or damaged
     BadHeader, // from another address or command

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "cli/cli_context.h"
-#include "cli/provision_job.h"
-#include "cli/provision_report.h"
+#include "cli/provision/job.h"
+#include "cli/provision/report.h"
 
 namespace orvalenctl {
 

@@ -1,4 +1,4 @@
-#include "cli/provision_run.h"
+#include "cli/provision/run.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -12,8 +12,8 @@
 #include "cli/json_outcome.h"
 #include "cli/json_text.h"
 #include "cli/port_choice.h"
-#include "cli/progress_board.h"
-#include "cli/provision_summary.h"
+#include "cli/provision/progress_board.h"
+#include "cli/provision/summary.h"
 #include "cli/repeater_probe.h"
 #include "cli/terminal.h"
 #include "link/port_discovery.h"

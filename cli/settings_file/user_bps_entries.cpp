@@ -1,4 +1,4 @@
-#include "cli/user_bps_json.h"
+#include "cli/settings_file/user_bps_entries.h"
 
 #include <algorithm>
 #include <cmath>
