@@ -41,8 +41,8 @@ QString g_suffix; // the language, the palette and the scale, as the file names 
 void Save(QWidget& window, const char* name)
 {
     guitest::WaitUntil([] { return false; }, 200);
-    const QString scale = window.devicePixelRatioF() > 1.0 ? QStringLiteral("@%1x").arg(window.devicePixelRatioF())
-                                                           : QString();
+    const QString scale =
+        window.devicePixelRatioF() > 1.0 ? QStringLiteral("@%1x").arg(window.devicePixelRatioF()) : QString();
     window.grab().save(QStringLiteral("%1/%2-%3%4.png").arg(g_folder, QLatin1String(name), g_suffix, scale));
 }
 
