@@ -7,17 +7,4 @@ PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-l10n-too
 libcli11-dev nlohmann-json3-dev xvfb xauth fonts-nanum lld clang-format-14 clang-14 libclang-rt-14-dev
 help2man dpkg-dev file desktop-file-utils appstream lintian bash-completion man-db"
 
-missing=""
-for p in $PACKAGES; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-[ -z "$missing" ] && exit 0
-
-echo "Installing:$missing"
-if [ "$(id -u)" -eq 0 ]; then
-    SUDO=""
-else
-    SUDO="sudo"
-fi
-$SUDO apt-get update -q
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing
+exec "$(dirname "$0")/need-packages.sh" $PACKAGES

@@ -14,17 +14,7 @@ QT="$1"
 
 # --- tools -------------------------------------------------------------------
 
-missing=""
-for p in nsis xvfb; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-    echo "Installing:$missing"
-    SUDO=""
-    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-    $SUDO apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing
-fi
+./scripts/need-packages.sh nsis xvfb
 WINE="$(command -v wine64 || echo /usr/lib/wine/wine64)"
 WINESERVER="$(command -v wineserver || echo /usr/lib/wine/wineserver)"
 MINGW_CXX=x86_64-w64-mingw32-g++-posix

@@ -21,17 +21,7 @@ WITH_WINDOW="${ORVALEN_WINDOWS_WINDOW:-0}"
 
 ./scripts/setup-debian.sh
 . ./scripts/cmake-generator.sh
-missing=""
-for p in g++-mingw-w64-x86-64 wine64; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-    echo "Installing:$missing"
-    SUDO=""
-    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-    $SUDO apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing
-fi
+./scripts/need-packages.sh g++-mingw-w64-x86-64 wine64
 WINE="$(command -v wine64 || echo /usr/lib/wine/wine64)"
 WINESERVER="$(command -v wineserver || echo /usr/lib/wine/wineserver)"
 
