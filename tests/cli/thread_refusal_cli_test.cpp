@@ -1,6 +1,7 @@
 // A system that refuses a thread (a user at the limit of their processes)
 // ends a run that works on several ports at once with the JSON it promises
 // and a clear error, never by an abort.
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -8,9 +9,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,7 +25,6 @@
 #include "support/private_ports.h"
 #include "support/quick_device.h"
 #include "support/temp_folder.h"
-#include "support/unprivileged.h"
 #include "support/update_support.h"
 
 namespace {
@@ -30,12 +32,78 @@ namespace {
 using namespace testsupport;
 namespace fs = std::filesystem;
 
-// In the unprivileged child: this user may run no process beyond the child
-// itself, so every new thread is refused.
-bool NoMoreThreads()
+// A user of their own, whose processes nobody else on the machine runs, so
+// the process limit counts only the tool's own threads.
+constexpr uid_t kLoneUser = 61234;
+
+std::string FileText(const std::string& path)
 {
-    const rlimit limit{1, 1};
-    return ::setrlimit(RLIMIT_NPROC, &limit) == 0;
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The real orvalenctl run by the lone user, who may run `threads` threads in
+// all (the main one included). A fresh program rather than a forked copy of
+// this one: a fork keeps the locks other threads here held at that moment,
+// and the memory allocator's can then never be taken in the child.
+CliRun RunAsLoneUser(rlim_t threads, const std::vector<std::string>& args)
+{
+    // A copy the lone user may run whatever the folders above the build
+    // allow them.
+    TempFolder folder;
+    fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const std::string program = folder.PathOf("orvalenctl");
+    fs::copy_file(ORVALENCTL_EXECUTABLE, program);
+    fs::permissions(program, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    const std::string outPath = folder.PathOf("out"), errPath = folder.PathOf("err");
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::vector<std::string> words{program};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    // A leak check at the end of a sanitizer build needs a thread of its own,
+    // which the limit refuses; the tool's leaks are checked in its other tests.
+    std::vector<std::string> environment{"ASAN_OPTIONS=detect_leaks=0", "LSAN_OPTIONS=detect_leaks=0"};
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view variable(*entry);
+        if (!variable.starts_with("ASAN_OPTIONS=") && !variable.starts_with("LSAN_OPTIONS="))
+            environment.emplace_back(variable);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    const rlimit limit{threads, threads};
+
+    CliRun run;
+    const pid_t child = out < 0 || err < 0 ? -1 : ::fork();
+    if (child == 0) {
+        // Only calls that are safe between fork and exec.
+        const bool ready = ::dup2(out, STDOUT_FILENO) >= 0 && ::dup2(err, STDERR_FILENO) >= 0 &&
+                           ::setgroups(0, nullptr) == 0 && ::setgid(kLoneUser) == 0 && ::setuid(kLoneUser) == 0 &&
+                           ::setrlimit(RLIMIT_NPROC, &limit) == 0;
+        if (ready)
+            ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    if (out >= 0)
+        ::close(out);
+    if (err >= 0)
+        ::close(err);
+    int status = 0;
+    while (child > 0 && ::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return run;
+    }
+    run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    run.out = FileText(outPath);
+    run.err = FileText(errPath);
+    return run;
 }
 
 // Every line is a JSON object; each port's line and the run end with the
@@ -68,8 +136,7 @@ TEST(ThreadRefusal, ProvisionOnSeveralPortsReportsEveryPortAsNotStarted)
 {
     const std::vector<std::string> args{"--json",   "--port", "/dev/orvalen-none-a", "--port", "/dev/orvalen-none-b",
                                         "provision"};
-    EXPECT_EQ(RunUnprivileged([&] { return NoMoreThreads() && EveryLineRefused(RunCli(args), 2); }),
-              Unprivileged::Holds);
+    EXPECT_TRUE(EveryLineRefused(RunAsLoneUser(1, args), 2));
 }
 
 TEST(ThreadRefusal, FlashOnSeveralPortsReportsEveryPortAsNotStarted)
@@ -79,8 +146,7 @@ TEST(ThreadRefusal, FlashOnSeveralPortsReportsEveryPortAsNotStarted)
     fs::permissions(image, fs::perms::others_read, fs::perm_options::add);
     const std::vector<std::string> args{"--json", "--port", "/dev/orvalen-none-a", "--port", "/dev/orvalen-none-b",
                                         "flash",  image};
-    EXPECT_EQ(RunUnprivileged([&] { return NoMoreThreads() && EveryLineRefused(RunCli(args), 2); }),
-              Unprivileged::Holds);
+    EXPECT_TRUE(EveryLineRefused(RunAsLoneUser(1, args), 2));
 }
 
 // A repeater published where the unprivileged child can list it, so the
@@ -113,42 +179,18 @@ protected:
 
 TEST_F(SearchRefusal, FindingTheOneRepeaterEndsWithAClearError)
 {
-    EXPECT_EQ(RunUnprivileged([] {
-                  return NoMoreThreads() && EveryLineRefused(RunCli({"--json", "identify"}), 1);
-              }),
-              Unprivileged::Holds);
+    EXPECT_TRUE(EveryLineRefused(RunAsLoneUser(1, {"--json", "identify"}), 1));
 }
 
 TEST_F(SearchRefusal, FindingEveryRepeaterEndsWithAClearError)
 {
-    EXPECT_EQ(RunUnprivileged([] {
-                  return NoMoreThreads() && EveryLineRefused(RunCli({"--json", "--port", "auto", "provision"}), 1);
-              }),
-              Unprivileged::Holds);
+    EXPECT_TRUE(EveryLineRefused(RunAsLoneUser(1, {"--json", "--port", "auto", "provision"}), 1));
 }
 
-// A user of their own, whose processes nobody else on the machine runs, may
-// run the child and one thread beside it: the first port's job starts, the
-// second is refused. The first is stopped after the exchange under way (if
-// it had begun one) and waited for; nothing more reaches its repeater.
-bool HoldsAsALoneUserWithOneThread(const std::function<bool()>& check)
-{
-    constexpr uid_t kLoneUser = 61234;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const rlimit limit{2, 2};
-        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(kLoneUser) == 0 && ::setuid(kLoneUser) == 0 &&
-                             ::setrlimit(RLIMIT_NPROC, &limit) == 0;
-        ::_exit(dropped && check() ? 0 : 1);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            return false;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
+// The lone user may run the tool and one thread beside it: the first port's
+// job starts, the second is refused. The first is stopped after the exchange
+// under way (if it had begun one) and waited for; nothing more reaches its
+// repeater.
 TEST(ThreadRefusal, ThePortUnderWayStopsAfterItsExchangeAndIsWaitedFor)
 {
     sim::VirtualRepeater device(QuickDevice());
@@ -161,16 +203,15 @@ TEST(ThreadRefusal, ThePortUnderWayStopsAfterItsExchangeAndIsWaitedFor)
     const std::vector<std::string> args{"--json",   "--port", device.PortPath(), "--port", "/dev/orvalen-none-b",
                                         "provision"};
 
-    EXPECT_TRUE(HoldsAsALoneUserWithOneThread([&] {
-        const CliRun run = RunCli(args);
-        bool stoppedAfterIdentifying = false;
-        for (const std::string& line : Lines(run.out)) {
-            const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
-            stoppedAfterIdentifying = stoppedAfterIdentifying ||
-                                      object.value("reason", "").starts_with("stopped as the system refused a thread");
-        }
-        return EveryLineRefused(run, 2) && stoppedAfterIdentifying;
-    }));
+    const CliRun run = RunAsLoneUser(2, args);
+    bool stoppedAfterIdentifying = false;
+    for (const std::string& line : Lines(run.out)) {
+        const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+        stoppedAfterIdentifying =
+            stoppedAfterIdentifying || object.value("reason", "").starts_with("stopped as the system refused a thread");
+    }
+    EXPECT_TRUE(EveryLineRefused(run, 2)) << run.out << run.err;
+    EXPECT_TRUE(stoppedAfterIdentifying) << run.out;
     // The refusal may come before its first request or while it is answered;
     // nothing follows either way.
     EXPECT_LE(device.ReceivedFrames().size(), 1u);
