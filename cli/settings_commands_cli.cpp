@@ -118,8 +118,7 @@ void PrintDifferences(const CliContext& context, const std::string& path,
         return;
     }
     for (const SettingsDifference& difference : differences)
-        context.out << difference.field << ": repeater " << difference.repeaterText << ", file " << difference.fileText
-                    << '\n';
+        context.out << DifferenceLine(difference) << '\n';
 }
 
 // Like diff(1): 0 when the repeater holds what the file would write, 1 when
@@ -131,13 +130,10 @@ int RunSettingsDiff(CliContext& context, const std::string& path)
     if (const int loaded = LoadSettingsToSend(context, path, false, wanted, clamps); loaded != kExitOk)
         return loaded;
 
-    RepeaterConfig held, written;
+    RepeaterConfig held;
     if (const int read = ReadHeldSettings(context, held); read != kExitOk)
         return read;
-    // Through the wire form and back, so the file is judged as the repeater
-    // would hold it after a write.
-    ApplySettingsBlock(written, BuildSettingsBlock(wanted));
-    const std::vector<SettingsDifference> differences = CompareSettings(held, written);
+    const std::vector<SettingsDifference> differences = CompareWithFile(held, wanted);
     const int exit = differences.empty() ? kExitOk : kExitDifferent;
     if (context.json) {
         nlohmann::ordered_json object = SuccessObject({{"same", differences.empty()},

@@ -57,6 +57,18 @@ std::vector<SettingsDifference> CompareSettings(const RepeaterConfig& repeater, 
     return differences;
 }
 
+std::vector<SettingsDifference> CompareWithFile(const RepeaterConfig& repeater, const RepeaterConfig& file)
+{
+    RepeaterConfig written;
+    ApplySettingsBlock(written, BuildSettingsBlock(file));
+    return CompareSettings(repeater, written);
+}
+
+std::string DifferenceLine(const SettingsDifference& difference)
+{
+    return difference.field + ": repeater " + difference.repeaterText + ", file " + difference.fileText;
+}
+
 nlohmann::ordered_json DifferencesToJson(const std::vector<SettingsDifference>& differences)
 {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();

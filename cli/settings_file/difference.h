@@ -22,6 +22,15 @@ struct SettingsDifference {
 // the settings file's order; empty when both are the same.
 std::vector<SettingsDifference> CompareSettings(const RepeaterConfig& repeater, const RepeaterConfig& file);
 
+// CompareSettings with `file` judged as the repeater would hold it after a
+// write: through the wire form and back, as 'settings diff' and the window's
+// comparison judge a file.
+std::vector<SettingsDifference> CompareWithFile(const RepeaterConfig& repeater, const RepeaterConfig& file);
+
+// "txTimeoutMs: repeater 200 ms, file 500 ms", as 'settings diff' prints a
+// difference and the window shows it.
+std::string DifferenceLine(const SettingsDifference& difference);
+
 // [{"field","repeater","file"}, ...]
 nlohmann::ordered_json DifferencesToJson(const std::vector<SettingsDifference>& differences);
 

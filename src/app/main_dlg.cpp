@@ -53,6 +53,7 @@ COrvalenDlg::COrvalenDlg(QWidget* parent, UpdateLaunch updateLaunch)
     WireControls();
     NameControlsForScreenReaders();
     AddCounterViewEntries();
+    AddSettingsFileEntries();
     AddLanguageEntries();
     // PreTranslateMessage: Enter never presses a button here.
     DiscardEnterKey();

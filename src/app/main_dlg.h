@@ -3,12 +3,14 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "app/language.h"
 #include "config/repeater_config.h"
 #include "link/identification.h"
+#include "link/settings_commands.h"
 #include "link/serial_port.h"
 #include "monitor/polling_observer.h"
 #include "update/update_launch.h"
@@ -18,6 +20,7 @@
 class CColorStatic;
 class CCounterView;
 class CDownloadDlg;
+class CSettingsCompareView;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -69,6 +72,12 @@ public:
     // The counter view: button counterViewButton, the context menu, Ctrl+K.
     void OnCounterView();
     CCounterView* CounterView() const { return counterView_; }
+    // Settings files, as orvalenctl reads and writes them (main_dlg_settings_file.cpp):
+    // the context menu and Ctrl+S, Ctrl+O, Ctrl+D.
+    void OnSaveSettingsFile();
+    void OnLoadSettingsFile();
+    void OnCompareSettingsFile();
+    CSettingsCompareView* SettingsCompareView() const { return settingsCompare_; }
 
 protected:
     // Virtual operations of the dialog.
@@ -92,6 +101,10 @@ private:
     // The title says a log is running while the view that shows it is closed.
     void ShowLogInTitle();
     void AddLanguageEntries();
+    void AddSettingsFileEntries();
+    // The panel's fields as the saved file says them against what the
+    // device was last known to hold; empty when they agree or nothing is known.
+    QString SavedDifferenceFromDevice() const;
     void OnChooseLanguage(Language language);
     void InitPortList();
     // The port list reads the system's ports again, keeping the choice.
@@ -122,6 +135,11 @@ private:
     // Configuration panel (main_dlg_panel.cpp).
     void InitConfigPanel(); // list items and numeric-edit rules, before the first ShowSettings
     void ShowSettings();
+    // One settings read of the panel's: true with `block`, or the failure
+    // told on the message line.
+    bool ReadDeviceSettings(SettingsBlock& block);
+    // Sends the block as the defaults and the write button do, and tells how it went.
+    void SendSettings(const SettingsBlock& block);
 
     // Status monitoring (main_dlg_monitor.cpp).
     enum class TickResult { Continue, Stop };
@@ -154,6 +172,9 @@ private:
     QTimer monitorTimer_;
 
     RepeaterConfig config_;
+    // What the device was last read or written to hold on this link.
+    std::optional<SettingsBlock> deviceBlock_;
+    CSettingsCompareView* settingsCompare_ = nullptr;
     CSerialPort port_;
     bool monitoring_ = false;
     uint16_t monitorErrorCount_ = 0;

@@ -30,6 +30,8 @@ void COrvalenDlg::OnOpenLink()
     // Whatever the fields still hold belongs to an earlier link, and a
     // failed Open must not leave it looking live.
     ClearCounterFields();
+    // Another device may answer on this link.
+    deviceBlock_.reset();
     if (port_.IsOpen())
         port_.ClosePort();
     if (!port_.OpenPort(config_.portName, kLinkBitRate)) {

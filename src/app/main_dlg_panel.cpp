@@ -24,14 +24,6 @@ QString UserBpsSummaryText(UserBpsSetup word)
     return UserBpsOrEmpty(word) != 0 ? QtText(FormatBpsSetup(word)) : QString();
 }
 
-// Defaults and write share one exchange and one set of texts.
-LineMessage SendSettingsBlock(CSerialPort& port, const SettingsBlock& block)
-{
-    uint8_t status = 0xFF;
-    const CommandResult result = RunBusy([&] { return WriteSettings(port, block, status); });
-    return RowOf(kSettingsWriteLines, JudgeStatusReply(result, status)).line;
-}
-
 } // namespace
 
 void COrvalenDlg::InitConfigPanel()
@@ -88,15 +80,8 @@ void COrvalenDlg::OnReadSettings()
     if (!DeviceCommandAllowed())
         return;
     SettingsBlock block{};
-    const CommandResult result = RunBusy([&] { return ReadSettings(port_, block); });
-    if (result == CommandResult::NoAnswer) {
-        ShowMessage(QtText(kTextDeviceNoAnswer), true);
+    if (!ReadDeviceSettings(block))
         return;
-    }
-    if (result != CommandResult::Ok) {
-        ShowMessage(QtText(kTextSettingsReadFailed), true);
-        return;
-    }
     ShowMessage(QtText(kTextSettingsReadDone), false);
     ApplySettingsBlock(config_, block);
     ShowSettings();
@@ -112,7 +97,7 @@ void COrvalenDlg::OnSetDefaults()
     const SettingsBlock defaults = DefaultsSettingsBlock();
     ApplySettingsBlock(config_, defaults);
     ShowSettings();
-    ShowLine(SendSettingsBlock(port_, defaults));
+    SendSettings(defaults);
 }
 
 void COrvalenDlg::OnWriteSettings()
@@ -125,5 +110,27 @@ void COrvalenDlg::OnWriteSettings()
         MessageBox(QtFormat(kTextCan1UserBpsMissingFormat, entry), MessageIcon::Error);
         return;
     }
-    ShowLine(SendSettingsBlock(port_, block));
+    SendSettings(block);
+}
+
+bool COrvalenDlg::ReadDeviceSettings(SettingsBlock& block)
+{
+    const CommandResult result = RunBusy([&] { return ReadSettings(port_, block); });
+    if (result != CommandResult::Ok) {
+        ShowMessage(QtText(result == CommandResult::NoAnswer ? kTextDeviceNoAnswer : kTextSettingsReadFailed), true);
+        return false;
+    }
+    deviceBlock_ = block;
+    return true;
+}
+
+// Defaults and write share one exchange and one set of texts.
+void COrvalenDlg::SendSettings(const SettingsBlock& block)
+{
+    uint8_t status = 0xFF;
+    const CommandResult result = RunBusy([&] { return WriteSettings(port_, block, status); });
+    const StatusReply reply = JudgeStatusReply(result, status);
+    if (reply == StatusReply::Done)
+        deviceBlock_ = block;
+    ShowLine(RowOf(kSettingsWriteLines, reply).line);
 }

@@ -166,6 +166,16 @@ void SaveCounterViewPlace(const QString& place)
     SaveAddedText(kKeyCounterViewPlace, place);
 }
 
+QString LoadSettingsFileFolder()
+{
+    return LoadAddedText(kKeySettingsFileFolder);
+}
+
+void SaveSettingsFileFolder(const QString& folder)
+{
+    SaveAddedText(kKeySettingsFileFolder, folder);
+}
+
 QString LoadLanguageCode()
 {
     return LoadAddedText(kKeyLanguage);

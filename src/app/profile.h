@@ -23,6 +23,8 @@ inline constexpr const char* kKeyCounterLogFolder = "Counter Log Folder"; // tex
 inline constexpr const char* kKeyLanguage = "Language";                   // text: "ko" or "en", the window's language
 // text: "x,y,width,height" of the counter view when it last closed
 inline constexpr const char* kKeyCounterViewPlace = "Counter View Place";
+// text: folder of the settings file last saved, loaded or compared
+inline constexpr const char* kKeySettingsFileFolder = "Settings File Folder";
 
 // Reads the section with the defaults for missing or unreadable values and
 // the clamps of the record.
@@ -36,6 +38,10 @@ void SaveCounterLogFolder(const QString& folder);
 // The counter view's last place as "x,y,width,height"; empty when none was kept.
 QString LoadCounterViewPlace();
 void SaveCounterViewPlace(const QString& place);
+
+// The folder of the last settings file; empty when none was kept.
+QString LoadSettingsFileFolder();
+void SaveSettingsFileFolder(const QString& folder);
 
 // The language code the window was last set to; empty when none was kept.
 QString LoadLanguageCode();

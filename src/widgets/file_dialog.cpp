@@ -37,6 +37,12 @@ SaveFileHook& SaveFileHookSlot()
     return hook;
 }
 
+OpenFileHook& OpenFileHookSlot()
+{
+    static OpenFileHook hook;
+    return hook;
+}
+
 } // namespace
 
 void SetSaveFileHook(SaveFileHook hook)
@@ -52,6 +58,24 @@ QString ChooseSaveFile(QWidget* parent, const SaveFileRequest& request)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.selectFile(QDir(request.folder).filePath(request.fileName));
+    ShowInChosenLanguage(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+void SetOpenFileHook(OpenFileHook hook)
+{
+    OpenFileHookSlot() = std::move(hook);
+}
+
+QString ChooseOpenFile(QWidget* parent, const OpenFileRequest& request)
+{
+    if (OpenFileHookSlot())
+        return OpenFileHookSlot()(parent, request);
+    QFileDialog dialog(parent, request.title, request.folder, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
     ShowInChosenLanguage(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

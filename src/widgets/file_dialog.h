@@ -21,6 +21,20 @@ void SetSaveFileHook(SaveFileHook hook); // an empty hook brings the real dialog
 // The chosen path, or empty when the user cancelled.
 QString ChooseSaveFile(QWidget* parent, const SaveFileRequest& request);
 
+// What the program asks when the user picks an existing file to read.
+struct OpenFileRequest {
+    QString title;
+    QString folder; // where the dialog starts
+    QString filter;
+};
+
+// The same for reading: a hook, when set, answers instead of the real dialog.
+using OpenFileHook = std::function<QString(QWidget* parent, const OpenFileRequest& request)>;
+
+void SetOpenFileHook(OpenFileHook hook); // an empty hook brings the real dialog back
+// The chosen path, or empty when the user cancelled.
+QString ChooseOpenFile(QWidget* parent, const OpenFileRequest& request);
+
 // Qt's file dialog writes sizes and dates in the desktop's locale; this makes
 // `dialog` write them in the program's chosen language, as the rest of it is.
 void ShowInChosenLanguage(QFileDialog& dialog);

@@ -44,6 +44,7 @@
 #include "res/dialogs_user_bps.h"
 #include "res/texts_bit_timing.h"
 #include "res/texts_port.h"
+#include "res/texts_settings_file.h"
 #include "support/gui_test_support.h"
 #include "support/scratch_usb_adapter.h"
 #include "support/temp_folder.h"
@@ -169,6 +170,8 @@ std::vector<const char*> TableTexts()
     for (const char* text : kTextPollingStopReasons)
         add(text);
     for (const char* text : kTextBitTimingColumns)
+        add(text);
+    for (const char* text : kSettingsFileTexts)
         add(text);
     for (const auto& row : kSettingsWriteLines)
         add(row.line.text);
@@ -784,6 +787,8 @@ TEST_P(FitTest, MessageLine)
         CheckLine(overflows, line, QtText(text));
     for (const auto& row : kImageLoadLines)
         CheckLine(overflows, line, QtText(row.line.text));
+    for (const char* text : {kTextSettingsLoaded, kTextCompareNeedsLink, kTextCompareDone})
+        CheckLine(overflows, line, QtText(text));
     ExpectFits(overflows);
 }
 

@@ -941,5 +941,99 @@ To make it permanent, a udev rule: %s</translation>
         <source>이미지 %1 바이트, CRC 0x%2 (장치에서 확인), %3초, 초당 %4 바이트</source>
         <translation>Image %1 bytes, CRC 0x%2 (checked by the device), %3 s, %4 bytes/s</translation>
     </message>
+    <message>
+        <source>설정을 파일로 저장(&amp;S)…</source>
+        <translation>&amp;Save settings to file…</translation>
+    </message>
+    <message>
+        <source>파일에서 설정 불러오기(&amp;L)…</source>
+        <translation>&amp;Load settings from file…</translation>
+    </message>
+    <message>
+        <source>파일과 비교(&amp;F)…</source>
+        <translation>Compare with &amp;file…</translation>
+    </message>
+    <message>
+        <source>설정을 파일로 저장</source>
+        <translation>Save settings to file</translation>
+    </message>
+    <message>
+        <source>설정 파일 불러오기</source>
+        <translation>Load settings from file</translation>
+    </message>
+    <message>
+        <source>리피터와 비교할 설정 파일</source>
+        <translation>Settings file to compare with the repeater</translation>
+    </message>
+    <message>
+        <source>설정 파일 (*.json);;모든 파일 (*)</source>
+        <translation>Settings files (*.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>[INFO]: 설정을 파일에 저장했습니다: %1</source>
+        <translation>[INFO]: Settings saved to %1</translation>
+    </message>
+    <message>
+        <source>저장한 설정은 리피터에서 마지막으로 읽거나 쓴 설정과 다릅니다:</source>
+        <translation>The saved settings differ from those last read from or written to the repeater:</translation>
+    </message>
+    <message>
+        <source>[ERROR]: 설정 파일을 저장할 수 없습니다: %1</source>
+        <translation>[ERROR]: Cannot save the settings file %1</translation>
+    </message>
+    <message>
+        <source>[ERROR]: 설정 파일을 불러올 수 없습니다: %1</source>
+        <translation>[ERROR]: Cannot load the settings file %1</translation>
+    </message>
+    <message>
+        <source>[INFO]: 파일의 설정을 불러왔습니다 (리피터에는 아직 쓰지 않았습니다)</source>
+        <translation>[INFO]: Settings loaded from the file (not yet written to the repeater)</translation>
+    </message>
+    <message>
+        <source>파일의 설정을 불러왔습니다: %1
+일부 값은 리피터가 받는 값으로 바뀌었습니다.</source>
+        <translation>Settings loaded from %1
+Some values were changed to values the repeater takes.</translation>
+    </message>
+    <message>
+        <source>%1: 파일 값 %2 → %3</source>
+        <translation>%1: file value %2 → %3</translation>
+    </message>
+    <message>
+        <source>[ERROR]: 파일과 비교하려면 포트를 열고 모니터링을 멈추세요</source>
+        <translation>[ERROR]: To compare with a file, open the port and stop monitoring</translation>
+    </message>
+    <message>
+        <source>[INFO]: 리피터의 설정을 파일과 비교했습니다</source>
+        <translation>[INFO]: The repeater&apos;s settings were compared with the file</translation>
+    </message>
+    <message>
+        <source>설정 비교 - Orvalen</source>
+        <translation>Settings comparison - Orvalen</translation>
+    </message>
+    <message>
+        <source>차이 없음: 리피터가 %1 의 설정을 그대로 가지고 있습니다.</source>
+        <translation>No difference: the repeater holds the settings of %1.</translation>
+    </message>
+    <message>
+        <source>리피터와 %1 의 설정이 %2개 항목에서 다릅니다:</source>
+        <translation>The repeater and %1 differ in %2 fields:</translation>
+    </message>
+    <message>
+        <source>파일 값 중 리피터가 받는 값으로 바꾸어 비교한 것:</source>
+        <translation>File values compared as the repeater takes them:</translation>
+    </message>
+    <message>
+        <source>비교 결과</source>
+        <translation>Comparison result</translation>
+    </message>
+    <message>
+        <source>복사(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>닫기</source>
+        <translation>Close</translation>
+    </message>
 </context>
 </TS>

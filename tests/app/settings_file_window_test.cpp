@@ -1,0 +1,431 @@
+// Settings files through the window, against the virtual repeater and the
+// real orvalenctl run as its own process: a file either front end makes, the
+// other reads; a file the reader refuses leaves the panel alone; the
+// comparison says what 'settings diff' says.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+
+#include "app/language.h"
+#include "app/profile.h"
+#include "app/settings_compare_view.h"
+#include "cli/settings_file/file_text.h"
+#include "res/texts_config.h"
+#include "res/texts_settings_file.h"
+#include "support/gui_test_support.h"
+#include "support/quick_device.h"
+#include "support/settings_block_words.h"
+#include "support/temp_folder.h"
+#include "support/tool_process.h"
+#include "widgets/file_dialog.h"
+#include "widgets/numeric_edit.h"
+#include "widgets/ui_text.h"
+
+void PrintTo(Language language, std::ostream* out)
+{
+    *out << LanguageCode(language);
+}
+
+namespace {
+
+namespace idc = res::idc;
+using guitest::Utf8;
+using testsupport::BlockOf;
+using testsupport::CliRun;
+
+// BRP 3, TS1 12, TS2 3, jump-width code 2 and the set flag, packed by hand:
+// 500 kbit/s; BRP 15 of the same segments: 125 kbit/s.
+constexpr uint32_t kSet500K = 0x80000000u | (2u << 17) | (3u << 14) | (12u << 10) | 3u;
+constexpr uint32_t kSet125K = 0x80000000u | (2u << 17) | (3u << 14) | (12u << 10) | 15u;
+
+// The ConfigWord fields laid out by hand, the marker bits 23 and 27 set.
+uint32_t ConfigWord(uint32_t timeout, uint32_t buffers, uint32_t mailboxes, uint32_t diff, uint32_t can1)
+{
+    return timeout | buffers << 10 | mailboxes << 20 | 1u << 23 | diff << 26 | 1u << 27 | can1 << 28;
+}
+
+// A site's settings far from the defaults: two User BPS entries, CAN1 on the sixth.
+const SettingsBlock kSiteBlock = BlockOf({kSet500K, 0, 0, 0, 0, kSet125K}, ConfigWord(900, 400, 3, 1, 15));
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+std::string SettingsFileOf(const SettingsBlock& block)
+{
+    RepeaterConfig config;
+    ApplySettingsBlock(config, block);
+    return orvalenctl::SettingsFileText(config);
+}
+
+class SettingsFileWindowTest : public guitest::MainWindowTest {
+protected:
+    sim::DeviceConfig Device() const override { return testsupport::QuickDevice(); }
+
+    void SetUp() override
+    {
+        guitest::MainWindowTest::SetUp();
+        SetSaveFileHook([this](QWidget*, const SaveFileRequest& request) {
+            saveRequest_ = request;
+            return chosen_;
+        });
+        SetOpenFileHook([this](QWidget*, const OpenFileRequest& request) {
+            ++openRequests_;
+            openFolder_ = request.folder;
+            return chosen_;
+        });
+    }
+    void TearDown() override
+    {
+        SetSaveFileHook({});
+        SetOpenFileHook({});
+        guitest::MainWindowTest::TearDown();
+    }
+
+    void SetDeviceSettings(const SettingsBlock& block)
+    {
+        Repeater().WithModel([&](sim::RepeaterModel& model) { model.SetSettings(block); });
+    }
+    SettingsBlock DeviceSettings()
+    {
+        return Repeater().WithModel([](sim::RepeaterModel& model) { return model.Settings(); });
+    }
+
+    // Ctrl+key where the window's keyboard focus rests after start-up.
+    void Press(Qt::Key key, const std::string& chosen)
+    {
+        chosen_ = QString::fromStdString(chosen);
+        Window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+        QTest::keyClick(Control(idc::PortList), key, Qt::ControlModifier);
+    }
+
+    // The real orvalenctl on the window's repeater, once the window has let go of the port.
+    CliRun Tool(std::vector<std::string> args, const std::string& port = {})
+    {
+        args.insert(args.begin(), {"-p", port.empty() ? PortPath() : port});
+        testsupport::ToolProcess tool(ORVALENCTL_EXECUTABLE, args, testsupport::StderrTo::File);
+        return tool.Wait();
+    }
+
+    // The panel as the user sees it, User BPS rows included.
+    QStringList PanelTexts()
+    {
+        QStringList texts;
+        for (int id : {idc::TxTimeout, idc::RxBufferCount, idc::TxMailboxList, idc::UseDiffBps, idc::Can1BpsList})
+            texts << Text(id);
+        for (int id : idc::UserBpsSummary)
+            texts << Text(id);
+        return texts;
+    }
+
+    testsupport::TempFolder folder_;
+    QString chosen_;
+    SaveFileRequest saveRequest_;
+    int openRequests_ = 0;
+    QString openFolder_;
+};
+
+TEST_F(SettingsFileWindowTest, EntriesAreInTheContextMenuWithTheirKeys)
+{
+    auto* menu = Window().findChild<QMenu*>(QStringLiteral("windowMenu"));
+    ASSERT_NE(menu, nullptr);
+    const std::tuple<const char*, const char*, QKeySequence> entries[] = {
+        {"saveSettingsFileAction", kTextSaveSettingsFileMenu, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"loadSettingsFileAction", kTextLoadSettingsFileMenu, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"compareSettingsFileAction", kTextCompareSettingsFileMenu, QKeySequence(Qt::CTRL | Qt::Key_D)},
+    };
+    for (const auto& [name, text, key] : entries) {
+        auto* action = Window().findChild<QAction*>(QLatin1String(name));
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_TRUE(menu->actions().contains(action)) << name;
+        EXPECT_EQ(action->text(), Utf8(text));
+        EXPECT_EQ(action->shortcut(), key) << name;
+    }
+}
+
+// The window saves what its panel shows, says how that differs from the
+// device, and orvalenctl writes the file and then finds no difference; the
+// device then prints exactly the file the window wrote.
+TEST_F(SettingsFileWindowTest, WindowFileIsWrittenByOrvalenctlAndDiffsClean)
+{
+    SetDeviceSettings(kSiteBlock);
+    OpenLink();
+    Click(idc::ReadSettings);
+    ASSERT_EQ(Text(idc::MessageLine), Utf8(kTextSettingsReadDone));
+    Control<CNumericEdit>(idc::TxTimeout)->SetValue(500);
+    const std::string path = folder_.PathOf("site.json");
+
+    Press(Qt::Key_S, path);
+
+    EXPECT_EQ(saveRequest_.fileName, QStringLiteral("repeater-settings.json"));
+    const QString saved = Utf8(kTextSettingsSavedFormat).arg(QString::fromStdString(path));
+    ExpectMessage(saved, false);
+    ASSERT_EQ(boxes_.Boxes().size(), 1u) << "the panel differs from the device's last read";
+    EXPECT_EQ(boxes_.Boxes()[0].text, saved);
+    EXPECT_EQ(boxes_.Boxes()[0].informative,
+              Utf8(kTextSavedDiffersFromDevice) + QStringLiteral("\ntxTimeoutMs: repeater 900 ms, file 500 ms"));
+    EXPECT_EQ(DeviceSettings(), kSiteBlock) << "saving sends nothing";
+    EXPECT_EQ(guitest::ReadProfile(QString::fromUtf8(kKeySettingsFileFolder)).toString(),
+              QString::fromStdString(folder_.Path().string()));
+    const std::string file = FileText(path);
+    Click(idc::Close);
+
+    const CliRun write = Tool({"settings", "write", path});
+    EXPECT_EQ(write.exit, 0) << write.err;
+    EXPECT_EQ(DeviceSettings(), BlockOf({kSet500K, 0, 0, 0, 0, kSet125K}, ConfigWord(500, 400, 3, 1, 15)));
+    const CliRun diff = Tool({"settings", "diff", path});
+    EXPECT_EQ(diff.exit, 0) << diff.out << diff.err;
+    const CliRun read = Tool({"--json", "settings", "read"});
+    EXPECT_EQ(read.out, file) << "the window writes the file 'settings read --json' makes";
+
+    // Saved again with the panel as the device holds it: nothing to say.
+    OpenLink();
+    Click(idc::ReadSettings);
+    boxes_.Clear();
+    Press(Qt::Key_S, path);
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    EXPECT_EQ(FileText(path), file);
+}
+
+// A file orvalenctl read from one repeater, in each form the reader takes,
+// fills the window's panel without a frame sent; Write settings then gives
+// the window's repeater the block of the first.
+TEST_F(SettingsFileWindowTest, OrvalenctlFileIsLoadedAndWrittenByTheWindow)
+{
+    sim::VirtualRepeater source(testsupport::QuickDevice());
+    ASSERT_TRUE(source.Start());
+    source.WithModel([](sim::RepeaterModel& model) { model.SetSettings(kSiteBlock); });
+    const CliRun read = Tool({"--json", "settings", "read"}, source.PortPath());
+    ASSERT_EQ(read.exit, 0) << read.err;
+    const nlohmann::json printed = nlohmann::json::parse(read.out);
+
+    const std::pair<const char*, const char*> forms[] = {
+        {"as printed", nullptr}, {"raw words only", "userBpsDecoded"}, {"readable entries only", "userBps"}};
+    OpenLink();
+    for (const auto& [form, dropped] : forms) {
+        SCOPED_TRACE(form);
+        nlohmann::json object = printed;
+        if (dropped)
+            object.erase(dropped);
+        const std::string path = folder_.WriteText("line.json", object.dump(2));
+        SetDeviceSettings(DefaultsSettingsBlock());
+        Click(idc::SetDefaults);
+        Repeater().ClearReceivedFrames();
+        boxes_.Clear();
+
+        Press(Qt::Key_O, path);
+
+        EXPECT_TRUE(boxes_.Boxes().empty());
+        ExpectMessage(kTextSettingsLoaded, false);
+        EXPECT_TRUE(Repeater().ReceivedFrames().empty()) << "loading sends nothing";
+        EXPECT_EQ(Text(idc::TxTimeout), QStringLiteral("900"));
+        EXPECT_EQ(Text(idc::Can1BpsList), QStringLiteral("user BPS6"));
+
+        Click(idc::WriteSettings);
+        EXPECT_EQ(DeviceSettings(), kSiteBlock);
+    }
+}
+
+struct Refusal {
+    const char* name;
+    std::function<std::string(testsupport::TempFolder&)> make; // the path to choose
+    const char* says;                                          // part of the reader's reason
+};
+
+std::string Fifo(testsupport::TempFolder& folder)
+{
+    const std::string path = folder.PathOf("pipe.json");
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    return path;
+}
+
+const Refusal kRefusals[] = {
+    {"FIFO", Fifo, "not a regular file"},
+    {"directory", [](testsupport::TempFolder& folder) { return folder.Path().string(); }, "it is a directory"},
+    {"/dev/zero", [](testsupport::TempFolder&) { return std::string("/dev/zero"); }, "not a regular file"},
+    {"oversize",
+     [](testsupport::TempFolder& folder) { return folder.WriteText("big.json", std::string(64 * 1024 + 1, ' ')); },
+     "larger than 64 KiB"},
+    {"bad JSON", [](testsupport::TempFolder& folder) { return folder.WriteText("bad.json", "{\"txMailboxCount\":"); },
+     "is not valid JSON"},
+    {"disagreeing forms",
+     [](testsupport::TempFolder& folder) {
+         nlohmann::json object = nlohmann::json::parse(SettingsFileOf(kSiteBlock));
+         object["userBps"][0] = kSet125K;
+         return folder.WriteText("disagree.json", object.dump());
+     },
+     "disagree"},
+};
+
+// Every refusal of the bounded reader is told with its reason, and the panel
+// keeps what it showed.
+TEST_F(SettingsFileWindowTest, RefusedFilesAreToldAndLeaveThePanel)
+{
+    SetDeviceSettings(kSiteBlock);
+    OpenLink();
+    Click(idc::ReadSettings);
+    const QStringList panel = PanelTexts();
+    const SettingsBlock shown = BuildSettingsBlock(Window().Config());
+    for (const Refusal& refusal : kRefusals) {
+        SCOPED_TRACE(refusal.name);
+        const std::string path = refusal.make(folder_);
+        boxes_.Clear();
+
+        Press(Qt::Key_O, path);
+
+        ASSERT_EQ(boxes_.Boxes().size(), 1u);
+        const guitest::RecordedBox& box = boxes_.Boxes()[0];
+        EXPECT_EQ(box.icon, MessageIcon::Error);
+        EXPECT_EQ(box.text, Utf8(kTextSettingsLoadFailedFormat).arg(QString::fromStdString(path)));
+        EXPECT_TRUE(box.informative.contains(QLatin1String(refusal.says))) << box.informative.toStdString();
+        EXPECT_EQ(PanelTexts(), panel);
+        EXPECT_EQ(BuildSettingsBlock(Window().Config()), shown);
+    }
+}
+
+// Values the repeater does not take are listed once each, under the load's
+// notice, and the panel shows what will be sent.
+TEST_F(SettingsFileWindowTest, ClampedValuesAreListedOnce)
+{
+    nlohmann::json object = nlohmann::json::parse(SettingsFileOf(kSiteBlock));
+    object["txTimeoutMs"] = 150;
+    object["rxBufferCount"] = 9999;
+    object["txMailboxCount"] = 2;
+    const std::string path = folder_.WriteText("clamped.json", object.dump());
+
+    Press(Qt::Key_O, path);
+
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    const guitest::RecordedBox& box = boxes_.Boxes()[0];
+    EXPECT_EQ(box.icon, MessageIcon::Information);
+    EXPECT_EQ(box.informative, Utf8("txMailboxCount: 파일 값 2 → 3\n"
+                                    "txTimeoutMs: 파일 값 150 → 200\n"
+                                    "rxBufferCount: 파일 값 9999 → 500"));
+    EXPECT_EQ(Text(idc::TxTimeout), QStringLiteral("200"));
+    EXPECT_EQ(Text(idc::RxBufferCount), QStringLiteral("500"));
+    EXPECT_EQ(Text(idc::TxMailboxList), QStringLiteral("Max Used"));
+    EXPECT_FALSE(Text(idc::MessageLine).contains(QLatin1String("txTimeoutMs"))) << "told once, in the box";
+}
+
+class SettingsCompareTest : public SettingsFileWindowTest, public ::testing::WithParamInterface<Language> {
+protected:
+    void SetUp() override
+    {
+        InstallLanguage(GetParam());
+        SettingsFileWindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        SettingsFileWindowTest::TearDown();
+        InstallLanguage(Language::Korean);
+    }
+    QStringList CompareLines()
+    {
+        CSettingsCompareView* view = Window().SettingsCompareView();
+        EXPECT_NE(view, nullptr);
+        return view ? view->Text().split(u'\n', Qt::SkipEmptyParts) : QStringList();
+    }
+};
+
+// The comparison reads the device and shows the fields 'settings diff'
+// shows, in its words, under a headline in the window's language; the text
+// copies whole, the window works by keyboard and Esc closes it.
+TEST_P(SettingsCompareTest, ShowsWhatSettingsDiffShows)
+{
+    SetDeviceSettings(kSiteBlock);
+    const std::string differs = folder_.WriteText(
+        "differs.json", SettingsFileOf(BlockOf({0, 0, 0, 0, 0, kSet125K}, ConfigWord(500, 400, 3, 1, 15))));
+    const std::string same = folder_.WriteText("same.json", SettingsFileOf(kSiteBlock));
+
+    Press(Qt::Key_D, differs);
+    EXPECT_EQ(openRequests_, 0) << "no link, no question";
+    ExpectMessage(QtText(kTextCompareNeedsLink), true);
+
+    OpenLink();
+    Press(Qt::Key_D, differs);
+    ExpectMessage(QtText(kTextCompareDone), false);
+    EXPECT_EQ(DeviceSettings(), kSiteBlock);
+    auto* view = Window().findChild<QDialog*>(QStringLiteral("settingsCompare"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(view->isModal());
+    const QStringList lines = CompareLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QtText(kTextCompareDifferentFormat).arg(QString::fromStdString(differs)).arg(2));
+    if (GetParam() == Language::English) {
+        EXPECT_FALSE(lines[0].contains(QRegularExpression(QStringLiteral("[\\x{AC00}-\\x{D7A3}]"))));
+    }
+
+    // Keyboard: the text, then Copy, then Close; Copy takes the whole text.
+    auto* text = view->findChild<QPlainTextEdit*>(QStringLiteral("settingsCompareText"));
+    auto* copy = view->findChild<QPushButton*>(QStringLiteral("settingsCompareCopyButton"));
+    auto* close = view->findChild<QPushButton*>(QStringLiteral("settingsCompareCloseButton"));
+    ASSERT_TRUE(text && copy && close);
+    EXPECT_EQ(text->accessibleName(), QtText(kTextCompareTextName));
+    view->activateWindow();
+    ASSERT_TRUE(guitest::WaitUntil([view] { return view->isActiveWindow(); }));
+    const auto focused = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    EXPECT_EQ(focused(), text->objectName());
+    for (QWidget* next : {copy, close}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(focused(), next->objectName());
+    }
+    guitest::Click(copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), view->findChild<QPlainTextEdit*>()->toPlainText());
+    QTest::keyClick(text, Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible());
+
+    Press(Qt::Key_D, same);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(CompareLines(), QStringList{QtText(kTextCompareSameFormat).arg(QString::fromStdString(same))});
+
+    // A damaged answer is told as the read button tells it, and nothing is compared.
+    view->hide();
+    Repeater().InjectFault(testsupport::FaultOn(0x03, sim::FaultKind::BadCrc));
+    Press(Qt::Key_D, differs);
+    ExpectMessage(QtText(kTextSettingsReadFailed), true);
+    EXPECT_FALSE(view->isVisible());
+
+    // orvalenctl says the same of the same file, field by field.
+    Click(idc::Close);
+    const CliRun diff = Tool({"settings", "diff", differs});
+    EXPECT_EQ(diff.exit, 1) << diff.err;
+    EXPECT_EQ(QString::fromStdString(diff.out).split(u'\n', Qt::SkipEmptyParts), lines.mid(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SettingsCompareTest, ::testing::Values(Language::Korean, Language::English),
+                         [](const auto& info) { return std::string(LanguageCode(info.param)); });
+
+// A file that cannot be written is told with the system's reason, and the
+// folder of the last file is where the next dialog starts.
+TEST_F(SettingsFileWindowTest, SaveFailureIsToldWithTheSystemsReason)
+{
+    const std::string path = folder_.PathOf("missing-folder/site.json");
+    Press(Qt::Key_S, path);
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].icon, MessageIcon::Error);
+    EXPECT_EQ(boxes_.Boxes()[0].text, Utf8(kTextSettingsSaveFailedFormat).arg(QString::fromStdString(path)));
+    EXPECT_FALSE(boxes_.Boxes()[0].informative.isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    const std::string good = folder_.WriteText("good.json", SettingsFileOf(kSiteBlock));
+    Press(Qt::Key_O, good);
+    Press(Qt::Key_O, good);
+    EXPECT_EQ(openFolder_, QString::fromStdString(folder_.Path().string()));
+}
+
+} // namespace
