@@ -202,6 +202,9 @@ void COrvalenDlg::OnLoadSettingsFile()
 
 void COrvalenDlg::OnCompareSettingsFile()
 {
+    // The message line belongs to the update while one runs.
+    if (UpdateBusy())
+        return;
     if (!DeviceCommandAllowed()) {
         ShowMessage(QtText(kTextCompareNeedsLink), true);
         return;

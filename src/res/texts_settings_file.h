@@ -53,7 +53,7 @@ inline constexpr const char* kTextCompareSameFormat =
     QT_TRANSLATE_NOOP("Orvalen", "차이 없음: 리피터가 %1 의 설정을 그대로 가지고 있습니다.");
 // %1 the file, %2 how many fields differ; the fields follow, one a line.
 inline constexpr const char* kTextCompareDifferentFormat =
-    QT_TRANSLATE_NOOP("Orvalen", "리피터와 %1 의 설정이 %2개 항목에서 다릅니다:");
+    QT_TRANSLATE_NOOP("Orvalen", "리피터와 %1 의 설정이 다른 항목 (%2개):");
 // Above the file's values that are compared as the repeater would take them.
 inline constexpr const char* kTextCompareClampsHeading =
     QT_TRANSLATE_NOOP("Orvalen", "파일 값 중 리피터가 받는 값으로 바꾸어 비교한 것:");

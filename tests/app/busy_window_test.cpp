@@ -43,6 +43,9 @@ const Handler kHandlers[] = {
     {"StartMonitoring", &COrvalenDlg::OnToggleMonitoring,                 {R, A, R}},
     {"BrowseImage",     &COrvalenDlg::OnBrowseImage,                      {A, A, R}},
     {"FirmwareUpdate",  &COrvalenDlg::OnFirmwareUpdate,                   {R, R, R}},
+    {"SaveSettingsFile",    &COrvalenDlg::OnSaveSettingsFile,             {A, A, R}},
+    {"LoadSettingsFile",    &COrvalenDlg::OnLoadSettingsFile,             {A, A, R}},
+    {"CompareSettingsFile", &COrvalenDlg::OnCompareSettingsFile,          {A, A, R}},
     {"CloseWindow",     [](COrvalenDlg& w) { w.close(); },                {A, A, R}},
 };
 // clang-format on

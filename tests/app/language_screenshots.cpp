@@ -12,11 +12,16 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "app/counter_view.h"
 #include "app/language.h"
+#include "app/settings_compare_view.h"
+#include "cli/settings_file/file_text.h"
 #include "config/bit_timing_assistant_dlg.h"
 #include "config/bps_dlg.h"
 #include "link/port_discovery.h"
@@ -60,6 +65,21 @@ void SaveNextModal(const char* name, const std::function<void()>& open)
             modal->close();
     });
     open();
+}
+
+// A settings file that differs from the simulator's defaults in a User BPS
+// entry and the time-out, with values the repeater clamps.
+QString WriteSiteSettingsFile(const QTemporaryDir& folder)
+{
+    RepeaterConfig config;
+    ApplySettingsBlock(config, DefaultsSettingsBlock());
+    config.userBps[0] = 0x80000000u | (2u << 17) | (3u << 14) | (12u << 10) | 3u; // 500 kbit/s
+    nlohmann::json object = nlohmann::json::parse(orvalenctl::SettingsFileText(config));
+    object["txTimeoutMs"] = 150;
+    object["rxBufferCount"] = 9999;
+    const QString path = folder.filePath(QStringLiteral("site-settings.json"));
+    std::ofstream(path.toStdString()) << object.dump(2);
+    return path;
 }
 
 } // namespace
@@ -120,6 +140,19 @@ int main(int argc, char** argv)
         ChooseSaveFile(&window, {QtText(kTextLogDialogTitle), g_folder, QStringLiteral("orvalen-counters.csv"),
                                  QtText(kTextLogFilter)});
     });
+
+    // Settings files: the comparison with the repeater and the notice of a
+    // load whose values were clamped.
+    const QTemporaryDir settingsFolder;
+    const QString settingsFile = WriteSiteSettingsFile(settingsFolder);
+    SetOpenFileHook([&settingsFile](QWidget*, const OpenFileRequest&) { return settingsFile; });
+    window.OnCompareSettingsFile();
+    if (CSettingsCompareView* compare = window.SettingsCompareView()) {
+        Save(*compare, "settings-compare");
+        compare->hide();
+    }
+    SaveNextModal("settings-load-clamped", [&] { window.OnLoadSettingsFile(); });
+    SetOpenFileHook({});
 
     // The progress dialog with its longest step text, as the update shows it.
     QDialog progress(&window);

@@ -1016,8 +1016,8 @@ Some values were changed to values the repeater takes.</translation>
         <translation>No difference: the repeater holds the settings of %1.</translation>
     </message>
     <message>
-        <source>리피터와 %1 의 설정이 %2개 항목에서 다릅니다:</source>
-        <translation>The repeater and %1 differ in %2 fields:</translation>
+        <source>리피터와 %1 의 설정이 다른 항목 (%2개):</source>
+        <translation>Fields where the repeater and %1 differ (%2):</translation>
     </message>
     <message>
         <source>파일 값 중 리피터가 받는 값으로 바꾸어 비교한 것:</source>
