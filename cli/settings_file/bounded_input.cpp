@@ -18,9 +18,14 @@ bool ReadAtMost(std::istream& stream, size_t cap, std::string& text)
     return !stream.bad();
 }
 
-std::string TooLong(const std::string& what, size_t cap)
+InputRefusal TooLong(const std::string& what, size_t cap)
 {
-    return what + " is larger than " + std::to_string(cap / 1024) + " KiB";
+    return {InputProblem::TooLarge, what + " is larger than " + std::to_string(cap / 1024) + " KiB", {}};
+}
+
+InputRefusal Unreadable(const std::string& message, const std::string& reason = {})
+{
+    return {InputProblem::Unreadable, message + (reason.empty() ? "" : ": " + reason), reason};
 }
 
 // Paths are UTF-8 on every platform.
@@ -31,13 +36,13 @@ std::filesystem::path FileSystemPath(const std::string& path)
 
 } // namespace
 
-std::string ReadBoundedInput(const std::string& path, std::istream& in, size_t cap, const std::string& what,
-                             std::string& text)
+InputRefusal ReadBoundedInput(const std::string& path, std::istream& in, size_t cap, const std::string& what,
+                              std::string& text)
 {
     if (path == "-") {
         if (!ReadAtMost(in, cap, text))
-            return "Cannot read " + what + " from standard input";
-        return text.size() > cap ? TooLong(what + " on standard input", cap) : std::string{};
+            return Unreadable("Cannot read " + what + " from standard input");
+        return text.size() > cap ? TooLong(what + " on standard input", cap) : InputRefusal{};
     }
     const std::string named = what + " " + path;
     std::error_code error;
@@ -45,15 +50,17 @@ std::string ReadBoundedInput(const std::string& path, std::istream& in, size_t c
     if (!error && !std::filesystem::exists(status))
         error = std::make_error_code(std::errc::no_such_file_or_directory);
     if (error)
-        return "Cannot read " + named + ": " + error.message();
+        return Unreadable("Cannot read " + named, error.message());
     if (std::filesystem::is_directory(status))
-        return "Cannot read " + named + ": it is a directory";
+        return {InputProblem::Directory, "Cannot read " + named + ": it is a directory", {}};
     if (!std::filesystem::is_regular_file(status))
-        return "Cannot read " + named + ": it is not a regular file (give a file, or - for standard input)";
+        return {InputProblem::NotRegularFile,
+                "Cannot read " + named + ": it is not a regular file (give a file, or - for standard input)",
+                {}};
     std::ifstream file(FileSystemPath(path), std::ios::binary);
     if (!file || !ReadAtMost(file, cap, text))
-        return "Cannot read " + named;
-    return text.size() > cap ? TooLong(named, cap) : std::string{};
+        return Unreadable("Cannot read " + named);
+    return text.size() > cap ? TooLong(named, cap) : InputRefusal{};
 }
 
 } // namespace orvalenctl

@@ -1,6 +1,5 @@
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QSaveFile>
@@ -12,6 +11,7 @@
 #include "app/main_dlg.h"
 #include "app/profile.h"
 #include "app/settings_compare_view.h"
+#include "cli/settings_file/bounded_input.h"
 #include "cli/settings_file/difference.h"
 #include "cli/settings_file/file_text.h"
 #include "cli/settings_file/reader.h"
@@ -45,23 +45,49 @@ QString ChooseSettingsFileToRead(QWidget* parent, const char* title)
     return path;
 }
 
-// Paths are bytes to the reader, as they are to orvalenctl.
+// The reader takes paths as UTF-8 on every platform, never in the Windows
+// code page.
 std::string ReaderPath(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return path.toUtf8().toStdString();
+}
+
+// Why a file was refused, in the window's language; what is wrong inside a
+// file stays in the reader's words, which name the file's keys.
+QString RefusalText(const orvalenctl::SettingsFileRefusal& refusal)
+{
+    using orvalenctl::SettingsFileProblem;
+    switch (refusal.problem) {
+    case SettingsFileProblem::None:
+        break;
+    case SettingsFileProblem::Unreadable:
+        return QtText(kTextFileUnreadableFormat).arg(QtText(refusal.detail));
+    case SettingsFileProblem::Directory:
+        return QtText(kTextFileIsFolder);
+    case SettingsFileProblem::NotRegularFile:
+        return QtText(kTextFileNotRegular);
+    case SettingsFileProblem::TooLarge:
+        return QtText(kTextFileTooLargeFormat).arg(orvalenctl::kSettingsFileCap / 1024);
+    case SettingsFileProblem::NotJson:
+        return QtText(kTextFileNotJson);
+    case SettingsFileProblem::Unusable:
+        return QtText(kTextFileUnusableFormat).arg(QtText(refusal.detail));
+    }
+    return QtText(refusal.message);
 }
 
 // Reads the file with orvalenctl's reader into `config`; a refusal is told
-// with the reader's reason and leaves false.
+// with its reason and leaves false.
 bool ReadSettingsFileOrTell(QWidget* window, const QString& path, RepeaterConfig& config,
                             std::vector<SettingsClamp>& clamps)
 {
     std::istringstream noInput;
-    const std::string problem = orvalenctl::LoadSettingsFile(ReaderPath(path), noInput, config, clamps);
-    if (problem.empty())
+    const orvalenctl::SettingsFileRefusal refusal =
+        orvalenctl::ReadSettingsFile(ReaderPath(path), noInput, config, clamps);
+    if (refusal.problem == orvalenctl::SettingsFileProblem::None)
         return true;
     ShowMessageBox(window, QtText(kTextSettingsLoadFailedFormat).arg(QDir::toNativeSeparators(path)),
-                   MessageIcon::Error, QtText(problem));
+                   MessageIcon::Error, RefusalText(refusal));
     return false;
 }
 

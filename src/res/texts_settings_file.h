@@ -34,6 +34,20 @@ inline constexpr const char* kTextSettingsSaveFailedFormat =
 // Load. %1 is the file; the reason for a refusal goes underneath.
 inline constexpr const char* kTextSettingsLoadFailedFormat =
     QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 설정 파일을 불러올 수 없습니다: %1");
+// Under it, why, one text per kind of refusal.
+// %1 the system's reason.
+inline constexpr const char* kTextFileUnreadableFormat = QT_TRANSLATE_NOOP("Orvalen", "파일을 읽을 수 없습니다: %1");
+inline constexpr const char* kTextFileIsFolder = QT_TRANSLATE_NOOP("Orvalen", "폴더입니다. 설정 파일을 고르세요.");
+inline constexpr const char* kTextFileNotRegular =
+    QT_TRANSLATE_NOOP("Orvalen", "일반 파일이 아닙니다 (FIFO나 장치 등). 설정 파일을 고르세요.");
+// %1 the largest size in KiB.
+inline constexpr const char* kTextFileTooLargeFormat =
+    QT_TRANSLATE_NOOP("Orvalen", "%1 KiB보다 커서 설정 파일일 수 없습니다.");
+inline constexpr const char* kTextFileNotJson = QT_TRANSLATE_NOOP(
+    "Orvalen", "JSON 형식이 아닙니다. 이 창이나 'orvalenctl --json settings read'가 저장한 파일에서 시작하세요.");
+// %1 what is wrong, in the settings file's own key names (orvalenctl's words).
+inline constexpr const char* kTextFileUnusableFormat =
+    QT_TRANSLATE_NOOP("Orvalen", "리피터에 줄 수 없는 설정입니다: %1");
 inline constexpr const char* kTextSettingsLoaded =
     QT_TRANSLATE_NOOP("Orvalen", "[INFO]: 파일의 설정을 불러왔습니다 (리피터에는 아직 쓰지 않았습니다)");
 inline constexpr const char* kTextSettingsLoadedClampedFormat =
@@ -74,6 +88,12 @@ inline constexpr const char* kSettingsFileTexts[] = {
     kTextSavedDiffersFromDevice,
     kTextSettingsSaveFailedFormat,
     kTextSettingsLoadFailedFormat,
+    kTextFileUnreadableFormat,
+    kTextFileIsFolder,
+    kTextFileNotRegular,
+    kTextFileTooLargeFormat,
+    kTextFileNotJson,
+    kTextFileUnusableFormat,
     kTextSettingsLoaded,
     kTextSettingsLoadedClampedFormat,
     kTextSettingsClampFormat,

@@ -152,6 +152,10 @@ int main(int argc, char** argv)
         compare->hide();
     }
     SaveNextModal("settings-load-clamped", [&] { window.OnLoadSettingsFile(); });
+    const QString notJson = settingsFolder.filePath(QStringLiteral("notes.json"));
+    std::ofstream(notJson.toStdString()) << "settings: to do";
+    SetOpenFileHook([&notJson](QWidget*, const OpenFileRequest&) { return notJson; });
+    SaveNextModal("settings-load-refused", [&] { window.OnLoadSettingsFile(); });
     SetOpenFileHook({});
 
     // The progress dialog with its longest step text, as the update shows it.

@@ -102,13 +102,15 @@ protected:
         return Repeater().WithModel([](sim::RepeaterModel& model) { return model.Settings(); });
     }
 
-    // Ctrl+key where the window's keyboard focus rests after start-up.
-    void Press(Qt::Key key, const std::string& chosen)
+    // Ctrl+key on `focus`, by default where the window's keyboard focus
+    // rests after start-up.
+    void Press(Qt::Key key, const std::string& chosen, int focus = idc::PortList)
     {
         chosen_ = QString::fromStdString(chosen);
         Window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-        QTest::keyClick(Control(idc::PortList), key, Qt::ControlModifier);
+        Control(focus)->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(Control(focus), key, Qt::ControlModifier);
     }
 
     // The real orvalenctl on the window's repeater, once the window has let go of the port.
@@ -153,6 +155,16 @@ TEST_F(SettingsFileWindowTest, EntriesAreInTheContextMenuWithTheirKeys)
         EXPECT_EQ(action->text(), Utf8(text));
         EXPECT_EQ(action->shortcut(), key) << name;
     }
+
+    // The keys work while a field of the panel has the focus, too.
+    const std::string path = folder_.PathOf("typed.json");
+    Press(Qt::Key_S, path, idc::TxTimeout);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    Control<CNumericEdit>(idc::TxTimeout)->SetValue(700);
+    Press(Qt::Key_O, path, idc::RxBufferCount);
+    EXPECT_NE(Text(idc::TxTimeout), QStringLiteral("700")) << "Ctrl+O loaded the file";
+    Press(Qt::Key_D, path, idc::TxTimeout);
+    ExpectMessage(QtText(kTextCompareNeedsLink), true);
 }
 
 // The window saves what its panel shows, says how that differs from the
@@ -241,7 +253,8 @@ TEST_F(SettingsFileWindowTest, OrvalenctlFileIsLoadedAndWrittenByTheWindow)
 struct Refusal {
     const char* name;
     std::function<std::string(testsupport::TempFolder&)> make; // the path to choose
-    const char* says;                                          // part of the reader's reason
+    const char* text;                                          // the window's reason
+    QString arg;                                               // what fills its %1
 };
 
 std::string Fifo(testsupport::TempFolder& folder)
@@ -251,26 +264,33 @@ std::string Fifo(testsupport::TempFolder& folder)
     return path;
 }
 
+std::string Disagreeing(testsupport::TempFolder& folder)
+{
+    nlohmann::json object = nlohmann::json::parse(SettingsFileOf(kSiteBlock));
+    object["userBps"][0] = kSet125K;
+    return folder.WriteText("disagree.json", object.dump());
+}
+
 const Refusal kRefusals[] = {
-    {"FIFO", Fifo, "not a regular file"},
-    {"directory", [](testsupport::TempFolder& folder) { return folder.Path().string(); }, "it is a directory"},
-    {"/dev/zero", [](testsupport::TempFolder&) { return std::string("/dev/zero"); }, "not a regular file"},
+    {"missing", [](testsupport::TempFolder& folder) { return folder.PathOf("gone.json"); }, kTextFileUnreadableFormat,
+     QStringLiteral("No such file or directory")},
+    {"FIFO", Fifo, kTextFileNotRegular, {}},
+    {"directory", [](testsupport::TempFolder& folder) { return folder.Path().string(); }, kTextFileIsFolder, {}},
+    {"/dev/zero", [](testsupport::TempFolder&) { return std::string("/dev/zero"); }, kTextFileNotRegular, {}},
     {"oversize",
      [](testsupport::TempFolder& folder) { return folder.WriteText("big.json", std::string(64 * 1024 + 1, ' ')); },
-     "larger than 64 KiB"},
-    {"bad JSON", [](testsupport::TempFolder& folder) { return folder.WriteText("bad.json", "{\"txMailboxCount\":"); },
-     "is not valid JSON"},
-    {"disagreeing forms",
-     [](testsupport::TempFolder& folder) {
-         nlohmann::json object = nlohmann::json::parse(SettingsFileOf(kSiteBlock));
-         object["userBps"][0] = kSet125K;
-         return folder.WriteText("disagree.json", object.dump());
-     },
-     "disagree"},
+     kTextFileTooLargeFormat, QStringLiteral("64")},
+    {"bad JSON",
+     [](testsupport::TempFolder& folder) { return folder.WriteText("bad.json", "{\"txMailboxCount\":"); },
+     kTextFileNotJson,
+     {}},
+    {"disagreeing forms", Disagreeing, kTextFileUnusableFormat,
+     QStringLiteral("userBps[0] 0x8004F00F and userBpsDecoded[0] (0x8004F003) disagree; edit one of them and "
+                    "remove the other")},
 };
 
-// Every refusal of the bounded reader is told with its reason, and the panel
-// keeps what it showed.
+// Every refusal of the bounded reader is told with its reason in the
+// window's language, and the panel keeps what it showed.
 TEST_F(SettingsFileWindowTest, RefusedFilesAreToldAndLeaveThePanel)
 {
     SetDeviceSettings(kSiteBlock);
@@ -289,7 +309,8 @@ TEST_F(SettingsFileWindowTest, RefusedFilesAreToldAndLeaveThePanel)
         const guitest::RecordedBox& box = boxes_.Boxes()[0];
         EXPECT_EQ(box.icon, MessageIcon::Error);
         EXPECT_EQ(box.text, Utf8(kTextSettingsLoadFailedFormat).arg(QString::fromStdString(path)));
-        EXPECT_TRUE(box.informative.contains(QLatin1String(refusal.says))) << box.informative.toStdString();
+        const QString reason = Utf8(refusal.text);
+        EXPECT_EQ(box.informative, refusal.arg.isNull() ? reason : reason.arg(refusal.arg));
         EXPECT_EQ(PanelTexts(), panel);
         EXPECT_EQ(BuildSettingsBlock(Window().Config()), shown);
     }

@@ -1035,5 +1035,29 @@ Some values were changed to values the repeater takes.</translation>
         <source>닫기</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>파일을 읽을 수 없습니다: %1</source>
+        <translation>The file cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>폴더입니다. 설정 파일을 고르세요.</source>
+        <translation>It is a folder. Choose a settings file.</translation>
+    </message>
+    <message>
+        <source>일반 파일이 아닙니다 (FIFO나 장치 등). 설정 파일을 고르세요.</source>
+        <translation>It is not a regular file (a FIFO or a device, say). Choose a settings file.</translation>
+    </message>
+    <message>
+        <source>%1 KiB보다 커서 설정 파일일 수 없습니다.</source>
+        <translation>It is larger than %1 KiB, too large for a settings file.</translation>
+    </message>
+    <message>
+        <source>JSON 형식이 아닙니다. 이 창이나 &apos;orvalenctl --json settings read&apos;가 저장한 파일에서 시작하세요.</source>
+        <translation>It is not valid JSON. Start from a file saved by this window or by &apos;orvalenctl --json settings read&apos;.</translation>
+    </message>
+    <message>
+        <source>리피터에 줄 수 없는 설정입니다: %1</source>
+        <translation>It holds settings the repeater cannot be given: %1</translation>
+    </message>
 </context>
 </TS>
