@@ -18,6 +18,7 @@
 class CColorStatic;
 class CCounterView;
 class CDownloadDlg;
+class CTrafficView;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -69,6 +70,9 @@ public:
     // The counter view: button counterViewButton, the context menu, Ctrl+K.
     void OnCounterView();
     CCounterView* CounterView() const { return counterView_; }
+    // The line traffic view: the context menu, Ctrl+T (main_dlg_traffic.cpp).
+    void OnTrafficView();
+    CTrafficView* TrafficView() const { return trafficView_; }
 
 protected:
     // Virtual operations of the dialog.
@@ -91,6 +95,9 @@ private:
     CCounterView& EnsureCounterView();
     // The title says a log is running while the view that shows it is closed.
     void ShowLogInTitle();
+    void AddTrafficViewEntries();
+    // The traffic view counts its time from the latest Open.
+    void NoteLinkOpening();
     void AddLanguageEntries();
     void OnChooseLanguage(Language language);
     void InitPortList();
@@ -150,6 +157,8 @@ private:
     QAction* counterViewAction_ = nullptr;
     CCounterView* counterView_ = nullptr; // made on first need, then kept so it follows every run
     PollingObserver* pollingObserver_ = nullptr;
+    CTrafficView* trafficView_ = nullptr; // made on first look, then kept
+    std::chrono::steady_clock::time_point linkOpening_ = std::chrono::steady_clock::now();
     bool destroyed_ = false;
     QTimer monitorTimer_;
 

@@ -32,6 +32,7 @@ void COrvalenDlg::OnOpenLink()
     ClearCounterFields();
     if (port_.IsOpen())
         port_.ClosePort();
+    NoteLinkOpening();
     if (!port_.OpenPort(config_.portName, kLinkBitRate)) {
         MessageBox(QtText(kTextOpenPortFailed), MessageIcon::Error,
                    PortOpenCause(config_.portName, port_.LastOpenInfo()));

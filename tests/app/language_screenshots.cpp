@@ -17,6 +17,7 @@
 
 #include "app/counter_view.h"
 #include "app/language.h"
+#include "app/traffic_view.h"
 #include "config/bit_timing_assistant_dlg.h"
 #include "config/bps_dlg.h"
 #include "link/port_discovery.h"
@@ -134,6 +135,16 @@ int main(int argc, char** argv)
     CCounterView& view = *window.CounterView();
     view.OnPollingStopped(PollingStop::BadAnswers);
     Save(view, "counter-view");
+    view.hide();
+
+    // The line traffic view after a settings read, a version read and a poll.
+    window.OnTrafficView();
+    CTrafficView& traffic = *window.TrafficView();
+    for (int id : {res::idc::ReadSettings, res::idc::ReadVersion, res::idc::Monitor})
+        window.Control<QAbstractButton>(id)->click();
+    guitest::WaitUntil([&] { return traffic.Recorder().Size() >= 6; });
+    window.Control<QAbstractButton>(res::idc::Monitor)->click();
+    Save(traffic, "traffic-view");
     std::puts("saved");
     return 0;
 }
