@@ -7,8 +7,8 @@
 //   update_bench --traffic N  N paced updates with the line traffic view's
 //                             recorder on the port, each after one without,
 //                             alternating; the recorded frames are taken and
-//                             formatted every 150 ms on another thread, as
-//                             the view does while it is open (goal: <= 2 %
+//                             formatted every 150 ms on another thread, more
+//                             often than the open view does (goal: <= 2 %
 //                             slower)
 #include <algorithm>
 #include <atomic>
@@ -62,8 +62,8 @@ struct Run {
     uint64_t wireBytes = 0;
 };
 
-// What the open traffic view does beside an update: every refresh period it
-// takes the frames recorded since the last and formats its lines.
+// What the open traffic view does beside an update: every refresh it takes
+// the frames recorded since the last and formats its lines.
 class ViewRefresh {
 public:
     explicit ViewRefresh(FrameRecorder& recorder) : recorder_(recorder), thread_([this] { Loop(); }) {}

@@ -25,8 +25,11 @@ class CTrafficView : public QWidget {
     Q_OBJECT
 public:
     // Lines reach the view this often while it is visible; the worker that
-    // records them never waits on the window.
-    static constexpr int kRefreshMs = 150;
+    // records them never waits on the window. Each refresh that adds lines
+    // repaints the scrolled text, which costs about as much as a poll: at
+    // 150 ms the view took the window past 2 % of a core at 5 Hz polling, at
+    // 500 ms it stays near 1.5 % (bench/monitor_polling_bench --traffic).
+    static constexpr int kRefreshMs = 500;
 
     CTrafficView(QWidget* parent, CSerialPort& port);
     ~CTrafficView() override;

@@ -93,7 +93,7 @@ std::string TraceLineOf(const RecordedFrame& frame)
 std::string TrafficLineOf(const RecordedFrame& frame)
 {
     char head[96];
-    std::snprintf(head, sizeof head, "%10.3f  %s  %-30s  %-14s  ", frame.ms,
+    std::snprintf(head, sizeof head, "%10.3f  %s  %-25s  %-14s  ", frame.ms,
                   frame.sent ? frametrace::kSent : frametrace::kReceived, CommandName(frame.Request()).c_str(),
                   frame.sent ? "" : frametrace::JudgedWord(frame.result));
     return head + frametrace::HexBytes(frame.Bytes());

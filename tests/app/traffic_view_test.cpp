@@ -1,6 +1,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,8 +17,11 @@
 #include "res/texts_traffic_view.h"
 #include "support/cli_run.h"
 #include "support/gui_test_support.h"
+#include "support/quick_device.h"
 #include "support/temp_folder.h"
+#include "support/update_support.h"
 #include "widgets/file_dialog.h"
+#include "update/update_sequence.h"
 #include "widgets/ui_text.h"
 
 namespace {
@@ -198,6 +202,54 @@ TEST_F(TrafficViewTest, ClosedViewRecordsNothing)
     EXPECT_TRUE(View().Recording());
     Click(idc::ReadSettings);
     EXPECT_TRUE(Shows(2));
+}
+
+// The view follows the link through Close and Open, counting from the latest
+// Open.
+TEST_F(TrafficViewTest, TimesCountFromTheLatestOpen)
+{
+    OpenView();
+    OpenLink();
+    const auto firstOpen = std::chrono::steady_clock::now();
+    Click(idc::Close);
+    ASSERT_TRUE(guitest::WaitUntil(
+        [&] { return std::chrono::steady_clock::now() - firstOpen > std::chrono::milliseconds(300); }));
+    const auto secondOpen = std::chrono::steady_clock::now();
+    OpenLink();
+    const double sinceSecondOpen =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - secondOpen).count();
+
+    std::vector<RecordedFrame> frames;
+    View().Recorder().TakeFrom(0, frames);
+    ASSERT_EQ(frames.size(), 4u) << "both Opens' identifications";
+    EXPECT_LE(frames[2].ms, sinceSecondOpen) << "counted from the second Open";
+    EXPECT_EQ(*frames[2].port, PortPath());
+}
+
+// A firmware update runs on a worker thread of its own; the view sees its
+// frames as it sees the window's.
+class TrafficDuringUpdate : public TrafficViewTest {
+protected:
+    sim::DeviceConfig Device() const override { return testsupport::QuickDevice(); }
+    UpdateLaunch Launch() const override { return {std::chrono::milliseconds(150), StartWorkerThread}; }
+};
+
+TEST_F(TrafficDuringUpdate, ShowsTheUpdatesFramesFromItsWorker)
+{
+    OpenView();
+    OpenLink();
+    Control<QLineEdit>(idc::ImagePath)
+        ->setText(QString::fromStdString(folder_.Write("app.bin", testsupport::MakeImage(20000, 4))));
+    Click(idc::FirmwareUpdate);
+    ASSERT_TRUE(View().Recording()) << "the observer stays set through the update";
+
+    ASSERT_TRUE(
+        guitest::WaitUntil([&] { return Lines()->toPlainText().contains(QLatin1String("0x15/0xF0 flash finish")); }));
+    const QString text = Lines()->toPlainText();
+    for (const char* step : {"0x15/0x10 boot loader entry", "0x15/0x20 flash prepare", "0x15/0x30 flash erase",
+                             "0x15/0x40 flash packet 31", "0x15/0x50 flash block write at 0x08004000"})
+        EXPECT_TRUE(text.contains(QLatin1String(step))) << step;
+    EXPECT_FALSE(text.contains(QLatin1String("no-answer"))) << text.toStdString();
 }
 
 // The lines shown stop at the bound the recorder keeps.
