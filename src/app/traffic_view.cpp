@@ -36,6 +36,11 @@ CTrafficView::CTrafficView(QWidget* parent, CSerialPort& port) : QWidget(parent,
     setWindowTitle(QtText(kTextTrafficViewTitle));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MakeButtons());
+    // Under the buttons, across the window: a narrow screen wraps it, never squeezes it.
+    state_ = new QLabel;
+    state_->setObjectName(QStringLiteral("trafficState"));
+    state_->setWordWrap(true);
+    layout->addWidget(state_);
 
     auto* columns = new QLabel(QtText(kTextTrafficColumns));
     columns->setWordWrap(true);
@@ -77,19 +82,16 @@ QWidget* CTrafficView::MakeButtons()
     auto* bar = new QWidget;
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    state_ = new QLabel;
-    state_->setObjectName(QStringLiteral("trafficState"));
-    state_->setWordWrap(true);
     pause_ = new QPushButton(QtText(kTextTrafficPause));
     pause_->setObjectName(QStringLiteral("pauseTrafficButton"));
     clear_ = new QPushButton(QtText(kTextTrafficClear));
     clear_->setObjectName(QStringLiteral("clearTrafficButton"));
     save_ = new QPushButton(QtText(kTextSaveTrace));
     save_->setObjectName(QStringLiteral("saveTraceButton"));
-    row->addWidget(state_, 1);
     row->addWidget(pause_);
     row->addWidget(clear_);
     row->addWidget(save_);
+    row->addStretch(1);
     connect(pause_, &QPushButton::clicked, this, &CTrafficView::OnPause);
     connect(clear_, &QPushButton::clicked, this, &CTrafficView::OnClear);
     connect(save_, &QPushButton::clicked, this, &CTrafficView::OnSaveTrace);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <cstdio>
 #include <functional>
@@ -142,8 +143,10 @@ int main(int argc, char** argv)
     CTrafficView& traffic = *window.TrafficView();
     for (int id : {res::idc::ReadSettings, res::idc::ReadVersion, res::idc::Monitor})
         window.Control<QAbstractButton>(id)->click();
+    auto* lines = traffic.findChild<QPlainTextEdit*>(QStringLiteral("trafficLines"));
     guitest::WaitUntil([&] { return traffic.Recorder().Size() >= 6; });
     window.Control<QAbstractButton>(res::idc::Monitor)->click();
+    guitest::WaitUntil([&] { return lines->blockCount() >= 6; });
     Save(traffic, "traffic-view");
     std::puts("saved");
     return 0;
