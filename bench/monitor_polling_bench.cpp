@@ -12,6 +12,9 @@
 //   ... --view --week                        then a week of synthetic answers
 //                                            fed to the view, to show that its
 //                                            memory stays put
+//   monitor_polling_bench [seconds] --traffic
+//                                            with the line traffic view open,
+//                                            every frame shown (goal < 2 %)
 //
 // Under valgrind --tool=callgrind only the polling is counted.
 #include <QAbstractButton>
@@ -20,6 +23,7 @@
 #include <QTableView>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -41,6 +45,7 @@
 
 #include "app/counter_view.h"
 #include "app/main_dlg.h"
+#include "app/traffic_view.h"
 #include "link/port_discovery.h"
 #include "res/dialogs_main.h"
 #include "widgets/file_dialog.h"
@@ -224,7 +229,8 @@ int main(int argc, char** argv)
     };
     const bool withView = flag("--view");
     const bool week = withView && flag("--week");
-    const double cpuGoalPercent = withView ? kViewCpuGoalPercent : kWindowCpuGoalPercent;
+    const bool withTraffic = flag("--traffic");
+    const double cpuGoalPercent = withView || withTraffic ? kViewCpuGoalPercent : kWindowCpuGoalPercent;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -263,6 +269,9 @@ int main(int argc, char** argv)
             return 1;
         }
 
+        if (withTraffic)
+            window.OnTrafficView();
+
         std::vector<Clock::time_point> shown;
         QObject::connect(window.Control<QLineEdit>(res::idc::Can0CounterFirst), &QLineEdit::textChanged, &window,
                          [&](const QString& text) {
@@ -298,8 +307,9 @@ int main(int argc, char** argv)
         const double cpuPercent = 100.0 * cpu.Total() / wall;
         const PeriodFigures stepFigures = Periods(steps.stamps);
         const PeriodFigures shownFigures = Periods(shown);
-        std::printf("monitoring %.1f s against orvalen-sim at 115200 bit/s, %s\n", wall,
-                    withView ? "counter view open, 4 counters plotted, log on" : "main window alone");
+        std::printf("monitoring %.1f s against orvalen-sim at 115200 bit/s, %s%s\n", wall,
+                    withView ? "counter view open, 4 counters plotted, log on" : "main window",
+                    withTraffic ? ", line traffic view open" : "");
         std::printf("CPU time of the program: %.3f s (user %.3f, system %.3f) = %.2f %% of one core (goal < %.0f %%)\n",
                     cpu.Total(), cpu.user, cpu.system, cpuPercent, cpuGoalPercent);
         PrintPeriods("polling step (timer):", stepFigures);
@@ -318,6 +328,13 @@ int main(int argc, char** argv)
                                                                          : ": the simulator ended")
                              : "");
             status = 1;
+        }
+        if (withTraffic) {
+            CTrafficView& traffic = *window.TrafficView();
+            std::printf("the traffic view shows %d lines, its recorder holds %zu frames (at most %zu)\n",
+                        traffic.findChild<QPlainTextEdit*>(QStringLiteral("trafficLines"))->blockCount(),
+                        traffic.Recorder().Size(), traffic.Recorder().Capacity());
+            std::printf("resident memory after the run: %ld KiB\n", ResidentKiB());
         }
         if (withView) {
             std::printf("the plot drew %d times (once a second: %d)\n", plotPaints.paints, seconds);

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <utility>
 
-#include "cli/json_outcome.h"
 #include "link/serial_port.h"
+#include "link/trace_line.h"
 
 namespace orvalenctl {
 
@@ -15,33 +15,16 @@ class PortObserver : public FrameObserver {
 public:
     PortObserver(FrameTrace& trace, std::string name) : trace_(trace), name_(std::move(name)) {}
 
-    void Sent(std::span<const uint8_t> request) override { trace_.Write(name_, "->", request, ""); }
+    void Sent(std::span<const uint8_t> request) override { trace_.Write(name_, frametrace::kSent, request, ""); }
     void Received(std::span<const uint8_t> answer, CommandResult result) override
     {
-        trace_.Write(name_, "<-", answer, result == CommandResult::Ok ? "ok" : ErrorKindName(ErrorKindOf(result)));
+        trace_.Write(name_, frametrace::kReceived, answer, frametrace::JudgedWord(result));
     }
 
 private:
     FrameTrace& trace_;
     const std::string name_;
 };
-
-// "01 2B 40 3F", or "(nothing)" for an answer that never came.
-std::string HexBytes(std::span<const uint8_t> bytes)
-{
-    if (bytes.empty())
-        return "(nothing)";
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(bytes.size() * 3);
-    for (const uint8_t byte : bytes) {
-        if (!text.empty())
-            text += ' ';
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0xF];
-    }
-    return text;
-}
 
 } // namespace
 
@@ -59,8 +42,7 @@ bool FrameTrace::Open(const std::string& path, std::string& why)
 {
     path_ = path;
     file_ = std::fopen(path.c_str(), "w");
-    if (file_ == nullptr ||
-        !Put("# orvalenctl frame trace: ms since start (monotonic), port, -> sent / <- received, bytes, judged\n")) {
+    if (file_ == nullptr || !Put(frametrace::Heading())) {
         why = std::strerror(errno);
         return false;
     }
@@ -82,15 +64,12 @@ bool FrameTrace::Put(const std::string& text)
 void FrameTrace::Write(const std::string& port, const char* direction, std::span<const uint8_t> bytes,
                        const char* judged)
 {
-    const std::string hex = HexBytes(bytes);
     const std::lock_guard<std::mutex> lock(mutex_);
     if (!failure_.empty())
         return;
     // Taken under the lock, so the lines of several ports stay in time order.
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
-    char time[32];
-    std::snprintf(time, sizeof time, "%10.3f ", ms);
-    if (Put(time + port + ' ' + direction + ' ' + hex + (*judged ? "  " : "") + judged + '\n'))
+    if (Put(frametrace::Line(ms, port, direction, bytes, judged)))
         ++linesWritten_;
     else
         failure_ = std::strerror(errno);

@@ -16,6 +16,7 @@
 #include "app/outcome_texts.h"
 #include "app/port_texts.h"
 #include "app/system_menu.h"
+#include "app/traffic_view.h"
 #include "link/port_discovery.h"
 #include "res/dialogs_main.h"
 #include "res/texts_accessible.h"
@@ -53,6 +54,7 @@ COrvalenDlg::COrvalenDlg(QWidget* parent, UpdateLaunch updateLaunch)
     WireControls();
     NameControlsForScreenReaders();
     AddCounterViewEntries();
+    AddTrafficViewEntries();
     AddSettingsFileEntries();
     AddLanguageEntries();
     // PreTranslateMessage: Enter never presses a button here.
@@ -62,6 +64,8 @@ COrvalenDlg::COrvalenDlg(QWidget* parent, UpdateLaunch updateLaunch)
 COrvalenDlg::~COrvalenDlg()
 {
     FinishWindow();
+    // The view unsets itself as the port's observer, so it goes while the port is here.
+    delete trafficView_;
 }
 
 void COrvalenDlg::WireControls()

@@ -21,6 +21,7 @@ class CColorStatic;
 class CCounterView;
 class CDownloadDlg;
 class CSettingsCompareView;
+class CTrafficView;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -78,6 +79,9 @@ public:
     void OnLoadSettingsFile();
     void OnCompareSettingsFile();
     CSettingsCompareView* SettingsCompareView() const { return settingsCompare_; }
+    // The line traffic view: the context menu, Ctrl+T (main_dlg_traffic.cpp).
+    void OnTrafficView();
+    CTrafficView* TrafficView() const { return trafficView_; }
 
 protected:
     // Virtual operations of the dialog.
@@ -100,6 +104,9 @@ private:
     CCounterView& EnsureCounterView();
     // The title says a log is running while the view that shows it is closed.
     void ShowLogInTitle();
+    void AddTrafficViewEntries();
+    // The traffic view counts its time from the latest Open.
+    void NoteLinkOpening();
     void AddLanguageEntries();
     void AddSettingsFileEntries();
     // The panel's fields as the saved file says them against what the
@@ -168,6 +175,8 @@ private:
     QAction* counterViewAction_ = nullptr;
     CCounterView* counterView_ = nullptr; // made on first need, then kept so it follows every run
     PollingObserver* pollingObserver_ = nullptr;
+    CTrafficView* trafficView_ = nullptr; // made on first look, then kept
+    std::chrono::steady_clock::time_point linkOpening_ = std::chrono::steady_clock::now();
     bool destroyed_ = false;
     QTimer monitorTimer_;
 

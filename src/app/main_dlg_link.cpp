@@ -34,6 +34,7 @@ void COrvalenDlg::OnOpenLink()
     deviceBlock_.reset();
     if (port_.IsOpen())
         port_.ClosePort();
+    NoteLinkOpening();
     if (!port_.OpenPort(config_.portName, kLinkBitRate)) {
         MessageBox(QtText(kTextOpenPortFailed), MessageIcon::Error,
                    PortOpenCause(config_.portName, port_.LastOpenInfo()));

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -58,9 +59,11 @@ public:
     // Discards everything queued in both directions.
     void PurgePort();
 
-    // Who sees this port's exchanges; none by default. Not owned.
-    void SetObserver(FrameObserver* observer) { observer_ = observer; }
-    FrameObserver* Observer() const { return observer_; }
+    // Who sees this port's exchanges; none by default. Not owned, and it must
+    // outlive any exchange under way. May be set from another thread than the
+    // exchanging one: an exchange sees the old observer or the new one whole.
+    void SetObserver(FrameObserver* observer) { observer_.store(observer, std::memory_order_release); }
+    FrameObserver* Observer() const { return observer_.load(std::memory_order_acquire); }
 
 private:
     // Waits for more of an answer: at most `msLeft` ms for the next byte, and
@@ -75,5 +78,5 @@ private:
 
     PortHandle handle_;
     PortOpenInfo lastOpen_;
-    FrameObserver* observer_ = nullptr;
+    std::atomic<FrameObserver*> observer_{nullptr};
 };

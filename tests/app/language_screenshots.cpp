@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "app/language.h"
 #include "app/settings_compare_view.h"
 #include "cli/settings_file/file_text.h"
+#include "app/traffic_view.h"
 #include "config/bit_timing_assistant_dlg.h"
 #include "config/bps_dlg.h"
 #include "link/port_discovery.h"
@@ -171,6 +173,18 @@ int main(int argc, char** argv)
     CCounterView& view = *window.CounterView();
     view.OnPollingStopped(PollingStop::BadAnswers);
     Save(view, "counter-view");
+    view.hide();
+
+    // The line traffic view after a settings read, a version read and a poll.
+    window.OnTrafficView();
+    CTrafficView& traffic = *window.TrafficView();
+    for (int id : {res::idc::ReadSettings, res::idc::ReadVersion, res::idc::Monitor})
+        window.Control<QAbstractButton>(id)->click();
+    auto* lines = traffic.findChild<QPlainTextEdit*>(QStringLiteral("trafficLines"));
+    guitest::WaitUntil([&] { return traffic.Recorder().Size() >= 6; });
+    window.Control<QAbstractButton>(res::idc::Monitor)->click();
+    guitest::WaitUntil([&] { return lines->blockCount() >= 6; });
+    Save(traffic, "traffic-view");
     std::puts("saved");
     return 0;
 }

@@ -45,6 +45,7 @@
 #include "res/texts_bit_timing.h"
 #include "res/texts_port.h"
 #include "res/texts_settings_file.h"
+#include "res/texts_traffic_view.h"
 #include "support/gui_test_support.h"
 #include "support/scratch_usb_adapter.h"
 #include "support/temp_folder.h"
@@ -115,6 +116,19 @@ std::vector<const char*> TableTexts()
                              kTextCan1UserBpsMissingFormat,
                              kTextCounterViewMenu,
                              kTextCounterViewTitle,
+                             kTextTrafficViewMenu,
+                             kTextTrafficViewTitle,
+                             kTextTrafficColumns,
+                             kTextTrafficListName,
+                             kTextTrafficPause,
+                             kTextTrafficResume,
+                             kTextTrafficClear,
+                             kTextSaveTrace,
+                             kTextTrafficKeptFormat,
+                             kTextTrafficPausedFormat,
+                             kTextSaveTraceDialogTitle,
+                             kTextTraceFilter,
+                             kTextSaveTraceFailedFormat,
                              kTextLatchedMarker,
                              kTextWrapMarkerFormat,
                              kTextResetDeltas,

@@ -1058,6 +1058,56 @@ Some values were changed to values the repeater takes.</translation>
     <message>
         <source>리피터에 줄 수 없는 설정입니다: %1</source>
         <translation>It holds settings the repeater cannot be given: %1</translation>
+        <source>통신 내용 보기(&amp;T)...</source>
+        <translation>Line &amp;traffic...</translation>
+    </message>
+    <message>
+        <source>통신 내용 - Orvalen</source>
+        <translation>Line traffic - Orvalen</translation>
+    </message>
+    <message>
+        <source>열기 후 ms, 방향 (-&gt; 보냄, &lt;- 받음), 명령, 판정, 바이트 (16진수)</source>
+        <translation>ms since Open, direction (-&gt; sent, &lt;- received), command, judgement, bytes (hex)</translation>
+    </message>
+    <message>
+        <source>통신 프레임 목록</source>
+        <translation>Frames on the line</translation>
+    </message>
+    <message>
+        <source>표시 멈춤(&amp;P)</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>표시 계속(&amp;P)</source>
+        <translation>&amp;Resume</translation>
+    </message>
+    <message>
+        <source>지우기(&amp;C)</source>
+        <translation>&amp;Clear</translation>
+    </message>
+    <message>
+        <source>트레이스로 저장(&amp;S)...</source>
+        <translation>&amp;Save as trace...</translation>
+    </message>
+    <message>
+        <source>프레임 %1개 보관 (최대 %2개)</source>
+        <translation>%1 frames kept (at most %2)</translation>
+    </message>
+    <message>
+        <source>표시 멈춤: 기록은 계속됩니다, 프레임 %1개 보관 (최대 %2개)</source>
+        <translation>Paused: recording goes on, %1 frames kept (at most %2)</translation>
+    </message>
+    <message>
+        <source>통신 내용을 트레이스로 저장</source>
+        <translation>Save the line traffic as a trace</translation>
+    </message>
+    <message>
+        <source>트레이스 파일 (*.txt);;모든 파일 (*)</source>
+        <translation>Trace files (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>[ERROR]: 트레이스 파일을 저장할 수 없습니다: %1 (%2)</source>
+        <translation>[ERROR]: Could not save the trace file: %1 (%2)</translation>
     </message>
 </context>
 </TS>
