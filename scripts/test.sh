@@ -2,8 +2,9 @@
 # Builds everything and runs every test: the normal build (desktop program
 # included, GUI tests on Qt's offscreen platform), then all of them again under
 # AddressSanitizer + UBSan (window tests included), then the update worker
-# under ThreadSanitizer, and last the Windows link tests and orvalenctl.exe
-# under Wine.
+# under ThreadSanitizer, then the Windows build under Wine (Qt for Windows
+# built into its cache on the first run, the window's and the link's tests,
+# orvalenctl.exe, the installer), and last the fuzz targets.
 #
 #   scripts/test.sh              everything
 #   JOBS=4 scripts/test.sh       build with 4 jobs (default: all cores)
@@ -38,8 +39,8 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -D
 cmake --build build-tsan -j "$JOBS" --target update_tests
 ctest --test-dir build-tsan -j "$TEST_JOBS" --output-on-failure --timeout 300 -L update
 
-# The Windows build of the device link and orvalenctl, run under Wine against
-# the virtual repeater.
+# The Windows build (window, link, orvalenctl and installer), run under Wine
+# against the virtual repeater.
 ./scripts/windows.sh
 
 # The libFuzzer targets (clang, ASan + UBSan) over their seed corpora, each

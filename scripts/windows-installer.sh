@@ -38,6 +38,11 @@ cp "$QT/plugins/styles/qwindowsvistastyle.dll" "$STAGE/styles/"
 for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
     cp "$(readlink -f "$($MINGW_CXX -print-file-name=$dll)")" "$STAGE/"
 done
+# Debian's MinGW runtime DLLs carry their debugging symbols (libstdc++ alone
+# is 23 MB with them), Qt's DLLs their symbol tables: a user needs neither.
+for file in "$STAGE"/*.exe "$STAGE"/*.dll "$STAGE"/*/*.dll; do
+    x86_64-w64-mingw32-strip --strip-unneeded "$file"
+done
 cp LICENSE "$STAGE/LICENSE.txt"
 cp THIRD_PARTY_NOTICES.md "$STAGE/THIRD_PARTY_NOTICES.txt"
 cp dist/windows-qt-notice.txt "$STAGE/QT_NOTICE.txt"
@@ -88,6 +93,16 @@ fail() {
     FAILED=$((FAILED + 1))
 }
 
+# A screen from the start, as a user has one: Wine's desktop process, started
+# by the first program of the prefix, keeps the display it found then.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$WORK/display" 2> /dev/null &
+XVFB_PID=$!
+for _ in $(seq 100); do
+    [ -s "$WORK/display" ] && break
+    sleep 0.05
+done
+export DISPLAY=":$(cat "$WORK/display")"
+
 "$ROOT/build/sim/orvalen-sim" --no-publish > "$WORK/sim.out" 2>&1 &
 SIM_PID=$!
 PTY=""
@@ -124,14 +139,6 @@ for program in orvalen orvalenctl; do
         fail "$program.exe --version says: $(cat "$WORK/version.out")"
 done
 
-# The installed window as a user meets it: Windows' own platform on a screen.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$WORK/display" 2> /dev/null &
-XVFB_PID=$!
-for _ in $(seq 100); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.05
-done
-export DISPLAY=":$(cat "$WORK/display")"
 # The window test program, run from the installed folder so it uses the
 # installed Qt, plugins and runtime, identifies the repeater through the
 # window; it and the Qt Test DLL it needs leave the folder again before the
@@ -147,7 +154,16 @@ grep -q "PASSED.*1 test" "$WORK/window.out" || fail "the window test ran no case
 WINDOW_PID=$!
 sleep 5
 if kill -0 "$WINDOW_PID" 2>/dev/null; then
+    # Asked as the close box asks (WM_CLOSE), it must end by itself.
     "$WINE" taskkill /IM orvalen.exe > /dev/null 2>&1 || true
+    for _ in $(seq 60); do
+        kill -0 "$WINDOW_PID" 2>/dev/null || break
+        sleep 0.5
+    done
+    if kill -0 "$WINDOW_PID" 2>/dev/null; then
+        fail "orvalen.exe did not end when asked to close"
+        "$WINE" taskkill /F /IM orvalen.exe > /dev/null 2>&1 || true
+    fi
     wait "$WINDOW_PID" || true
 else
     fail "orvalen.exe ended at once"

@@ -13,7 +13,6 @@
 #   JOBS=2 scripts/windows-qt.sh    build with 2 jobs (default: all cores)
 set -eu
 cd "$(dirname "$0")/.."
-ROOT="$(pwd)"
 JOBS="${JOBS:-$(nproc)}"
 
 QT_VERSION=6.4.2
@@ -76,8 +75,11 @@ fi
 #   no SQL, XML, D-Bus, printing or concurrent: the programs use none.
 BUILD="$WORK/build"
 mkdir -p "$BUILD"
+# The build keeps the toolchain file's path: a copy beside it lets a build
+# broken off in one checkout go on from another.
+cp cmake/mingw-w64-x86_64.cmake "$WORK/toolchain.cmake"
 cmake -S "$SRC" -B "$BUILD" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_TOOLCHAIN_FILE="$WORK/toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" \
     -DQT_HOST_PATH=/usr \

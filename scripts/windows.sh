@@ -15,7 +15,7 @@ set -eu
 cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
 JOBS="${JOBS:-$(nproc)}"
-WITH_WINDOW="${ORVALEN_WINDOWS_WINDOW:-0}"
+WITH_WINDOW="${ORVALEN_WINDOWS_WINDOW:-1}"
 
 # --- tools -------------------------------------------------------------------
 
