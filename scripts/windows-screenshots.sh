@@ -9,6 +9,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
+./scripts/need-packages.sh xvfb x11-apps imagemagick
 QT="$(./scripts/windows-qt.sh | tail -n 1)"
 WINE="$(command -v wine64 || echo /usr/lib/wine/wine64)"
 WINESERVER="$(command -v wineserver || echo /usr/lib/wine/wineserver)"
@@ -62,7 +63,21 @@ ln -sfn "$PTY" "$WINEPREFIX/dosdevices/com5"
 
 for language in ko en; do
     out="$ROOT/docs/main-window-windows-$language.png"
-    WINEQT_QPA_PLATFORM=windows "$WINE" explorer /desktop=Orvalen,1100x800 "$SHOT" "$out" "$language" COM5
+    geometry="$WORK/geometry-$language"
+    WINEQT_QPA_PLATFORM=windows "$WINE" explorer /desktop=Orvalen,1100x800 "$SHOT" "Z:$geometry" "$language" COM5 &
+    shot_pid=$!
+    for _ in $(seq 600); do
+        [ -s "$geometry" ] && break
+        sleep 0.1
+    done
+    [ -s "$geometry" ] || { echo "the window did not come up ($language)" >&2; exit 1; }
+    sleep 0.5
+    # Wine's virtual desktop is the one X window, at the screen's corner, so
+    # the window's place on it is its place on the screen.
+    read -r x y width height < "$geometry"
+    xwd -root -silent > "$WORK/screen.xwd"
+    convert "$WORK/screen.xwd" -crop "${width}x${height}+${x}+${y}" +repage "$out"
+    wait "$shot_pid"
     "$WINESERVER" -w
     [ -s "$out" ] || { echo "no picture in $out" >&2; exit 1; }
     echo "$out"

@@ -1,13 +1,14 @@
-// A picture of the window as Windows draws it, for the README: run under Wine
-// on an X display with the windows platform, it starts the window in the
-// given language on the given port, opens the link, polls for a moment and
-// saves the screen area of the window with its frame:
-//   window_screenshot OUTPUT.png en|ko COMn
+// The window as Windows draws it, for the README: run under Wine on an X
+// display with the windows platform, it starts the window in the given
+// language on the given port, opens the link, polls for a moment, then writes
+// the window's frame on the screen ("x y width height") to GEOMETRY and stays
+// up a few seconds more, so the caller can take the picture from the X side
+// (Wine's own screen grab gives black in a virtual desktop):
+//   window_screenshot GEOMETRY en|ko COMn
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QPixmap>
-#include <QScreen>
+#include <QFile>
 #include <QTimer>
 
 #include <cstdio>
@@ -21,7 +22,7 @@
 int main(int argc, char* argv[])
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: window_screenshot OUTPUT.png en|ko COMn\n");
+        std::fprintf(stderr, "usage: window_screenshot GEOMETRY en|ko COMn\n");
         return 2;
     }
     QApplication application(argc, argv);
@@ -39,10 +40,18 @@ int main(int argc, char* argv[])
     guitest::ShowPolling(window);
     guitest::WaitUntil([] { return false; }, 1500);
     const QRect frame = window.frameGeometry();
-    const QPixmap shot = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
+    QFile geometry(QString::fromLocal8Bit(argv[1]));
+    const QByteArray text = QStringLiteral("%1 %2 %3 %4\n")
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())
+                                .toLatin1();
+    if (!geometry.open(QIODevice::WriteOnly) || geometry.write(text) != text.size() || !geometry.flush()) {
         std::fprintf(stderr, "window_screenshot: could not write %s\n", argv[1]);
         return 1;
     }
+    geometry.close();
+    guitest::WaitUntil([] { return false; }, 3000);
     return 0;
 }
