@@ -344,6 +344,8 @@ class SettingsCompareTest : public SettingsFileWindowTest, public ::testing::Wit
 protected:
     void SetUp() override
     {
+        // A translator needs the application; a case run alone has none yet.
+        guitest::Application();
         InstallLanguage(GetParam());
         SettingsFileWindowTest::SetUp();
     }

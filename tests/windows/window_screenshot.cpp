@@ -41,12 +41,8 @@ int main(int argc, char* argv[])
     guitest::WaitUntil([] { return false; }, 1500);
     const QRect frame = window.frameGeometry();
     QFile geometry(QString::fromLocal8Bit(argv[1]));
-    const QByteArray text = QStringLiteral("%1 %2 %3 %4\n")
-                                .arg(frame.x())
-                                .arg(frame.y())
-                                .arg(frame.width())
-                                .arg(frame.height())
-                                .toLatin1();
+    const QByteArray text =
+        QStringLiteral("%1 %2 %3 %4\n").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()).toLatin1();
     if (!geometry.open(QIODevice::WriteOnly) || geometry.write(text) != text.size() || !geometry.flush()) {
         std::fprintf(stderr, "window_screenshot: could not write %s\n", argv[1]);
         return 1;

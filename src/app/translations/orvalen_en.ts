@@ -1058,6 +1058,8 @@ Some values were changed to values the repeater takes.</translation>
     <message>
         <source>리피터에 줄 수 없는 설정입니다: %1</source>
         <translation>It holds settings the repeater cannot be given: %1</translation>
+    </message>
+    <message>
         <source>통신 내용 보기(&amp;T)...</source>
         <translation>Line &amp;traffic...</translation>
     </message>
