@@ -32,9 +32,15 @@ namespace {
 using namespace testsupport;
 namespace fs = std::filesystem;
 
-// A user of their own, whose processes nobody else on the machine runs, so
-// the process limit counts only the tool's own threads.
-constexpr uid_t kLoneUser = 61234;
+// A user of this test process's own, whose processes nobody else on the
+// machine runs, so the process limit counts only the tool's own threads: the
+// cases of this file run in several test processes at once, and a user they
+// shared would count the other runs' threads too.
+uid_t LoneUser()
+{
+    static const uid_t user = 1000000 + static_cast<uid_t>(::getpid());
+    return user;
+}
 
 std::string FileText(const std::string& path)
 {
@@ -79,13 +85,14 @@ CliRun RunAsLoneUser(rlim_t threads, const std::vector<std::string>& args)
         envp.push_back(variable.data());
     envp.push_back(nullptr);
     const rlimit limit{threads, threads};
+    const uid_t lone = LoneUser();
 
     CliRun run;
     const pid_t child = out < 0 || err < 0 ? -1 : ::fork();
     if (child == 0) {
         // Only calls that are safe between fork and exec.
         const bool ready = ::dup2(out, STDOUT_FILENO) >= 0 && ::dup2(err, STDERR_FILENO) >= 0 &&
-                           ::setgroups(0, nullptr) == 0 && ::setgid(kLoneUser) == 0 && ::setuid(kLoneUser) == 0 &&
+                           ::setgroups(0, nullptr) == 0 && ::setgid(lone) == 0 && ::setuid(lone) == 0 &&
                            ::setrlimit(RLIMIT_NPROC, &limit) == 0;
         if (ready)
             ::execve(argv[0], argv.data(), envp.data());
