@@ -15,8 +15,6 @@ QT="$1"
 # --- tools -------------------------------------------------------------------
 
 ./scripts/need-packages.sh nsis xvfb
-WINE="$(command -v wine64 || echo /usr/lib/wine/wine64)"
-WINESERVER="$(command -v wineserver || echo /usr/lib/wine/wineserver)"
 MINGW_CXX=x86_64-w64-mingw32-g++-posix
 
 VERSION="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-win/CMakeCache.txt)"
@@ -74,50 +72,13 @@ echo "build-win/$SETUP: $(du -h "build-win/$SETUP" | cut -f1)"
 
 # --- install, run, uninstall in a fresh prefix ------------------------------
 
-WORK="$(mktemp -d)"
-SIM_PID=""
-XVFB_PID=""
-# No menu entries of the host's desktop for the shortcut.
-export WINEPREFIX="$WORK/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-cleanup() {
-    [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null || true
-    [ -d "$WINEPREFIX" ] && "$WINESERVER" -k 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+. ./scripts/wine-screen-session.sh
 FAILED=0
 fail() {
     echo "FAIL installer: $1" >&2
     FAILED=$((FAILED + 1))
 }
 
-# A screen from the start, as a user has one: Wine's desktop process, started
-# by the first program of the prefix, keeps the display it found then.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$WORK/display" 2> /dev/null &
-XVFB_PID=$!
-for _ in $(seq 100); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.05
-done
-export DISPLAY=":$(cat "$WORK/display")"
-
-"$ROOT/build/sim/orvalen-sim" --no-publish > "$WORK/sim.out" 2>&1 &
-SIM_PID=$!
-PTY=""
-for _ in $(seq 100); do
-    PTY="$(head -n 1 "$WORK/sim.out")"
-    [ -n "$PTY" ] && break
-    sleep 0.05
-done
-[ -n "$PTY" ] || { echo "orvalen-sim did not start" >&2; exit 1; }
-
-mkdir -p "$WINEPREFIX"
-"$WINE" wineboot -i > /dev/null 2>&1
-"$WINE" reg add 'HKLM\Software\Wine\Ports' /v COM5 /t REG_SZ /d "$PTY" /f > /dev/null 2>&1
-"$WINESERVER" -w
-ln -sfn "$PTY" "$WINEPREFIX/dosdevices/com5"
 find "$WINEPREFIX/drive_c" -type f | sort > "$WORK/files-before"
 
 START="$(date +%s%N)"

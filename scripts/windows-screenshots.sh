@@ -11,8 +11,6 @@ cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
 ./scripts/need-packages.sh xvfb x11-apps imagemagick
 QT="$(./scripts/windows-qt.sh | tail -n 1)"
-WINE="$(command -v wine64 || echo /usr/lib/wine/wine64)"
-WINESERVER="$(command -v wineserver || echo /usr/lib/wine/wineserver)"
 SHOT="$ROOT/build-win/tests/windows/window_screenshot.exe"
 [ -f "$SHOT" ] || { echo "$SHOT is missing: run ORVALEN_WINDOWS_WINDOW=1 scripts/windows.sh first" >&2; exit 1; }
 
@@ -23,43 +21,7 @@ for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
 done
 export WINEPATH="Z:$QT/bin$runtime_dirs"
 
-WORK="$(mktemp -d)"
-SIM_PID=""
-XVFB_PID=""
-# A prefix of its own: one that ran headless before keeps a small screen.
-export WINEPREFIX="$WORK/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-cleanup() {
-    [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null || true
-    [ -d "$WINEPREFIX" ] && "$WINESERVER" -k 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-"$ROOT/build/sim/orvalen-sim" --no-publish > "$WORK/sim.out" 2>&1 &
-SIM_PID=$!
-PTY=""
-for _ in $(seq 100); do
-    PTY="$(head -n 1 "$WORK/sim.out")"
-    [ -n "$PTY" ] && break
-    sleep 0.05
-done
-[ -n "$PTY" ] || { echo "orvalen-sim did not start" >&2; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$WORK/display" 2> /dev/null &
-XVFB_PID=$!
-for _ in $(seq 100); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.05
-done
-export DISPLAY=":$(cat "$WORK/display")"
-
-mkdir -p "$WINEPREFIX"
-"$WINE" wineboot -i > /dev/null 2>&1
-"$WINE" reg add 'HKLM\Software\Wine\Ports' /v COM5 /t REG_SZ /d "$PTY" /f > /dev/null 2>&1
-"$WINESERVER" -w
-ln -sfn "$PTY" "$WINEPREFIX/dosdevices/com5"
+. ./scripts/wine-screen-session.sh
 
 for language in ko en; do
     out="$ROOT/docs/main-window-windows-$language.png"
