@@ -43,6 +43,16 @@ OpenFileHook& OpenFileHookSlot()
     return hook;
 }
 
+// The file the user chose in `dialog`, shown in the program's language, or
+// an empty text when they chose none.
+QString RunFileDialog(QFileDialog& dialog)
+{
+    ShowInChosenLanguage(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
 } // namespace
 
 void SetSaveFileHook(SaveFileHook hook)
@@ -58,10 +68,7 @@ QString ChooseSaveFile(QWidget* parent, const SaveFileRequest& request)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.selectFile(QDir(request.folder).filePath(request.fileName));
-    ShowInChosenLanguage(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
+    return RunFileDialog(dialog);
 }
 
 void SetOpenFileHook(OpenFileHook hook)
@@ -76,10 +83,7 @@ QString ChooseOpenFile(QWidget* parent, const OpenFileRequest& request)
     QFileDialog dialog(parent, request.title, request.folder, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    ShowInChosenLanguage(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
+    return RunFileDialog(dialog);
 }
 
 void ShowInChosenLanguage(QFileDialog& dialog)
