@@ -1061,7 +1061,7 @@ Some values were changed to values the repeater takes.</translation>
     </message>
     <message>
         <source>통신 내용 보기(&amp;T)...</source>
-        <translation>Line &amp;traffic...</translation>
+        <translation>Line &amp;traffic…</translation>
     </message>
     <message>
         <source>통신 내용 - Orvalen</source>
@@ -1089,7 +1089,7 @@ Some values were changed to values the repeater takes.</translation>
     </message>
     <message>
         <source>트레이스로 저장(&amp;S)...</source>
-        <translation>&amp;Save as trace...</translation>
+        <translation>&amp;Save as trace…</translation>
     </message>
     <message>
         <source>프레임 %1개 보관 (최대 %2개)</source>
