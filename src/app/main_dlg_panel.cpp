@@ -5,6 +5,8 @@
 #include "app/busy_exchange.h"
 #include "app/main_dlg.h"
 #include "app/outcome_texts.h"
+#include "app/port_texts.h"
+#include "app/profile.h"
 #include "config/bps_dlg.h"
 #include "link/protocol.h"
 #include "link/settings_commands.h"
@@ -133,4 +135,35 @@ void COrvalenDlg::SendSettings(const SettingsBlock& block)
     if (reply == StatusReply::Done)
         deviceBlock_ = block;
     ShowLine(RowOf(kSettingsWriteLines, reply).line);
+}
+
+void COrvalenDlg::LoadSettings()
+{
+    config_ = LoadUserSettings();
+}
+
+void COrvalenDlg::SaveSettings()
+{
+    CollectSettings(false);
+    SaveUserSettings(config_);
+}
+
+void COrvalenDlg::CollectSettings(bool writeBack)
+{
+    const auto* ports = Control<QComboBox>(idc::PortList);
+    config_.portName = ChosenPortPath(*ports);
+    config_.txMailboxCount = TxMailboxCountFromListPosition(Control<QComboBox>(idc::TxMailboxList)->currentIndex());
+
+    const auto collect = [writeBack](CNumericEdit* edit, CollectedNumber (*rule)(double), uint16_t& field) {
+        const CollectedNumber number = rule(edit->GetValue());
+        field = number.value;
+        if (writeBack && number.corrected)
+            edit->SetValue(number.value);
+    };
+    collect(Control<CNumericEdit>(idc::TxTimeout), CollectTxTimeoutMs, config_.txTimeoutMs);
+    collect(Control<CNumericEdit>(idc::RxBufferCount), CollectRxBufferCount, config_.rxBufferCount);
+
+    config_.useDifferentBps = Control<QCheckBox>(idc::UseDiffBps)->isChecked() ? 1 : 0;
+    config_.can1BpsIndex = Can1BpsIndexFromListPosition(Control<QComboBox>(idc::Can1BpsList)->currentIndex());
+    config_.imagePath = ExistingFileOrEmpty(Control<QLineEdit>(idc::ImagePath)->text());
 }

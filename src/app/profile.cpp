@@ -1,19 +1,11 @@
 #include "app/profile.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QSettings>
 
-#include "app/main_dlg.h"
 #include "app/port_texts.h"
-#include "res/dialogs_main.h"
 #include "res/texts_app.h"
-#include "widgets/numeric_edit.h"
 #include "widgets/ui_text.h"
-
-namespace idc = res::idc;
 
 namespace {
 
@@ -186,35 +178,14 @@ void SaveLanguageCode(const QString& code)
     SaveAddedText(kKeyLanguage, code);
 }
 
-void COrvalenDlg::LoadSettings()
+RepeaterConfig LoadUserSettings()
 {
     QSettings profile = UserProfile();
-    config_ = LoadProfile(profile);
+    return LoadProfile(profile);
 }
 
-void COrvalenDlg::SaveSettings()
+void SaveUserSettings(const RepeaterConfig& config)
 {
-    CollectSettings(false);
     QSettings profile = UserProfile();
-    SaveProfile(profile, config_);
-}
-
-void COrvalenDlg::CollectSettings(bool writeBack)
-{
-    const auto* ports = Control<QComboBox>(idc::PortList);
-    config_.portName = ChosenPortPath(*ports);
-    config_.txMailboxCount = TxMailboxCountFromListPosition(Control<QComboBox>(idc::TxMailboxList)->currentIndex());
-
-    const auto collect = [writeBack](CNumericEdit* edit, CollectedNumber (*rule)(double), uint16_t& field) {
-        const CollectedNumber number = rule(edit->GetValue());
-        field = number.value;
-        if (writeBack && number.corrected)
-            edit->SetValue(number.value);
-    };
-    collect(Control<CNumericEdit>(idc::TxTimeout), CollectTxTimeoutMs, config_.txTimeoutMs);
-    collect(Control<CNumericEdit>(idc::RxBufferCount), CollectRxBufferCount, config_.rxBufferCount);
-
-    config_.useDifferentBps = Control<QCheckBox>(idc::UseDiffBps)->isChecked() ? 1 : 0;
-    config_.can1BpsIndex = Can1BpsIndexFromListPosition(Control<QComboBox>(idc::Can1BpsList)->currentIndex());
-    config_.imagePath = ExistingFileOrEmpty(Control<QLineEdit>(idc::ImagePath)->text());
+    SaveProfile(profile, config);
 }

@@ -30,6 +30,9 @@ inline constexpr const char* kKeySettingsFileFolder = "Settings File Folder";
 // the clamps of the record.
 RepeaterConfig LoadProfile(QSettings& profile);
 void SaveProfile(QSettings& profile, const RepeaterConfig& config);
+// The same on the user's own profile.
+RepeaterConfig LoadUserSettings();
+void SaveUserSettings(const RepeaterConfig& config);
 
 // The folder the last counter log went to; empty when none was kept.
 QString LoadCounterLogFolder();
