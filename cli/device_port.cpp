@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <ostream>
 
 #include "cli/exit_codes.h"
@@ -28,20 +27,6 @@ void WarnAboutLatency(const CliContext& context, const PortOpenInfo& info)
 }
 
 } // namespace
-
-std::string IdentityCodes(const DeviceIdentity& identity)
-{
-    char codes[64];
-    std::snprintf(codes, sizeof codes, "product code 0x%02X, firmware kind 0x%02X", unsigned{identity.productCode},
-                  unsigned{identity.firmwareKind});
-    return codes;
-}
-
-std::string OtherProductText(const std::string& portPath, const DeviceIdentity& identity)
-{
-    return "The device on " + portPath + " answered but is not an Orvalen repeater (" + IdentityCodes(identity) +
-           "). Check that the right port is chosen.";
-}
 
 DevicePort::~DevicePort()
 {

@@ -35,13 +35,6 @@ private:
     std::optional<PortTracing> tracing_;
 };
 
-// "product code 0xC2, firmware kind 0xA1"
-std::string IdentityCodes(const DeviceIdentity& identity);
-
-// "The device on PORT answered but is not an Orvalen repeater (product code
-// 0xC2, firmware kind 0xA1). Check that the right port is chosen."
-std::string OtherProductText(const std::string& portPath, const DeviceIdentity& identity);
-
 // Reports a failed exchange (see ReportFailure), its result code in "result"
 // beside `fields`, and returns its exit status.
 int ReportExchangeFailure(const CliContext& context, const CommandSpec& command, CommandResult result,

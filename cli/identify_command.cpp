@@ -11,6 +11,7 @@
 #include "cli/stoppable_run.h"
 #include "cli/verb_help.h"
 #include "cli/verbs.h"
+#include "cli/words.h"
 #include "link/identification.h"
 
 namespace orvalenctl {

@@ -11,14 +11,17 @@
 #include "cli/image_problem.h"
 #include "cli/json_outcome.h"
 #include "cli/provision/run.h"
-#include "cli/settings_file/reader.h"
 #include "cli/verb_help.h"
 #include "cli/verbs.h"
+#include "cli/words.h"
+#include "settings_file/reader.h"
 #include "update/image_file.h"
 
 namespace orvalenctl {
 
 namespace {
+
+using namespace settingsfile;
 
 struct ProvisionOptions {
     std::string imagePath;
@@ -50,7 +53,9 @@ int PreparePlan(const CliContext& context, const ProvisionOptions& options, Prov
     if (!options.settingsPath.empty()) {
         RepeaterConfig config;
         std::vector<SettingsClamp> clamps;
-        if (std::string problem = LoadSettingsFile(options.settingsPath, context.in, config, clamps); !problem.empty())
+        if (std::string problem = SettingsFileRefusalText(
+                options.settingsPath, ReadSettingsFile(options.settingsPath, context.in, config, clamps));
+            !problem.empty())
             return ReportFailure(context, ErrorKind::File, problem + " Nothing was sent.");
         for (const SettingsClamp& clamp : clamps)
             context.err << ClampNote(clamp) << '\n';

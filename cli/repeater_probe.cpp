@@ -4,8 +4,8 @@
 #include <system_error>
 #include <thread>
 
-#include "cli/device_port.h"
 #include "cli/frame_trace.h"
+#include "cli/words.h"
 #include "link/frame.h"
 #include "link/serial_port.h"
 

@@ -8,19 +8,22 @@
 #include "cli/exit_codes.h"
 #include "cli/json_outcome.h"
 #include "cli/json_text.h"
-#include "cli/settings_file/difference.h"
-#include "cli/settings_file/reader.h"
 #include "cli/stoppable_run.h"
-#include "cli/settings_file/json_codec.h"
 #include "cli/verb_help.h"
 #include "cli/verbs.h"
 #include "cli/words.h"
 #include "link/settings_commands.h"
 #include "res/texts_config.h"
+#include "settings_file/difference.h"
+#include "settings_file/json_codec.h"
+#include "settings_file/reader.h"
+#include "settings_file/user_bps_entries.h"
 
 namespace orvalenctl {
 
 namespace {
+
+using namespace settingsfile;
 
 void PrintSettingsText(const CliContext& context, const RepeaterConfig& config)
 {
@@ -86,7 +89,8 @@ int SendSettingsBlock(CliContext& context, const SettingsBlock& block, std::stri
 int LoadSettingsToSend(CliContext& context, const std::string& path, bool strict, RepeaterConfig& config,
                        std::vector<SettingsClamp>& clamps)
 {
-    if (std::string problem = LoadSettingsFile(path, context.in, config, clamps); !problem.empty())
+    if (std::string problem = SettingsFileRefusalText(path, ReadSettingsFile(path, context.in, config, clamps));
+        !problem.empty())
         return ReportFailure(context, ErrorKind::File, problem + " Nothing was sent.");
     if (strict && !clamps.empty()) {
         std::string message = "The settings file " + path + " holds values the repeater does not take as given:";

@@ -1,8 +1,12 @@
 #include "cli/words.h"
 
+#include <cstdio>
 #include <sstream>
 
 #include "link/frame.h"
+#include "res/texts_config.h"
+#include "settings_file/bounded_input.h"
+#include "settings_file/user_bps_entries.h"
 
 namespace orvalenctl {
 
@@ -126,9 +130,190 @@ const char* ExchangeLabel(CommandResult result)
     return "refused before sending";
 }
 
-std::string UserBpsName(std::size_t number)
+std::string IdentityCodes(const DeviceIdentity& identity)
 {
-    return "User BPS " + std::to_string(number);
+    char codes[64];
+    std::snprintf(codes, sizeof codes, "product code 0x%02X, firmware kind 0x%02X", unsigned{identity.productCode},
+                  unsigned{identity.firmwareKind});
+    return codes;
+}
+
+std::string OtherProductText(const std::string& portPath, const DeviceIdentity& identity)
+{
+    return "The device on " + portPath + " answered but is not an Orvalen repeater (" + IdentityCodes(identity) +
+           "). Check that the right port is chosen.";
+}
+
+namespace {
+
+using settingsfile::Fault;
+using settingsfile::Finding;
+
+std::string Quoted(const std::string& key)
+{
+    return "\"" + key + "\"";
+}
+
+std::string Can1NameChoices()
+{
+    std::string names;
+    for (const char* name : kTextCan1BpsList)
+        names += std::string(names.empty() ? "" : ", ") + Quoted(name);
+    return names;
+}
+
+std::string EntryFindingText(const Finding& finding)
+{
+    const std::string entry = settingsfile::EntryPath(finding);
+    switch (finding.fault) {
+    case Fault::EntryNotObject:
+        return entry + " must be an object with \"set\", \"brp\", \"ts1\", \"ts2\"";
+    case Fault::EntryUnknownKey:
+        return entry + " has an unknown key " + Quoted(finding.member);
+    case Fault::EntryFlagNotBool:
+        return settingsfile::FieldPath(finding) + " must be true or false";
+    case Fault::EntryFieldMissing:
+        return entry + " is set but has no " + Quoted(finding.member);
+    case Fault::EntryDerivedDisagrees:
+        return settingsfile::FieldPath(finding) + " is " + finding.given + " but BRP, TS1 and TS2 give " +
+               finding.expected + "; change brp, ts1 and ts2, the rest follows from them";
+    default:
+        break;
+    }
+    return {};
+}
+
+std::string UserBpsText(int64_t word)
+{
+    const auto setup = static_cast<UserBpsSetup>(word);
+    return word == 0 ? "empty"
+                     : FormatBpsSetup(setup) + " (BRP " + std::to_string(BpsBrp(setup)) + ", TS1 " +
+                           std::to_string(BpsTs1(setup)) + ", TS2 " + std::to_string(BpsTs2(setup)) + ", SJW code " +
+                           std::to_string(BpsSjw(setup)) + ")";
+}
+
+std::string Can1Text(int64_t index)
+{
+    const bool known = index >= 0 && index < kCan1BpsIndexCount;
+    return std::to_string(index) + (known ? std::string(" (") + kTextCan1BpsList[index] + ")" : std::string());
+}
+
+std::string SettingText(settingsfile::Setting setting, int64_t value)
+{
+    using settingsfile::Setting;
+    switch (setting) {
+    case Setting::UserBps:
+        return UserBpsText(value);
+    case Setting::TxTimeoutMs:
+        return std::to_string(value) + " ms";
+    case Setting::UseDifferentBps:
+        return value != 0 ? "1 (CAN1 at its own rate)" : "0 (CAN0's rate)";
+    case Setting::Can1BpsIndex:
+        return Can1Text(value);
+    case Setting::TxMailboxCount:
+    case Setting::RxBufferCount:
+        break;
+    }
+    return std::to_string(value);
+}
+
+std::string ReadRefusalText(const std::string& path, const settingsfile::SettingsFileRefusal& refusal)
+{
+    using settingsfile::SettingsFileProblem;
+    const bool standardInput = path == "-";
+    const std::string named = "the settings file " + path;
+    switch (refusal.problem) {
+    case SettingsFileProblem::Unreadable:
+        if (standardInput)
+            return "Cannot read the settings file from standard input.";
+        return "Cannot read " + named + (refusal.cause ? ": " + refusal.cause.message() : std::string()) + ".";
+    case SettingsFileProblem::Directory:
+        return "Cannot read " + named + ": it is a directory.";
+    case SettingsFileProblem::NotRegularFile:
+        return "Cannot read " + named + ": it is not a regular file (give a file, or - for standard input).";
+    case SettingsFileProblem::TooLarge:
+        return (standardInput ? std::string("the settings file on standard input") : named) + " is larger than " +
+               std::to_string(settingsfile::kSettingsFileCap / 1024) + " KiB.";
+    default:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string FindingText(const Finding& finding)
+{
+    const std::string path = settingsfile::FieldPath(finding);
+    switch (finding.fault) {
+    case Fault::NotAnObject:
+        return "the settings must be one JSON object";
+    case Fault::UnknownKey:
+        return "unknown key " + Quoted(finding.key);
+    case Fault::MissingKey:
+        return "missing key " + Quoted(finding.key);
+    case Fault::MissingEitherKey:
+        return "missing key " + Quoted(finding.key) + " (or " + Quoted(finding.otherKey) + ")";
+    case Fault::NotSixWords:
+        return finding.key + " must be an array of six numbers";
+    case Fault::NotSixEntries:
+        return finding.key + " must be an array of six entries";
+    case Fault::OutOfRange:
+        return path + " must be a whole number from 0 to " + std::to_string(finding.limit);
+    case Fault::UnusableWord:
+        return path + " (" + settingsfile::UserBpsName(finding.entry + 1) + ") " +
+               settingsfile::HexWord(finding.value) +
+               " is not a usable bit timing: give 0 for an empty entry, or a word with bit 31 set whose BRP, TS1 "
+               "and TS2 (TS1 above TS2) give 10 to 1000 kbit/s";
+    case Fault::WordsDisagree:
+        return path + " " + settingsfile::HexWord(finding.value) + " and " + finding.otherKey + "[" +
+               std::to_string(finding.entry) + "] (" + settingsfile::HexWord(finding.other) +
+               ") disagree; edit one of them and remove the other";
+    case Fault::UnknownCan1Name:
+        return finding.key + " must be one of " + Can1NameChoices();
+    case Fault::Can1FormsDisagree:
+        return finding.key + " " + std::to_string(finding.value) + " and " + finding.otherKey + " " + finding.given +
+               " disagree; edit one of them and remove the other";
+    case Fault::Can1EntryEmpty:
+        return "CAN1 is set to run on " + settingsfile::UserBpsName(finding.entry + 1) +
+               ", but that entry is empty. Fill userBps[" + std::to_string(finding.entry) + "] or choose another " +
+               finding.key + ".";
+    default:
+        break;
+    }
+    return EntryFindingText(finding);
+}
+
+std::string SettingsFileRefusalText(const std::string& path, const settingsfile::SettingsFileRefusal& refusal)
+{
+    using settingsfile::SettingsFileProblem;
+    switch (refusal.problem) {
+    case SettingsFileProblem::None:
+        return {};
+    case SettingsFileProblem::NotJson:
+        return "The settings file " + path +
+               " is not valid JSON. Start from the output of 'orvalenctl --json settings read'.";
+    case SettingsFileProblem::Unusable:
+        // The empty CAN1 entry is a sentence of its own, naming what to fill.
+        if (refusal.finding->fault == Fault::Can1EntryEmpty)
+            return FindingText(*refusal.finding);
+        return "The settings file " + path + " cannot be used: " + FindingText(*refusal.finding) + ".";
+    default:
+        break;
+    }
+    return ReadRefusalText(path, refusal);
+}
+
+std::string ClampNote(const settingsfile::SettingsClamp& clamp)
+{
+    return std::string(settingsfile::KeyOf(clamp.setting)) + ": " + std::to_string(clamp.given) + " is sent as " +
+           std::to_string(clamp.sent) + ", the value the repeater takes.";
+}
+
+std::string DifferenceLine(const settingsfile::SettingsDifference& difference)
+{
+    return settingsfile::FieldOf(difference) + ": repeater " + SettingText(difference.setting, difference.repeater) +
+           ", file " + SettingText(difference.setting, difference.file);
 }
 
 } // namespace orvalenctl

@@ -4,13 +4,19 @@
 #include <string>
 #include <string_view>
 
+#include "link/identification.h"
 #include "link/protocol.h"
 #include "link/serial_port.h"
+#include "settings_file/difference.h"
+#include "settings_file/finding.h"
+#include "settings_file/json_codec.h"
+#include "settings_file/reader.h"
 
-// orvalenctl's English words for what the link reports and for the User BPS
-// entries, each in every form its messages take: a sentence that says what to
-// do, a phrase inside a longer line, a label. One place, so the forms keep
-// saying the same thing.
+// orvalenctl's English words for what the link reports, for the device's
+// identity and for settings files, each in every form its messages take: a
+// sentence that says what to do, a phrase inside a longer line, a label. One
+// place, so the forms keep saying the same thing; the shared code below the
+// front ends returns outcomes and this file words them.
 namespace orvalenctl {
 
 // "Serial port /dev/ttyUSB0 does not exist. Run 'orvalenctl ports' ...".
@@ -26,7 +32,21 @@ const char* ExchangePhrase(CommandResult result);
 // "bad answer (damaged or incomplete)": the cause of a failed flash step.
 const char* ExchangeLabel(CommandResult result);
 
-// "User BPS 3" for the entry numbered 3 (counted from 1, as the window does).
-std::string UserBpsName(std::size_t number);
+// "product code 0xC2, firmware kind 0xA1"
+std::string IdentityCodes(const DeviceIdentity& identity);
+
+// "The device on PORT answered but is not an Orvalen repeater (product code
+// 0xC2, firmware kind 0xA1). Check that the right port is chosen."
+std::string OtherProductText(const std::string& portPath, const DeviceIdentity& identity);
+
+// "unknown key \"dependencies\"": what is wrong inside a settings file.
+std::string FindingText(const settingsfile::Finding& finding);
+// "The settings file line.json cannot be used: ...": the whole refusal of
+// the settings file `path` ("-" for standard input).
+std::string SettingsFileRefusalText(const std::string& path, const settingsfile::SettingsFileRefusal& refusal);
+// "txTimeoutMs: 150 is sent as 200, the value the repeater takes."
+std::string ClampNote(const settingsfile::SettingsClamp& clamp);
+// "txTimeoutMs: repeater 200 ms, file 500 ms", as 'settings diff' prints a difference.
+std::string DifferenceLine(const settingsfile::SettingsDifference& difference);
 
 } // namespace orvalenctl

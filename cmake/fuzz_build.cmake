@@ -27,6 +27,5 @@ add_subdirectory(src/link)
 add_subdirectory(src/res)
 add_subdirectory(src/config)
 add_subdirectory(src/update)
-# Only the settings file of orvalenctl (cli/CMakeLists.txt stops there).
-add_subdirectory(cli)
+add_subdirectory(src/settings_file)
 add_subdirectory(fuzz)

@@ -1,14 +1,15 @@
-// The settings file reader of orvalenctl: any text, parsed as the CLI parses
+// The settings file reader both front ends use: any text, parsed as the CLI parses
 // it, then taken by the same rules. Whatever it accepts must survive the way
 // to the device and back unchanged: written as JSON and read again, and
 // packed into the settings block and unpacked.
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/settings_file/json_codec.h"
-#include "cli/settings_file/keys.h"
+#include "settings_file/json_codec.h"
+#include "settings_file/keys.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
@@ -29,23 +30,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (object.is_discarded())
         return 0;
     RepeaterConfig config;
-    std::vector<orvalenctl::SettingsClamp> clamps;
-    if (!orvalenctl::SettingsFromJson(object, config, clamps).empty())
+    std::vector<settingsfile::SettingsClamp> clamps;
+    if (settingsfile::SettingsFromJson(object, config, clamps))
         return 0;
 
     // What was clamped once is within range: read back, nothing changes again.
     RepeaterConfig again;
-    std::vector<orvalenctl::SettingsClamp> clampsAgain;
-    const std::string problem = orvalenctl::SettingsFromJson(
-        nlohmann::json::parse(orvalenctl::SettingsToJson(config).dump()), again, clampsAgain);
-    FUZZ_CHECK(problem.empty());
+    std::vector<settingsfile::SettingsClamp> clampsAgain;
+    const std::optional<settingsfile::Finding> problem = settingsfile::SettingsFromJson(
+        nlohmann::json::parse(settingsfile::SettingsToJson(config).dump()), again, clampsAgain);
+    FUZZ_CHECK(!problem);
     FUZZ_CHECK(clampsAgain.empty());
     FUZZ_CHECK(SameSettings(config, again));
     // Every key written is one the reader knows.
-    const nlohmann::ordered_json written = orvalenctl::SettingsToJson(config);
+    const nlohmann::ordered_json written = settingsfile::SettingsToJson(config);
     for (const auto& item : written.items()) {
         const auto named = [&](const char* key) { return item.key() == key; };
-        FUZZ_CHECK(std::any_of(std::begin(orvalenctl::kSettingsKeys), std::end(orvalenctl::kSettingsKeys), named));
+        FUZZ_CHECK(std::any_of(std::begin(settingsfile::kSettingsKeys), std::end(settingsfile::kSettingsKeys), named));
     }
 
     // The CLI refuses a CAN1 index on an empty entry before sending.

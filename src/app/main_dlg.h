@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/language.h"
 #include "config/repeater_config.h"
@@ -28,6 +29,10 @@ class QMenu;
 struct StatusCounters;
 struct LineMessage;
 struct MonitorStepOutcome;
+namespace settingsfile {
+struct SettingsClamp;
+struct SettingsDifference;
+} // namespace settingsfile
 
 inline constexpr int kMonitorPeriodMs = 200;
 inline constexpr int kAboutCommandId = 16; // system command; ids 16..31 open the about box
@@ -78,6 +83,8 @@ public:
     void OnSaveSettingsFile();
     void OnLoadSettingsFile();
     void OnCompareSettingsFile();
+    // The comparison's action: the marked values of the file into the panel.
+    void OnApplyComparedValues(const std::vector<settingsfile::SettingsDifference>& marked);
     CSettingsCompareView* SettingsCompareView() const { return settingsCompare_; }
     // The line traffic view: the context menu, Ctrl+T (main_dlg_traffic.cpp).
     void OnTrafficView();
@@ -112,6 +119,8 @@ private:
     // The panel's fields as the saved file says them against what the
     // device was last known to hold; empty when they agree or nothing is known.
     QString SavedDifferenceFromDevice() const;
+    bool ReadSettingsFileOrTell(const QString& path, RepeaterConfig& config,
+                                std::vector<settingsfile::SettingsClamp>& clamps);
     void OnChooseLanguage(Language language);
     void InitPortList();
     // The port list reads the system's ports again, keeping the choice.

@@ -11,17 +11,17 @@
 #include "app/main_dlg.h"
 #include "app/profile.h"
 #include "app/settings_compare_view.h"
-#include "cli/settings_file/bounded_input.h"
-#include "cli/settings_file/difference.h"
-#include "cli/settings_file/file_text.h"
-#include "cli/settings_file/reader.h"
+#include "app/settings_file_words.h"
+#include "settings_file/difference.h"
+#include "settings_file/file_text.h"
+#include "settings_file/reader.h"
 #include "res/texts_config.h"
 #include "res/texts_settings_file.h"
 #include "widgets/file_dialog.h"
 #include "widgets/ui_text.h"
 
-using orvalenctl::SettingsClamp;
-using orvalenctl::SettingsDifference;
+using settingsfile::SettingsClamp;
+using settingsfile::SettingsDifference;
 
 namespace {
 
@@ -32,17 +32,11 @@ QString StartFolder()
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
+// Kept once the file has been written or read: a folder where that failed
+// is no place to start the next dialog.
 void KeepFolderOf(const QString& path)
 {
     SaveSettingsFileFolder(QFileInfo(path).absolutePath());
-}
-
-QString ChooseSettingsFileToRead(QWidget* parent, const char* title)
-{
-    const QString path = ChooseOpenFile(parent, {QtText(title), StartFolder(), QtText(kTextSettingsFileFilter)});
-    if (!path.isEmpty())
-        KeepFolderOf(path);
-    return path;
 }
 
 // The reader takes paths as UTF-8 on every platform, never in the Windows
@@ -50,45 +44,6 @@ QString ChooseSettingsFileToRead(QWidget* parent, const char* title)
 std::string ReaderPath(const QString& path)
 {
     return path.toUtf8().toStdString();
-}
-
-// Why a file was refused, in the window's language; what is wrong inside a
-// file stays in the reader's words, which name the file's keys.
-QString RefusalText(const orvalenctl::SettingsFileRefusal& refusal)
-{
-    using orvalenctl::SettingsFileProblem;
-    switch (refusal.problem) {
-    case SettingsFileProblem::None:
-        break;
-    case SettingsFileProblem::Unreadable:
-        return QtText(kTextFileUnreadableFormat).arg(QtText(refusal.detail));
-    case SettingsFileProblem::Directory:
-        return QtText(kTextFileIsFolder);
-    case SettingsFileProblem::NotRegularFile:
-        return QtText(kTextFileNotRegular);
-    case SettingsFileProblem::TooLarge:
-        return QtText(kTextFileTooLargeFormat).arg(orvalenctl::kSettingsFileCap / 1024);
-    case SettingsFileProblem::NotJson:
-        return QtText(kTextFileNotJson);
-    case SettingsFileProblem::Unusable:
-        return QtText(kTextFileUnusableFormat).arg(QtText(refusal.detail));
-    }
-    return QtText(refusal.message);
-}
-
-// Reads the file with orvalenctl's reader into `config`; a refusal is told
-// with its reason and leaves false.
-bool ReadSettingsFileOrTell(QWidget* window, const QString& path, RepeaterConfig& config,
-                            std::vector<SettingsClamp>& clamps)
-{
-    std::istringstream noInput;
-    const orvalenctl::SettingsFileRefusal refusal =
-        orvalenctl::ReadSettingsFile(ReaderPath(path), noInput, config, clamps);
-    if (refusal.problem == orvalenctl::SettingsFileProblem::None)
-        return true;
-    ShowMessageBox(window, QtText(kTextSettingsLoadFailedFormat).arg(QDir::toNativeSeparators(path)),
-                   MessageIcon::Error, RefusalText(refusal));
-    return false;
 }
 
 // The whole text or nothing: QSaveFile writes beside the file and renames
@@ -108,8 +63,7 @@ QString ClampLines(const std::vector<SettingsClamp>& clamps)
 {
     QStringList lines;
     for (const SettingsClamp& clamp : clamps)
-        lines << QtText(kTextSettingsClampFormat)
-                     .arg(QtText(clamp.field), QString::number(clamp.given), QString::number(clamp.sent));
+        lines << ClampLineText(clamp);
     return lines.join(u'\n');
 }
 
@@ -117,28 +71,43 @@ QStringList DifferenceLines(const std::vector<SettingsDifference>& differences)
 {
     QStringList lines;
     for (const SettingsDifference& difference : differences)
-        lines << QtText(orvalenctl::DifferenceLine(difference));
+        lines << DifferenceLineText(difference);
     return lines;
 }
 
-// The comparison as the window shows and copies it: the headline, the
-// differing fields, then the file's values that were taken as clamped.
-QString ComparisonText(const QString& path, const std::vector<SettingsDifference>& differences,
-                       const std::vector<SettingsClamp>& clamps)
+QString ComparisonHeadline(const QString& path, const std::vector<SettingsDifference>& differences)
 {
     const QString shownPath = QDir::toNativeSeparators(path);
-    QStringList lines;
     if (differences.empty())
-        lines << QtText(kTextCompareSameFormat).arg(shownPath);
-    else
-        lines << QtText(kTextCompareDifferentFormat).arg(shownPath).arg(differences.size())
-              << DifferenceLines(differences);
-    if (!clamps.empty())
-        lines << QString() << QtText(kTextCompareClampsHeading) << ClampLines(clamps);
-    return lines.join(u'\n') + u'\n';
+        return QtText(kTextCompareSameFormat).arg(shownPath);
+    return QtText(kTextCompareDifferentFormat).arg(shownPath).arg(differences.size());
+}
+
+// The file's values that were compared as the repeater would take them.
+QString ComparisonNotes(const std::vector<SettingsClamp>& clamps)
+{
+    return clamps.empty() ? QString() : QtText(kTextCompareClampsHeading) + u'\n' + ClampLines(clamps);
 }
 
 } // namespace
+
+// Reads the file into `config`; a refusal is told with its reason, in a box
+// and on the message line, which then holds no earlier success.
+bool COrvalenDlg::ReadSettingsFileOrTell(const QString& path, RepeaterConfig& config,
+                                         std::vector<SettingsClamp>& clamps)
+{
+    std::istringstream noInput;
+    const settingsfile::SettingsFileRefusal refusal =
+        settingsfile::ReadSettingsFile(ReaderPath(path), noInput, config, clamps);
+    if (refusal.problem == settingsfile::SettingsFileProblem::None) {
+        KeepFolderOf(path);
+        return true;
+    }
+    const QString failed = QtText(kTextSettingsLoadFailedFormat).arg(QDir::toNativeSeparators(path));
+    ShowMessage(failed, true);
+    MessageBox(failed, MessageIcon::Error, RefusalText(refusal));
+    return false;
+}
 
 void COrvalenDlg::AddSettingsFileEntries()
 {
@@ -180,12 +149,14 @@ void COrvalenDlg::OnSaveSettingsFile()
                                                PlainText(kTextSettingsFileName), QtText(kTextSettingsFileFilter)});
     if (path.isEmpty())
         return;
-    KeepFolderOf(path);
     const QString shownPath = QDir::toNativeSeparators(path);
-    if (QString reason; !WriteWhole(path, orvalenctl::SettingsFileText(config_), reason)) {
-        MessageBox(QtText(kTextSettingsSaveFailedFormat).arg(shownPath), MessageIcon::Error, reason);
+    if (QString reason; !WriteWhole(path, settingsfile::SettingsFileText(config_), reason)) {
+        const QString failed = QtText(kTextSettingsSaveFailedFormat).arg(shownPath);
+        ShowMessage(failed, true);
+        MessageBox(failed, MessageIcon::Error, reason);
         return;
     }
+    KeepFolderOf(path);
     const QString saved = QtText(kTextSettingsSavedFormat).arg(shownPath);
     ShowMessage(saved, false);
     if (const QString differs = SavedDifferenceFromDevice(); !differs.isEmpty())
@@ -198,7 +169,7 @@ QString COrvalenDlg::SavedDifferenceFromDevice() const
         return {};
     RepeaterConfig held;
     ApplySettingsBlock(held, *deviceBlock_);
-    const std::vector<SettingsDifference> differences = orvalenctl::CompareWithFile(held, config_);
+    const std::vector<SettingsDifference> differences = settingsfile::CompareWithFile(held, config_);
     if (differences.empty())
         return {};
     return (QStringList{QtText(kTextSavedDiffersFromDevice)} << DifferenceLines(differences)).join(u'\n');
@@ -208,13 +179,14 @@ void COrvalenDlg::OnLoadSettingsFile()
 {
     if (UpdateBusy())
         return;
-    const QString path = ChooseSettingsFileToRead(this, kTextLoadSettingsFileTitle);
+    const QString path =
+        ChooseOpenFile(this, {QtText(kTextLoadSettingsFileTitle), StartFolder(), QtText(kTextSettingsFileFilter)});
     if (path.isEmpty())
         return;
     // Into a copy: a refused file leaves the panel as it was.
     RepeaterConfig loaded = config_;
     std::vector<SettingsClamp> clamps;
-    if (!ReadSettingsFileOrTell(this, path, loaded, clamps))
+    if (!ReadSettingsFileOrTell(path, loaded, clamps))
         return;
     const QString shownPath = QDir::toNativeSeparators(path);
     config_ = loaded;
@@ -235,12 +207,13 @@ void COrvalenDlg::OnCompareSettingsFile()
         ShowMessage(QtText(kTextCompareNeedsLink), true);
         return;
     }
-    const QString path = ChooseSettingsFileToRead(this, kTextCompareSettingsFileTitle);
+    const QString path =
+        ChooseOpenFile(this, {QtText(kTextCompareSettingsFileTitle), StartFolder(), QtText(kTextSettingsFileFilter)});
     if (path.isEmpty())
         return;
     RepeaterConfig wanted;
     std::vector<SettingsClamp> clamps;
-    if (!ReadSettingsFileOrTell(this, path, wanted, clamps))
+    if (!ReadSettingsFileOrTell(path, wanted, clamps))
         return;
     SettingsBlock block{};
     if (!ReadDeviceSettings(block))
@@ -248,7 +221,21 @@ void COrvalenDlg::OnCompareSettingsFile()
     RepeaterConfig held;
     ApplySettingsBlock(held, block);
     if (!settingsCompare_)
-        settingsCompare_ = new CSettingsCompareView(this);
-    settingsCompare_->ShowComparison(ComparisonText(path, orvalenctl::CompareWithFile(held, wanted), clamps));
+        settingsCompare_ = new CSettingsCompareView(
+            this, [this](const std::vector<SettingsDifference>& marked) { OnApplyComparedValues(marked); });
+    const std::vector<SettingsDifference> differences = settingsfile::CompareWithFile(held, wanted);
+    settingsCompare_->ShowComparison(ComparisonHeadline(path, differences), differences, ComparisonNotes(clamps));
     ShowMessage(QtText(kTextCompareDone), false);
+}
+
+void COrvalenDlg::OnApplyComparedValues(const std::vector<SettingsDifference>& marked)
+{
+    if (UpdateBusy() || marked.empty())
+        return;
+    // The panel as the user left it, then the marked values of the file.
+    CollectSettings(false);
+    for (const SettingsDifference& difference : marked)
+        settingsfile::TakeFileValue(config_, difference);
+    ShowSettings();
+    ShowMessage(QtText(kTextCompareAppliedFormat).arg(marked.size()), false);
 }

@@ -2,6 +2,7 @@
 #include "res/translatable.h"
 
 #include "res/texts_app.h"
+#include "res/texts_config.h"
 
 namespace res {
 namespace {
@@ -28,38 +29,37 @@ constexpr ControlTemplate kControls[] = {
 
     // Operating settings.
     {kNoId, K::GroupBox, QT_TRANSLATE_NOOP("Orvalen", "CAN Repeater 동작 설정"), 7, 53, 190, 297},
-    {kNoId, K::Label, QT_TRANSLATE_NOOP("Orvalen", "User BPS 1"), 17, 67, 35, 14, kLabel},
+    {kNoId, K::Label, kTextUserBpsLabels[0], 17, 67, 35, 14, kLabel},
     {1005, K::Edit, nullptr, 59, 67, 97, 14, kSummary},
     {1006, K::PushButton, QT_TRANSLATE_NOOP("Orvalen", "Set"), 161, 67, 30, 14},
-    {kNoId, K::Label, QT_TRANSLATE_NOOP("Orvalen", "User BPS 2"), 17, 84, 35, 14, kLabel},
+    {kNoId, K::Label, kTextUserBpsLabels[1], 17, 84, 35, 14, kLabel},
     {1007, K::Edit, nullptr, 59, 84, 97, 14, kSummary},
     {1008, K::PushButton, QT_TRANSLATE_NOOP("Orvalen", "Set"), 161, 84, 30, 14},
-    {kNoId, K::Label, QT_TRANSLATE_NOOP("Orvalen", "User BPS 3"), 17, 101, 35, 14, kLabel},
+    {kNoId, K::Label, kTextUserBpsLabels[2], 17, 101, 35, 14, kLabel},
     {1009, K::Edit, nullptr, 59, 101, 97, 14, kSummary},
     {1010, K::PushButton, QT_TRANSLATE_NOOP("Orvalen", "Set"), 161, 101, 30, 14},
-    {kNoId, K::Label, QT_TRANSLATE_NOOP("Orvalen", "User BPS 4"), 17, 118, 35, 14, kLabel},
+    {kNoId, K::Label, kTextUserBpsLabels[3], 17, 118, 35, 14, kLabel},
     {1011, K::Edit, nullptr, 59, 118, 97, 14, kSummary},
     {1012, K::PushButton, QT_TRANSLATE_NOOP("Orvalen", "Set"), 161, 118, 30, 14},
-    {kNoId, K::Label, QT_TRANSLATE_NOOP("Orvalen", "User BPS 5"), 17, 135, 35, 14, kLabel},
+    {kNoId, K::Label, kTextUserBpsLabels[4], 17, 135, 35, 14, kLabel},
     {1013, K::Edit, nullptr, 59, 135, 97, 14, kSummary},
     {1014, K::PushButton, QT_TRANSLATE_NOOP("Orvalen", "Set"), 161, 135, 30, 14},
-    {kNoId, K::Label, QT_TRANSLATE_NOOP("Orvalen", "User BPS 6"), 17, 152, 35, 14, kLabel},
+    {kNoId, K::Label, kTextUserBpsLabels[5], 17, 152, 35, 14, kLabel},
     {1015, K::Edit, nullptr, 58, 152, 97, 14, kSummary},
     {1016, K::PushButton, QT_TRANSLATE_NOOP("Orvalen", "Set"), 161, 152, 30, 14},
-    {kNoId, K::Label, QT_TRANSLATE_NOOP("Orvalen", "CAN 송신 Mailbox 사용 개수:"), 17, 180, 82, 14, kLabel},
+    {kNoId, K::Label, kTextTxMailboxLabel, 17, 180, 82, 14, kLabel},
     {idc::TxMailboxList, K::DropDownList, nullptr, 105, 180, 56, 52, kList},
-    {kNoId, K::Label, QT_TRANSLATE_NOOP("Orvalen", "CAN 송신 Timeout(msec):"), 17, 197, 82, 14, kLabel},
+    {kNoId, K::Label, kTextTxTimeoutLabel, 17, 197, 82, 14, kLabel},
     {idc::TxTimeout, K::NumericEdit, nullptr, 105, 197, 40, 14, kNumeric},
     {kNoId, K::Label, QT_TRANSLATE_NOOP("Orvalen", "(200~1000)"), 149, 197, 43, 14, kLabel},
-    {kNoId, K::Label, QT_TRANSLATE_NOOP("Orvalen", "CAN 수신 저장 버퍼 개수:"), 17, 214, 82, 14, kLabel},
+    {kNoId, K::Label, kTextRxBufferLabel, 17, 214, 82, 14, kLabel},
     {idc::RxBufferCount, K::NumericEdit, nullptr, 105, 214, 40, 14, kNumeric},
     {kNoId, K::Label, QT_TRANSLATE_NOOP("Orvalen", "(50 ~ 500)"), 149, 214, 43, 14, kLabel},
-    {idc::UseDiffBps, K::CheckBox, QT_TRANSLATE_NOOP("Orvalen", "CAN 0/1 통신 채널 측 CAN 통신 속도를 다르게 사용"), 17,
-     244, 159, 10},
+    {idc::UseDiffBps, K::CheckBox, kTextUseDiffBpsLabel, 17, 244, 159, 10},
     {kNoId, K::Label, QT_TRANSLATE_NOOP("Orvalen", "CAN 0채널 통신 속도"), 17, 262, 59, 12, kLabel},
     {kNoId, K::Label, QT_TRANSLATE_NOOP("Orvalen", "DIP 스위치 선택"), 88, 262, 96, 12,
      s::CenterH | s::CenterV | s::Sunken},
-    {kNoId, K::Label, QT_TRANSLATE_NOOP("Orvalen", "CAN 1채널 통신 속도"), 17, 278, 59, 12, kLabel},
+    {kNoId, K::Label, kTextCan1BpsLabel, 17, 278, 59, 12, kLabel},
     {idc::Can1BpsList, K::DropDownList, nullptr, 88, 278, 96, 76, kList},
     {idc::ReadSettings, K::PushButton, QT_TRANSLATE_NOOP("Orvalen", "설정값 읽기"), 17, 313, 50, 14},
     {idc::SetDefaults, K::PushButton, QT_TRANSLATE_NOOP("Orvalen", "기본값 설정"), 79, 313, 50, 14},

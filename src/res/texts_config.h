@@ -18,6 +18,19 @@ inline constexpr const char* kTextCan1BpsList[16] = {
     QT_TRANSLATE_NOOP("Orvalen", "User BPS5"), QT_TRANSLATE_NOOP("Orvalen", "user BPS6"),
 };
 
+// The panel's labels (dialog 102), also naming its settings elsewhere.
+inline constexpr const char* kTextUserBpsLabels[6] = {
+    QT_TRANSLATE_NOOP("Orvalen", "User BPS 1"), QT_TRANSLATE_NOOP("Orvalen", "User BPS 2"),
+    QT_TRANSLATE_NOOP("Orvalen", "User BPS 3"), QT_TRANSLATE_NOOP("Orvalen", "User BPS 4"),
+    QT_TRANSLATE_NOOP("Orvalen", "User BPS 5"), QT_TRANSLATE_NOOP("Orvalen", "User BPS 6"),
+};
+inline constexpr const char* kTextTxMailboxLabel = QT_TRANSLATE_NOOP("Orvalen", "CAN 송신 Mailbox 사용 개수:");
+inline constexpr const char* kTextTxTimeoutLabel = QT_TRANSLATE_NOOP("Orvalen", "CAN 송신 Timeout(msec):");
+inline constexpr const char* kTextRxBufferLabel = QT_TRANSLATE_NOOP("Orvalen", "CAN 수신 저장 버퍼 개수:");
+inline constexpr const char* kTextUseDiffBpsLabel =
+    QT_TRANSLATE_NOOP("Orvalen", "CAN 0/1 통신 채널 측 CAN 통신 속도를 다르게 사용");
+inline constexpr const char* kTextCan1BpsLabel = QT_TRANSLATE_NOOP("Orvalen", "CAN 1채널 통신 속도");
+
 // User BPS dialog (131).
 inline constexpr const char* kTextBpsDlgInvalidSetting =
     QT_TRANSLATE_NOOP("Orvalen", "현재 CAN BPS 설정 정보는 지원 범위를 벗어난 잘못된 설정 정보입니다");

@@ -1,11 +1,12 @@
-#include "cli/settings_file/bounded_input.h"
+#include "settings_file/bounded_input.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <istream>
 #include <system_error>
 
-namespace orvalenctl {
+namespace settingsfile {
 
 namespace {
 
@@ -18,16 +19,6 @@ bool ReadAtMost(std::istream& stream, size_t cap, std::string& text)
     return !stream.bad();
 }
 
-InputRefusal TooLong(const std::string& what, size_t cap)
-{
-    return {InputProblem::TooLarge, what + " is larger than " + std::to_string(cap / 1024) + " KiB", {}};
-}
-
-InputRefusal Unreadable(const std::string& message, const std::string& reason = {})
-{
-    return {InputProblem::Unreadable, message + (reason.empty() ? "" : ": " + reason), reason};
-}
-
 // Paths are UTF-8 on every platform.
 std::filesystem::path FileSystemPath(const std::string& path)
 {
@@ -36,31 +27,30 @@ std::filesystem::path FileSystemPath(const std::string& path)
 
 } // namespace
 
-InputRefusal ReadBoundedInput(const std::string& path, std::istream& in, size_t cap, const std::string& what,
-                              std::string& text)
+InputRefusal ReadBoundedInput(const std::string& path, std::istream& in, size_t cap, std::string& text)
 {
     if (path == "-") {
         if (!ReadAtMost(in, cap, text))
-            return Unreadable("Cannot read " + what + " from standard input");
-        return text.size() > cap ? TooLong(what + " on standard input", cap) : InputRefusal{};
+            return {InputProblem::Unreadable, {}};
+        return text.size() > cap ? InputRefusal{InputProblem::TooLarge, {}} : InputRefusal{};
     }
-    const std::string named = what + " " + path;
     std::error_code error;
     const auto status = std::filesystem::status(FileSystemPath(path), error);
     if (!error && !std::filesystem::exists(status))
         error = std::make_error_code(std::errc::no_such_file_or_directory);
     if (error)
-        return Unreadable("Cannot read " + named, error.message());
+        return {InputProblem::Unreadable, error};
     if (std::filesystem::is_directory(status))
-        return {InputProblem::Directory, "Cannot read " + named + ": it is a directory", {}};
+        return {InputProblem::Directory, {}};
     if (!std::filesystem::is_regular_file(status))
-        return {InputProblem::NotRegularFile,
-                "Cannot read " + named + ": it is not a regular file (give a file, or - for standard input)",
-                {}};
+        return {InputProblem::NotRegularFile, {}};
+    // The stream keeps no reason of its own; a failed open or read leaves it
+    // in errno (a file that exists but may not be read: permission denied).
+    errno = 0;
     std::ifstream file(FileSystemPath(path), std::ios::binary);
     if (!file || !ReadAtMost(file, cap, text))
-        return Unreadable("Cannot read " + named);
-    return text.size() > cap ? TooLong(named, cap) : InputRefusal{};
+        return {InputProblem::Unreadable, std::error_code(errno, std::generic_category())};
+    return text.size() > cap ? InputRefusal{InputProblem::TooLarge, {}} : InputRefusal{};
 }
 
-} // namespace orvalenctl
+} // namespace settingsfile

@@ -1,80 +1,106 @@
-#include "cli/settings_file/difference.h"
+#include "settings_file/difference.h"
 
-#include "res/texts_config.h"
+#include "settings_file/keys.h"
 
-namespace orvalenctl {
+namespace settingsfile {
 
 namespace {
 
-struct SettingsField {
-    std::string field;
-    nlohmann::ordered_json value;
-    std::string text;
-};
-
-std::string UserBpsText(UserBpsSetup word)
-{
-    return word == 0 ? "empty"
-                     : FormatBpsSetup(word) + " (BRP " + std::to_string(BpsBrp(word)) + ", TS1 " +
-                           std::to_string(BpsTs1(word)) + ", TS2 " + std::to_string(BpsTs2(word)) + ", SJW code " +
-                           std::to_string(BpsSjw(word)) + ")";
-}
-
-std::string Can1Text(int32_t index)
-{
-    const bool known = index >= 0 && index < kCan1BpsIndexCount;
-    return std::to_string(index) + (known ? std::string(" (") + kTextCan1BpsList[index] + ")" : std::string());
-}
-
 // Every field a settings file sets, as the repeater would hold it.
-std::vector<SettingsField> FieldsOf(const RepeaterConfig& config)
+std::vector<SettingsDifference> FieldsOf(const RepeaterConfig& config)
 {
-    std::vector<SettingsField> fields;
-    for (int entry = 0; entry < kUserBpsCount; ++entry) {
-        const UserBpsSetup word = config.userBps[entry];
-        fields.push_back({"userBps[" + std::to_string(entry) + "]", word, UserBpsText(word)});
-    }
-    fields.push_back({"txMailboxCount", config.txMailboxCount, std::to_string(config.txMailboxCount)});
-    fields.push_back({"txTimeoutMs", config.txTimeoutMs, std::to_string(config.txTimeoutMs) + " ms"});
-    fields.push_back({"rxBufferCount", config.rxBufferCount, std::to_string(config.rxBufferCount)});
-    const int different = config.useDifferentBps != 0 ? 1 : 0;
-    fields.push_back({"useDifferentBps", different, different != 0 ? "1 (CAN1 at its own rate)" : "0 (CAN0's rate)"});
-    fields.push_back({"can1BpsIndex", config.can1BpsIndex, Can1Text(config.can1BpsIndex)});
+    std::vector<SettingsDifference> fields;
+    for (int entry = 0; entry < kUserBpsCount; ++entry)
+        fields.push_back({Setting::UserBps, entry, config.userBps[entry], 0});
+    fields.push_back({Setting::TxMailboxCount, -1, config.txMailboxCount, 0});
+    fields.push_back({Setting::TxTimeoutMs, -1, config.txTimeoutMs, 0});
+    fields.push_back({Setting::RxBufferCount, -1, config.rxBufferCount, 0});
+    fields.push_back({Setting::UseDifferentBps, -1, config.useDifferentBps != 0 ? 1 : 0, 0});
+    fields.push_back({Setting::Can1BpsIndex, -1, config.can1BpsIndex, 0});
     return fields;
 }
 
 } // namespace
 
+const char* KeyOf(Setting setting)
+{
+    switch (setting) {
+    case Setting::UserBps:
+        return kUserBpsKey;
+    case Setting::TxMailboxCount:
+        return kMailboxKey;
+    case Setting::TxTimeoutMs:
+        return kTimeoutKey;
+    case Setting::RxBufferCount:
+        return kRxBuffersKey;
+    case Setting::UseDifferentBps:
+        return kDifferentBpsKey;
+    case Setting::Can1BpsIndex:
+        break;
+    }
+    return kCan1IndexKey;
+}
+
+std::string FieldOf(const SettingsDifference& difference)
+{
+    const std::string key = KeyOf(difference.setting);
+    return difference.entry < 0 ? key : key + "[" + std::to_string(difference.entry) + "]";
+}
+
 std::vector<SettingsDifference> CompareSettings(const RepeaterConfig& repeater, const RepeaterConfig& file)
 {
-    const std::vector<SettingsField> held = FieldsOf(repeater);
-    const std::vector<SettingsField> wanted = FieldsOf(file);
+    const std::vector<SettingsDifference> held = FieldsOf(repeater);
+    const std::vector<SettingsDifference> wanted = FieldsOf(file);
     std::vector<SettingsDifference> differences;
     for (size_t i = 0; i < held.size(); ++i) {
-        if (held[i].value != wanted[i].value)
-            differences.push_back({held[i].field, held[i].value, wanted[i].value, held[i].text, wanted[i].text});
+        if (held[i].repeater != wanted[i].repeater)
+            differences.push_back({held[i].setting, held[i].entry, held[i].repeater, wanted[i].repeater});
     }
     return differences;
 }
 
-std::vector<SettingsDifference> CompareWithFile(const RepeaterConfig& repeater, const RepeaterConfig& file)
+RepeaterConfig AsWritten(const RepeaterConfig& file)
 {
     RepeaterConfig written;
     ApplySettingsBlock(written, BuildSettingsBlock(file));
-    return CompareSettings(repeater, written);
+    return written;
 }
 
-std::string DifferenceLine(const SettingsDifference& difference)
+std::vector<SettingsDifference> CompareWithFile(const RepeaterConfig& repeater, const RepeaterConfig& file)
 {
-    return difference.field + ": repeater " + difference.repeaterText + ", file " + difference.fileText;
+    return CompareSettings(repeater, AsWritten(file));
+}
+
+void TakeFileValue(RepeaterConfig& config, const SettingsDifference& difference)
+{
+    switch (difference.setting) {
+    case Setting::UserBps:
+        config.userBps[difference.entry] = static_cast<UserBpsSetup>(difference.file);
+        return;
+    case Setting::TxMailboxCount:
+        config.txMailboxCount = static_cast<uint16_t>(difference.file);
+        return;
+    case Setting::TxTimeoutMs:
+        config.txTimeoutMs = static_cast<uint16_t>(difference.file);
+        return;
+    case Setting::RxBufferCount:
+        config.rxBufferCount = static_cast<uint16_t>(difference.file);
+        return;
+    case Setting::UseDifferentBps:
+        config.useDifferentBps = static_cast<int32_t>(difference.file);
+        return;
+    case Setting::Can1BpsIndex:
+        config.can1BpsIndex = static_cast<int32_t>(difference.file);
+        return;
+    }
 }
 
 nlohmann::ordered_json DifferencesToJson(const std::vector<SettingsDifference>& differences)
 {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const SettingsDifference& difference : differences)
-        list.push_back({{"field", difference.field}, {"repeater", difference.repeater}, {"file", difference.file}});
+        list.push_back({{"field", FieldOf(difference)}, {"repeater", difference.repeater}, {"file", difference.file}});
     return list;
 }
 
-} // namespace orvalenctl
+} // namespace settingsfile

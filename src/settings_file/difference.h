@@ -1,37 +1,49 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "config/repeater_config.h"
 
-namespace orvalenctl {
+namespace settingsfile {
 
-// One setting that is not the same on both sides, as the settings file names
-// it, with each side's value as JSON and in words.
+// The settings a settings file sets, in its order.
+enum class Setting { UserBps, TxMailboxCount, TxTimeoutMs, RxBufferCount, UseDifferentBps, Can1BpsIndex };
+
+// The key of `setting` in a settings file.
+const char* KeyOf(Setting setting);
+
+// One setting that is not the same on both sides, with each side's value as
+// the repeater holds it: a User BPS word, a count, milliseconds, 0 or 1, the
+// CAN1 index.
 struct SettingsDifference {
-    std::string field;
-    nlohmann::ordered_json repeater;
-    nlohmann::ordered_json file;
-    std::string repeaterText;
-    std::string fileText;
+    Setting setting = Setting::UserBps;
+    int entry = -1; // the User BPS entry counted from 0, else -1
+    int64_t repeater = 0;
+    int64_t file = 0;
 };
+
+// "userBps[2]", "txTimeoutMs": the difference's place in the file.
+std::string FieldOf(const SettingsDifference& difference);
 
 // What the repeater would have to change to hold `file`, field by field, in
 // the settings file's order; empty when both are the same.
 std::vector<SettingsDifference> CompareSettings(const RepeaterConfig& repeater, const RepeaterConfig& file);
 
-// CompareSettings with `file` judged as the repeater would hold it after a
-// write: through the wire form and back, as 'settings diff' and the window's
-// comparison judge a file.
+// `file` as the repeater would hold it after a write: through the wire form
+// and back.
+RepeaterConfig AsWritten(const RepeaterConfig& file);
+
+// CompareSettings with `file` judged AsWritten, as 'settings diff' and the
+// window's comparison judge a file.
 std::vector<SettingsDifference> CompareWithFile(const RepeaterConfig& repeater, const RepeaterConfig& file);
 
-// "txTimeoutMs: repeater 200 ms, file 500 ms", as 'settings diff' prints a
-// difference and the window shows it.
-std::string DifferenceLine(const SettingsDifference& difference);
+// Puts the file's side of `difference` into `config`.
+void TakeFileValue(RepeaterConfig& config, const SettingsDifference& difference);
 
 // [{"field","repeater","file"}, ...]
 nlohmann::ordered_json DifferencesToJson(const std::vector<SettingsDifference>& differences);
 
-} // namespace orvalenctl
+} // namespace settingsfile

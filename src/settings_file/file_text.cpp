@@ -1,10 +1,10 @@
-#include "cli/settings_file/file_text.h"
+#include "settings_file/file_text.h"
 
 #include <nlohmann/json.hpp>
 
-#include "cli/settings_file/json_codec.h"
+#include "settings_file/json_codec.h"
 
-namespace orvalenctl {
+namespace settingsfile {
 
 std::string SettingsFileText(const RepeaterConfig& config)
 {
@@ -13,4 +13,4 @@ std::string SettingsFileText(const RepeaterConfig& config)
     return object.dump() + '\n';
 }
 
-} // namespace orvalenctl
+} // namespace settingsfile

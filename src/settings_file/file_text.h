@@ -3,7 +3,7 @@
 
 #include "config/repeater_config.h"
 
-namespace orvalenctl {
+namespace settingsfile {
 
 // The settings as a settings file holds them: exactly what
 // 'orvalenctl --json settings read > FILE' leaves in FILE, the success
@@ -11,4 +11,4 @@ namespace orvalenctl {
 // by either front end is the same file.
 std::string SettingsFileText(const RepeaterConfig& config);
 
-} // namespace orvalenctl
+} // namespace settingsfile

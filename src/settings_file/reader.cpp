@@ -1,11 +1,11 @@
-#include "cli/settings_file/reader.h"
+#include "settings_file/reader.h"
 
 #include <nlohmann/json.hpp>
 
-#include "cli/settings_file/bounded_input.h"
-#include "cli/words.h"
+#include "settings_file/bounded_input.h"
+#include "settings_file/keys.h"
 
-namespace orvalenctl {
+namespace settingsfile {
 
 namespace {
 
@@ -26,9 +26,9 @@ SettingsFileProblem ProblemOf(InputProblem problem)
     return SettingsFileProblem::Unreadable;
 }
 
-SettingsFileRefusal Unusable(const std::string& message, const std::string& detail)
+SettingsFileRefusal Unusable(const Finding& finding)
 {
-    return {SettingsFileProblem::Unusable, message, detail};
+    return {SettingsFileProblem::Unusable, {}, finding};
 }
 
 } // namespace
@@ -37,30 +37,22 @@ SettingsFileRefusal ReadSettingsFile(const std::string& path, std::istream& in, 
                                      std::vector<SettingsClamp>& clamps)
 {
     std::string text;
-    if (InputRefusal refusal = ReadBoundedInput(path, in, kSettingsFileCap, "the settings file", text);
+    if (InputRefusal refusal = ReadBoundedInput(path, in, kSettingsFileCap, text);
         refusal.problem != InputProblem::None)
-        return {ProblemOf(refusal.problem), refusal.message + ".", refusal.reason};
+        return {ProblemOf(refusal.problem), refusal.cause, std::nullopt};
     const nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
     if (object.is_discarded())
-        return {SettingsFileProblem::NotJson,
-                "The settings file " + path +
-                    " is not valid JSON. Start from the output of 'orvalenctl --json settings read'.",
-                {}};
-    if (std::string problem = SettingsFromJson(object, config, clamps); !problem.empty())
-        return Unusable("The settings file " + path + " cannot be used: " + problem + ".", problem);
+        return {SettingsFileProblem::NotJson, {}, std::nullopt};
+    if (std::optional<Finding> finding = SettingsFromJson(object, config, clamps))
+        return Unusable(*finding);
     if (const int entry = MissingCan1UserBpsEntry(config); entry != 0) {
-        const std::string problem = "CAN1 is set to run on " + UserBpsName(entry) +
-                                    ", but that entry is empty. Fill userBps[" + std::to_string(entry - 1) +
-                                    "] or choose another can1BpsIndex.";
-        return Unusable(problem, problem);
+        Finding finding;
+        finding.fault = Fault::Can1EntryEmpty;
+        finding.key = kCan1IndexKey;
+        finding.entry = entry - 1;
+        return Unusable(finding);
     }
     return {};
 }
 
-std::string LoadSettingsFile(const std::string& path, std::istream& in, RepeaterConfig& config,
-                             std::vector<SettingsClamp>& clamps)
-{
-    return ReadSettingsFile(path, in, config, clamps).message;
-}
-
-} // namespace orvalenctl
+} // namespace settingsfile

@@ -1,28 +1,31 @@
 #pragma once
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include "cli/settings_file/json_codec.h"
 #include "config/repeater_config.h"
+#include "settings_file/finding.h"
+#include "settings_file/json_codec.h"
 
-namespace orvalenctl {
+namespace settingsfile {
 
-// Why a settings file was refused, for a front end that words it itself.
+// Why a settings file was refused, for a front end to word.
 enum class SettingsFileProblem {
     None,
-    Unreadable,     // missing, no permission, a read error: the system says why
+    Unreadable,     // missing, no permission, a read error: `cause` says why when the system did
     Directory,      // a folder was given
     NotRegularFile, // a FIFO, a device: refused before it is opened
     TooLarge,       // larger than kSettingsFileCap
     NotJson,        // not one JSON text
-    Unusable,       // JSON, but not settings the repeater can be given
+    Unusable,       // JSON, but not settings the repeater can be given: `finding` says why
 };
 
 struct SettingsFileRefusal {
     SettingsFileProblem problem = SettingsFileProblem::None;
-    std::string message; // the whole refusal in orvalenctl's words; empty when the file is ready
-    std::string detail;  // the system's reason (Unreadable) or what is wrong inside (Unusable), else empty
+    std::error_code cause;
+    std::optional<Finding> finding;
 };
 
 // Reads and checks a settings file (the JSON 'settings read' prints), or
@@ -31,8 +34,4 @@ struct SettingsFileRefusal {
 SettingsFileRefusal ReadSettingsFile(const std::string& path, std::istream& in, RepeaterConfig& config,
                                      std::vector<SettingsClamp>& clamps);
 
-// The same, returning only the refusal's words: empty when `config` is ready.
-std::string LoadSettingsFile(const std::string& path, std::istream& in, RepeaterConfig& config,
-                             std::vector<SettingsClamp>& clamps);
-
-} // namespace orvalenctl
+} // namespace settingsfile

@@ -1,17 +1,16 @@
-#include "cli/settings_file/user_bps_entries.h"
+#include "settings_file/user_bps_entries.h"
 
 #include <algorithm>
 #include <cmath>
 #include <tuple>
 
-namespace orvalenctl {
+#include "settings_file/keys.h"
+
+namespace settingsfile {
 
 namespace {
 
 using nlohmann::json;
-
-constexpr const char* kFieldKeys[] = {"brp", "ts1", "ts2", "sjw"};
-constexpr const char* kDerivedKeys[] = {"bitRate", "samplingPoint", "valid"};
 
 // To one decimal, as the panel shows them; dividing last gives the double
 // that reads back as that decimal, so a file saved from 'settings read'
@@ -21,88 +20,115 @@ double RoundedToTenths(double value)
     return std::round(value * 10.0) / 10.0;
 }
 
-std::string CheckEntryKeys(const json& entry, const std::string& name)
+// The place of a finding in entry `index` of `key`.
+Finding At(Fault fault, const std::string& key, int index, const std::string& member = {})
+{
+    Finding finding;
+    finding.fault = fault;
+    finding.key = key;
+    finding.entry = index;
+    finding.member = member;
+    return finding;
+}
+
+std::optional<Finding> CheckEntryKeys(const json& entry, const std::string& key, int index)
 {
     if (!entry.is_object())
-        return name + " must be an object with \"set\", \"brp\", \"ts1\", \"ts2\"";
+        return At(Fault::EntryNotObject, key, index);
     for (const auto& item : entry.items()) {
-        const auto named = [&](const char* key) { return item.key() == key; };
-        if (item.key() != "set" && std::none_of(std::begin(kFieldKeys), std::end(kFieldKeys), named) &&
-            std::none_of(std::begin(kDerivedKeys), std::end(kDerivedKeys), named))
-            return name + " has an unknown key \"" + item.key() + "\"";
+        const auto named = [&](const char* known) { return item.key() == known; };
+        if (item.key() != kSetKey && std::none_of(std::begin(kEntryFieldKeys), std::end(kEntryFieldKeys), named) &&
+            std::none_of(std::begin(kEntryDerivedKeys), std::end(kEntryDerivedKeys), named))
+            return At(Fault::EntryUnknownKey, key, index, item.key());
     }
-    if (!entry.contains("set") || !entry.at("set").is_boolean())
-        return name + ".set must be true or false";
-    return {};
+    if (!entry.contains(kSetKey) || !entry.at(kSetKey).is_boolean())
+        return At(Fault::EntryFlagNotBool, key, index, kSetKey);
+    return std::nullopt;
 }
 
-std::string TakeField(const json& entry, const std::string& name, const char* key, unsigned max, unsigned& value)
+std::optional<Finding> TakeField(const json& entry, const std::string& key, int index, const char* member, unsigned max,
+                                 unsigned& value)
 {
-    const json& item = entry.at(key);
-    if (!item.is_number_unsigned() || item.get<uint64_t>() > max)
-        return name + "." + key + " must be a whole number from 0 to " + std::to_string(max);
+    const json& item = entry.at(member);
+    if (!item.is_number_unsigned() || item.get<uint64_t>() > max) {
+        Finding finding = At(Fault::OutOfRange, key, index, member);
+        finding.limit = max;
+        return finding;
+    }
     value = item.get<unsigned>();
-    return {};
+    return std::nullopt;
 }
 
-std::string ComposeWord(const json& entry, const std::string& name, UserBpsSetup& word)
+// The largest value of each field of the word.
+constexpr unsigned kMaxBrp = 0x3FF, kMaxTs1 = 0xF, kMaxTs2 = 0x7, kMaxSjw = 3;
+constexpr unsigned kSjwShift = 17;
+
+std::optional<Finding> ComposeWord(const json& entry, const std::string& key, int index, UserBpsSetup& word)
 {
     unsigned brp = 0, ts1 = 0, ts2 = 0;
-    for (auto [key, max, value] :
-         {std::tuple{"brp", 0x3FFu, &brp}, std::tuple{"ts1", 0xFu, &ts1}, std::tuple{"ts2", 0x7u, &ts2}}) {
-        if (!entry.contains(key))
-            return name + " is set but has no \"" + key + "\"";
-        if (std::string problem = TakeField(entry, name, key, max, *value); !problem.empty())
-            return problem;
+    for (auto [member, max, value] :
+         {std::tuple{kBrpKey, kMaxBrp, &brp}, std::tuple{kTs1Key, kMaxTs1, &ts1}, std::tuple{kTs2Key, kMaxTs2, &ts2}}) {
+        if (!entry.contains(member))
+            return At(Fault::EntryFieldMissing, key, index, member);
+        if (auto finding = TakeField(entry, key, index, member, max, *value))
+            return finding;
     }
     word = ComposeBpsSetup(static_cast<int>(brp), static_cast<int>(ts1), static_cast<int>(ts2)) | kBpsSetFlag;
-    if (entry.contains("sjw")) {
+    if (entry.contains(kSjwKey)) {
         unsigned sjw = 0;
-        if (std::string problem = TakeField(entry, name, "sjw", 3, sjw); !problem.empty())
-            return problem;
-        word = (word & ~(3u << 17)) | (sjw << 17);
+        if (auto finding = TakeField(entry, key, index, kSjwKey, kMaxSjw, sjw))
+            return finding;
+        word = (word & ~(kMaxSjw << kSjwShift)) | (sjw << kSjwShift);
     }
-    return {};
+    return std::nullopt;
 }
 
-std::string CheckDerived(const json& entry, const std::string& name, UserBpsSetup word)
+std::optional<Finding> CheckDerived(const json& entry, const std::string& key, int index, UserBpsSetup word)
 {
     const nlohmann::ordered_json decoded = DecodeUserBps(word);
-    for (const char* key : kDerivedKeys) {
-        if (entry.contains(key) && entry.at(key) != json(decoded.at(key)))
-            return name + "." + key + " is " + entry.at(key).dump() + " but BRP, TS1 and TS2 give " +
-                   decoded.at(key).dump() + "; change brp, ts1 and ts2, the rest follows from them";
+    for (const char* member : kEntryDerivedKeys) {
+        if (entry.contains(member) && entry.at(member) != json(decoded.at(member))) {
+            Finding finding = At(Fault::EntryDerivedDisagrees, key, index, member);
+            finding.given = entry.at(member).dump();
+            finding.expected = decoded.at(member).dump();
+            return finding;
+        }
     }
-    return {};
+    return std::nullopt;
 }
 
 } // namespace
+
+std::string UserBpsName(std::size_t number)
+{
+    return "User BPS " + std::to_string(number);
+}
 
 nlohmann::ordered_json DecodeUserBps(UserBpsSetup word)
 {
     const bool empty = word == 0;
     return nlohmann::ordered_json{
-        {"set", IsBpsSet(word)},
-        {"brp", BpsBrp(word)},
-        {"ts1", BpsTs1(word)},
-        {"ts2", BpsTs2(word)},
-        {"sjw", BpsSjw(word)},
-        {"bitRate", empty ? json() : json(RoundedToTenths(BpsBitRate(word)))},
-        {"samplingPoint", empty ? json() : json(RoundedToTenths(BpsSamplingPoint(word)))},
-        {"valid", IsValidBpsSetup(word)},
+        {kSetKey, IsBpsSet(word)},
+        {kBrpKey, BpsBrp(word)},
+        {kTs1Key, BpsTs1(word)},
+        {kTs2Key, BpsTs2(word)},
+        {kSjwKey, BpsSjw(word)},
+        {kBitRateKey, empty ? json() : json(RoundedToTenths(BpsBitRate(word)))},
+        {kSamplingPointKey, empty ? json() : json(RoundedToTenths(BpsSamplingPoint(word)))},
+        {kValidKey, IsValidBpsSetup(word)},
     };
 }
 
-std::string EncodeUserBps(const json& entry, const std::string& name, UserBpsSetup& word)
+std::optional<Finding> EncodeUserBps(const json& entry, const std::string& key, int index, UserBpsSetup& word)
 {
-    if (std::string problem = CheckEntryKeys(entry, name); !problem.empty())
-        return problem;
+    if (auto finding = CheckEntryKeys(entry, key, index))
+        return finding;
     word = 0;
-    if (!entry.at("set").get<bool>())
-        return {};
-    if (std::string problem = ComposeWord(entry, name, word); !problem.empty())
-        return problem;
-    return CheckDerived(entry, name, word);
+    if (!entry.at(kSetKey).get<bool>())
+        return std::nullopt;
+    if (auto finding = ComposeWord(entry, key, index, word))
+        return finding;
+    return CheckDerived(entry, key, index, word);
 }
 
-} // namespace orvalenctl
+} // namespace settingsfile

@@ -22,7 +22,7 @@
 #include "app/counter_view.h"
 #include "app/language.h"
 #include "app/settings_compare_view.h"
-#include "cli/settings_file/file_text.h"
+#include "settings_file/file_text.h"
 #include "app/traffic_view.h"
 #include "config/bit_timing_assistant_dlg.h"
 #include "config/bps_dlg.h"
@@ -76,7 +76,7 @@ QString WriteSiteSettingsFile(const QTemporaryDir& folder)
     RepeaterConfig config;
     ApplySettingsBlock(config, DefaultsSettingsBlock());
     config.userBps[0] = 0x80000000u | (2u << 17) | (3u << 14) | (12u << 10) | 3u; // 500 kbit/s
-    nlohmann::json object = nlohmann::json::parse(orvalenctl::SettingsFileText(config));
+    nlohmann::json object = nlohmann::json::parse(settingsfile::SettingsFileText(config));
     object["txTimeoutMs"] = 150;
     object["rxBufferCount"] = 9999;
     const QString path = folder.filePath(QStringLiteral("site-settings.json"));

@@ -6,9 +6,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
-#include <QPlainTextEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTest>
 #include <fstream>
 #include <iterator>
@@ -18,7 +19,7 @@
 #include "app/language.h"
 #include "app/profile.h"
 #include "app/settings_compare_view.h"
-#include "cli/settings_file/file_text.h"
+#include "settings_file/file_text.h"
 #include "res/texts_config.h"
 #include "res/texts_settings_file.h"
 #include "support/gui_test_support.h"
@@ -66,7 +67,7 @@ std::string SettingsFileOf(const SettingsBlock& block)
 {
     RepeaterConfig config;
     ApplySettingsBlock(config, block);
-    return orvalenctl::SettingsFileText(config);
+    return settingsfile::SettingsFileText(config);
 }
 
 class SettingsFileWindowTest : public guitest::MainWindowTest {
@@ -187,7 +188,9 @@ TEST_F(SettingsFileWindowTest, WindowFileIsWrittenByOrvalenctlAndDiffsClean)
     ASSERT_EQ(boxes_.Boxes().size(), 1u) << "the panel differs from the device's last read";
     EXPECT_EQ(boxes_.Boxes()[0].text, saved);
     EXPECT_EQ(boxes_.Boxes()[0].informative,
-              Utf8(kTextSavedDiffersFromDevice) + QStringLiteral("\ntxTimeoutMs: repeater 900 ms, file 500 ms"));
+              Utf8(kTextSavedDiffersFromDevice) + u'\n' +
+                  Utf8(kTextDifferenceLineFormat)
+                      .arg(Utf8("CAN 송신 Timeout(msec)"), QStringLiteral("900"), QStringLiteral("500")));
     EXPECT_EQ(DeviceSettings(), kSiteBlock) << "saving sends nothing";
     EXPECT_EQ(guitest::ReadProfile(QString::fromUtf8(kKeySettingsFileFolder)).toString(),
               QString::fromStdString(folder_.Path().string()));
@@ -273,7 +276,10 @@ std::string Disagreeing(testsupport::TempFolder& folder)
 
 const Refusal kRefusals[] = {
     {"missing", [](testsupport::TempFolder& folder) { return folder.PathOf("gone.json"); }, kTextFileUnreadableFormat,
-     QStringLiteral("No such file or directory")},
+     Utf8(kTextCauseNoSuchFile)},
+    // A regular file no one may read, root included (procfs judges by its mode alone).
+    {"unreadable", [](testsupport::TempFolder&) { return std::string("/proc/sys/vm/drop_caches"); },
+     kTextFileUnreadableFormat, Utf8(kTextCausePermissionDenied)},
     {"FIFO", Fifo, kTextFileNotRegular, {}},
     {"directory", [](testsupport::TempFolder& folder) { return folder.Path().string(); }, kTextFileIsFolder, {}},
     {"/dev/zero", [](testsupport::TempFolder&) { return std::string("/dev/zero"); }, kTextFileNotRegular, {}},
@@ -285,12 +291,14 @@ const Refusal kRefusals[] = {
      kTextFileNotJson,
      {}},
     {"disagreeing forms", Disagreeing, kTextFileUnusableFormat,
-     QStringLiteral("userBps[0] 0x8004F00F and userBpsDecoded[0] (0x8004F003) disagree; edit one of them and "
-                    "remove the other")},
+     Utf8(kTextFindingFormsDisagreeFormat)
+         .arg(QStringLiteral("userBps[0]"), QStringLiteral("0x8004F00F"), QStringLiteral("userBpsDecoded[0]"),
+              QStringLiteral("0x8004F003"))},
 };
 
 // Every refusal of the bounded reader is told with its reason in the
-// window's language, and the panel keeps what it showed.
+// window's language, the panel keeps what it showed, and the message line
+// tells the refusal instead of the earlier load.
 TEST_F(SettingsFileWindowTest, RefusedFilesAreToldAndLeaveThePanel)
 {
     SetDeviceSettings(kSiteBlock);
@@ -298,12 +306,19 @@ TEST_F(SettingsFileWindowTest, RefusedFilesAreToldAndLeaveThePanel)
     Click(idc::ReadSettings);
     const QStringList panel = PanelTexts();
     const SettingsBlock shown = BuildSettingsBlock(Window().Config());
+    const std::string good = folder_.WriteText("good.json", SettingsFileOf(shown));
     for (const Refusal& refusal : kRefusals) {
         SCOPED_TRACE(refusal.name);
+        Press(Qt::Key_O, good);
+        ASSERT_EQ(Text(idc::MessageLine), Utf8(kTextSettingsLoaded));
         const std::string path = refusal.make(folder_);
         boxes_.Clear();
 
         Press(Qt::Key_O, path);
+
+        const QString failed = Utf8(kTextSettingsLoadFailedFormat).arg(QString::fromStdString(path));
+        ExpectMessage(failed, true);
+        EXPECT_TRUE(Control(idc::MessageLine)->toolTip().isEmpty()) << "the loaded file's path stayed";
 
         ASSERT_EQ(boxes_.Boxes().size(), 1u);
         const guitest::RecordedBox& box = boxes_.Boxes()[0];
@@ -331,9 +346,9 @@ TEST_F(SettingsFileWindowTest, ClampedValuesAreListedOnce)
     ASSERT_EQ(boxes_.Boxes().size(), 1u);
     const guitest::RecordedBox& box = boxes_.Boxes()[0];
     EXPECT_EQ(box.icon, MessageIcon::Information);
-    EXPECT_EQ(box.informative, Utf8("txMailboxCount: 파일 값 2 → 3\n"
-                                    "txTimeoutMs: 파일 값 150 → 200\n"
-                                    "rxBufferCount: 파일 값 9999 → 500"));
+    EXPECT_EQ(box.informative, Utf8("CAN 송신 Mailbox 사용 개수: 파일 값 2 → 3\n"
+                                    "CAN 송신 Timeout(msec): 파일 값 150 → 200\n"
+                                    "CAN 수신 저장 버퍼 개수: 파일 값 9999 → 500"));
     EXPECT_EQ(Text(idc::TxTimeout), QStringLiteral("200"));
     EXPECT_EQ(Text(idc::RxBufferCount), QStringLiteral("500"));
     EXPECT_EQ(Text(idc::TxMailboxList), QStringLiteral("Max Used"));
@@ -354,18 +369,32 @@ protected:
         SettingsFileWindowTest::TearDown();
         InstallLanguage(Language::Korean);
     }
-    QStringList CompareLines()
+    QTableWidget* Table()
     {
         CSettingsCompareView* view = Window().SettingsCompareView();
-        EXPECT_NE(view, nullptr);
-        return view ? view->Text().split(u'\n', Qt::SkipEmptyParts) : QStringList();
+        return view ? view->findChild<QTableWidget*>(QStringLiteral("settingsCompareTable")) : nullptr;
+    }
+    // Each row of the table as "label | repeater | file".
+    QStringList Rows()
+    {
+        QStringList rows;
+        QTableWidget* table = Table();
+        for (int row = 0; table && row < table->rowCount(); ++row)
+            rows << QStringList{table->item(row, 1)->text(), table->item(row, 2)->text(), table->item(row, 3)->text()}
+                        .join(QStringLiteral(" | "));
+        return rows;
     }
 };
 
-// The comparison reads the device and shows the fields 'settings diff'
-// shows, in its words, under a headline in the window's language; the text
-// copies whole, the window works by keyboard and Esc closes it.
-TEST_P(SettingsCompareTest, ShowsWhatSettingsDiffShows)
+bool HasHangul(const QString& text)
+{
+    return text.contains(QRegularExpression(QStringLiteral("[\\x{AC00}-\\x{D7A3}]")));
+}
+
+// The comparison reads the device and shows a row per setting that differs,
+// by the panel's labels and values, wholly in the window's language; Copy
+// gives the same rows as text, the window works by keyboard and Esc closes it.
+TEST_P(SettingsCompareTest, ShowsATableOfTheSettingsThatDiffer)
 {
     SetDeviceSettings(kSiteBlock);
     const std::string differs = folder_.WriteText(
@@ -384,37 +413,53 @@ TEST_P(SettingsCompareTest, ShowsWhatSettingsDiffShows)
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isVisible());
     EXPECT_FALSE(view->isModal());
-    const QStringList lines = CompareLines();
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0], QtText(kTextCompareDifferentFormat).arg(QString::fromStdString(differs)).arg(2));
+    const QString headline = QtText(kTextCompareDifferentFormat).arg(QString::fromStdString(differs)).arg(2);
+    const QStringList rows{
+        QtText(kTextUserBpsLabels[0]) + QStringLiteral(" | 500.0 Kbps,  77.8 % | ") + QtText(kTextValueEmptyEntry),
+        QtText(kTextTxTimeoutLabel).chopped(1) + QStringLiteral(" | 900 | 500"),
+    };
+    EXPECT_EQ(Rows(), rows);
+    QTableWidget* table = Table();
+    ASSERT_NE(table, nullptr);
+    for (int row = 0; row < table->rowCount(); ++row)
+        EXPECT_EQ(table->item(row, 0)->checkState(), Qt::Checked) << "row " << row;
     if (GetParam() == Language::English) {
-        EXPECT_FALSE(lines[0].contains(QRegularExpression(QStringLiteral("[\\x{AC00}-\\x{D7A3}]"))));
+        for (const QString& row : rows)
+            EXPECT_FALSE(HasHangul(row)) << row.toStdString();
+        EXPECT_FALSE(HasHangul(headline));
     }
 
-    // Keyboard: the text, then Copy, then Close; Copy takes the whole text.
-    auto* text = view->findChild<QPlainTextEdit*>(QStringLiteral("settingsCompareText"));
+    // Keyboard: the table, then the action, Copy, Close; Copy takes the rows
+    // as text under the headline.
+    auto* apply = view->findChild<QPushButton*>(QStringLiteral("settingsCompareApplyButton"));
     auto* copy = view->findChild<QPushButton*>(QStringLiteral("settingsCompareCopyButton"));
     auto* close = view->findChild<QPushButton*>(QStringLiteral("settingsCompareCloseButton"));
-    ASSERT_TRUE(text && copy && close);
-    EXPECT_EQ(text->accessibleName(), QtText(kTextCompareTextName));
+    ASSERT_TRUE(apply && copy && close);
+    EXPECT_EQ(table->accessibleName(), QtText(kTextCompareTableName));
     view->activateWindow();
     ASSERT_TRUE(guitest::WaitUntil([view] { return view->isActiveWindow(); }));
     const auto focused = [] {
         return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
     };
-    EXPECT_EQ(focused(), text->objectName());
-    for (QWidget* next : {copy, close}) {
+    EXPECT_EQ(focused(), table->objectName());
+    for (QWidget* next : {static_cast<QWidget*>(apply), static_cast<QWidget*>(copy), static_cast<QWidget*>(close)}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(focused(), next->objectName());
     }
     guitest::Click(copy);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), view->findChild<QPlainTextEdit*>()->toPlainText());
-    QTest::keyClick(text, Qt::Key_Escape);
+    const QStringList copied = QGuiApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(copied.size(), 4);
+    EXPECT_EQ(copied[0], headline);
+    EXPECT_EQ(copied.mid(2), QStringList(rows).replaceInStrings(QStringLiteral(" | "), QStringLiteral("\t")));
+    QTest::keyClick(table, Qt::Key_Escape);
     EXPECT_FALSE(view->isVisible());
 
     Press(Qt::Key_D, same);
     EXPECT_TRUE(view->isVisible());
-    EXPECT_EQ(CompareLines(), QStringList{QtText(kTextCompareSameFormat).arg(QString::fromStdString(same))});
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("settingsCompareHeadline"))->text(),
+              QtText(kTextCompareSameFormat).arg(QString::fromStdString(same)));
 
     // A damaged answer is told as the read button tells it, and nothing is compared.
     view->hide();
@@ -423,11 +468,44 @@ TEST_P(SettingsCompareTest, ShowsWhatSettingsDiffShows)
     ExpectMessage(QtText(kTextSettingsReadFailed), true);
     EXPECT_FALSE(view->isVisible());
 
-    // orvalenctl says the same of the same file, field by field.
+    // orvalenctl finds the same settings of the same file.
     Click(idc::Close);
     const CliRun diff = Tool({"settings", "diff", differs});
     EXPECT_EQ(diff.exit, 1) << diff.err;
-    EXPECT_EQ(QString::fromStdString(diff.out).split(u'\n', Qt::SkipEmptyParts), lines.mid(1));
+    EXPECT_EQ(QString::fromStdString(diff.out).split(u'\n', Qt::SkipEmptyParts).size(), rows.size());
+}
+
+// The action puts only the marked file values into the panel, sends nothing,
+// and Write settings then gives the repeater those values.
+TEST_P(SettingsCompareTest, MarkedFileValuesGoIntoThePanel)
+{
+    SetDeviceSettings(kSiteBlock);
+    const std::string differs = folder_.WriteText(
+        "differs.json", SettingsFileOf(BlockOf({0, 0, 0, 0, 0, kSet125K}, ConfigWord(500, 300, 3, 1, 15))));
+    OpenLink();
+    Click(idc::ReadSettings);
+    Press(Qt::Key_D, differs);
+    QTableWidget* table = Table();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 3);
+    auto* apply = Window().SettingsCompareView()->findChild<QPushButton*>(QStringLiteral("settingsCompareApplyButton"));
+    ASSERT_NE(apply, nullptr);
+
+    // Space on a row turns its mark: the User BPS 1 row is left out.
+    table->setFocus(Qt::OtherFocusReason);
+    table->setCurrentCell(0, 0);
+    QTest::keyClick(table, Qt::Key_Space);
+    EXPECT_EQ(table->item(0, 0)->checkState(), Qt::Unchecked);
+    Repeater().ClearReceivedFrames();
+    guitest::Click(apply);
+
+    ExpectMessage(QtText(kTextCompareAppliedFormat).arg(2), false);
+    EXPECT_TRUE(Repeater().ReceivedFrames().empty()) << "the action sends nothing";
+    EXPECT_EQ(Text(idc::TxTimeout), QStringLiteral("500"));
+    EXPECT_EQ(Text(idc::RxBufferCount), QStringLiteral("300"));
+    EXPECT_NE(Text(idc::UserBpsSummary[0]), QString()) << "the unmarked entry keeps the repeater's value";
+    Click(idc::WriteSettings);
+    EXPECT_EQ(DeviceSettings(), BlockOf({kSet500K, 0, 0, 0, 0, kSet125K}, ConfigWord(500, 300, 3, 1, 15)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SettingsCompareTest, ::testing::Values(Language::Korean, Language::English),
@@ -449,6 +527,30 @@ TEST_F(SettingsFileWindowTest, SaveFailureIsToldWithTheSystemsReason)
     Press(Qt::Key_O, good);
     Press(Qt::Key_O, good);
     EXPECT_EQ(openFolder_, QString::fromStdString(folder_.Path().string()));
+}
+
+// After a failed save the message line tells the failure, not the success of
+// the save before it, and the folder the save was refused in is not kept.
+TEST_F(SettingsFileWindowTest, FailedSaveLeavesNoSuccessAndNoFolder)
+{
+    const QString folder = QString::fromStdString(folder_.Path().string());
+    Press(Qt::Key_S, folder_.PathOf("site.json"));
+    ASSERT_EQ(Text(idc::MessageLine),
+              Utf8(kTextSettingsSavedFormat).arg(QString::fromStdString(folder_.PathOf("site.json"))));
+    ASSERT_EQ(guitest::ReadProfile(QString::fromUtf8(kKeySettingsFileFolder)).toString(), folder);
+    boxes_.Clear();
+
+    // procfs takes no new file, root or not.
+    const std::string refused = "/proc/sys/orvalen-site.json";
+    Press(Qt::Key_S, refused);
+
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    const QString failed = Utf8(kTextSettingsSaveFailedFormat).arg(QString::fromStdString(refused));
+    EXPECT_EQ(boxes_.Boxes()[0].text, failed);
+    ExpectMessage(failed, true);
+    EXPECT_EQ(guitest::ReadProfile(QString::fromUtf8(kKeySettingsFileFolder)).toString(), folder);
+    Press(Qt::Key_S, folder_.PathOf("again.json"));
+    EXPECT_EQ(saveRequest_.folder, folder);
 }
 
 } // namespace

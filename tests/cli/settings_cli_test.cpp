@@ -225,6 +225,10 @@ const EntryCase kEntries[] = {
          return big;
      },
      "is larger than 64 KiB"},
+    // A regular file no one may read, root included (procfs judges by its
+    // mode alone): the system's reason is named.
+    {"unreadableFile", [](const std::filesystem::path&) { return std::string("/proc/sys/vm/drop_caches"); },
+     "Cannot read the settings file /proc/sys/vm/drop_caches: Permission denied. Nothing was sent."},
 };
 
 void PrintTo(const EntryCase& c, std::ostream* out)

@@ -1111,5 +1111,125 @@ Some values were changed to values the repeater takes.</translation>
         <source>[ERROR]: 트레이스 파일을 저장할 수 없습니다: %1 (%2)</source>
         <translation>[ERROR]: Could not save the trace file: %1 (%2)</translation>
     </message>
+    <message>
+        <source>파일을 읽을 수 없습니다.</source>
+        <translation>The file cannot be read.</translation>
+    </message>
+    <message>
+        <source>파일이 없습니다</source>
+        <translation>there is no such file</translation>
+    </message>
+    <message>
+        <source>읽을 권한이 없습니다</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>설정은 JSON 객체 하나여야 합니다</source>
+        <translation>The settings must be one JSON object</translation>
+    </message>
+    <message>
+        <source>알 수 없는 키 &quot;%1&quot;이(가) 있습니다</source>
+        <translation>Unknown key &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>키 &quot;%1&quot;이(가) 없습니다</source>
+        <translation>The key &quot;%1&quot; is missing</translation>
+    </message>
+    <message>
+        <source>키 &quot;%1&quot;(또는 &quot;%2&quot;)이(가) 없습니다</source>
+        <translation>The key &quot;%1&quot; (or &quot;%2&quot;) is missing</translation>
+    </message>
+    <message>
+        <source>%1은(는) 숫자 6개의 배열이어야 합니다</source>
+        <translation>%1 must be an array of six numbers</translation>
+    </message>
+    <message>
+        <source>%1은(는) 항목 6개의 배열이어야 합니다</source>
+        <translation>%1 must be an array of six entries</translation>
+    </message>
+    <message>
+        <source>%1은(는) 0부터 %2까지의 정수여야 합니다</source>
+        <translation>%1 must be a whole number from 0 to %2</translation>
+    </message>
+    <message>
+        <source>%1 (%2) %3은(는) 쓸 수 있는 비트 타이밍이 아닙니다. 빈 항목은 0으로, 아니면 비트 31을 켜고 BRP, TS1, TS2(TS1이 TS2보다 큼)로 10~1000 kbit/s가 되는 값을 주세요</source>
+        <translation>%1 (%2) %3 is not a usable bit timing: give 0 for an empty entry, or a word with bit 31 set whose BRP, TS1 and TS2 (TS1 above TS2) give 10 to 1000 kbit/s</translation>
+    </message>
+    <message>
+        <source>%1 %2와(과) %3 %4이(가) 서로 다릅니다. 하나를 고치고 다른 하나는 지우세요</source>
+        <translation>%1 %2 and %3 %4 disagree; edit one of them and remove the other</translation>
+    </message>
+    <message>
+        <source>%1은(는) &quot;set&quot;, &quot;brp&quot;, &quot;ts1&quot;, &quot;ts2&quot;를 가진 객체여야 합니다</source>
+        <translation>%1 must be an object with &quot;set&quot;, &quot;brp&quot;, &quot;ts1&quot;, &quot;ts2&quot;</translation>
+    </message>
+    <message>
+        <source>%1에 알 수 없는 키 &quot;%2&quot;이(가) 있습니다</source>
+        <translation>%1 has an unknown key &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>%1은(는) true 또는 false여야 합니다</source>
+        <translation>%1 must be true or false</translation>
+    </message>
+    <message>
+        <source>%1은(는) 설정된 항목인데 &quot;%2&quot;이(가) 없습니다</source>
+        <translation>%1 is set but has no &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>%1은(는) %2이지만 BRP, TS1, TS2로는 %3입니다. brp, ts1, ts2를 고치세요. 나머지는 그 값에서 정해집니다</source>
+        <translation>%1 is %2 but BRP, TS1 and TS2 give %3; change brp, ts1 and ts2, the rest follows from them</translation>
+    </message>
+    <message>
+        <source>%1은(는) 다음 중 하나여야 합니다: %2</source>
+        <translation>%1 must be one of %2</translation>
+    </message>
+    <message>
+        <source>CAN1이 %1(으)로 설정되어 있지만 그 항목이 비어 있습니다. %2을(를) 채우거나 다른 %3을(를) 고르세요</source>
+        <translation>CAN1 is set to run on %1, but that entry is empty. Fill %2 or choose another %3</translation>
+    </message>
+    <message>
+        <source>%1: 리피터 %2, 파일 %3</source>
+        <translation>%1: repeater %2, file %3</translation>
+    </message>
+    <message>
+        <source>비어 있음</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>사용</source>
+        <translation>used</translation>
+    </message>
+    <message>
+        <source>사용 안 함</source>
+        <translation>not used</translation>
+    </message>
+    <message>
+        <source>다른 설정</source>
+        <translation>Differing settings</translation>
+    </message>
+    <message>
+        <source>넣기</source>
+        <translation>Put in</translation>
+    </message>
+    <message>
+        <source>설정</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>리피터</source>
+        <translation>Repeater</translation>
+    </message>
+    <message>
+        <source>파일</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>표시한 파일 값을 패널에 넣기(&amp;P)</source>
+        <translation>&amp;Put the marked file values into the panel</translation>
+    </message>
+    <message>
+        <source>[INFO]: 파일 값 %1개를 패널에 넣었습니다 (리피터에는 아직 쓰지 않았습니다)</source>
+        <translation>[INFO]: %1 file values put into the panel (not yet written to the repeater)</translation>
+    </message>
 </context>
 </TS>
