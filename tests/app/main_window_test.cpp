@@ -20,7 +20,7 @@ class MainWindowStartUp : public MainWindowTest {};
 
 TEST_F(MainWindowStartUp, ShowsTitleFirstMessageAndClosedLinkState)
 {
-    EXPECT_EQ(Window().windowTitle(), QStringLiteral("Orvalen Configuration & Monitoring Program v1.1"));
+    EXPECT_EQ(Window().windowTitle(), QStringLiteral("Orvalen Configuration & Monitoring Program v1.2"));
 
     auto* line = Control<CColorStatic>(idc::MessageLine);
     EXPECT_EQ(line->text(), QString::fromUtf8(kTextChoosePort));
