@@ -202,7 +202,6 @@ void COrvalenDlg::ShowLogInTitle()
 bool COrvalenDlg::OnInitDialog()
 {
     AddAboutMenuEntry();
-    setWindowIcon(AppIcon());
     setWindowTitle(QString::asprintf(kTextWindowTitleFormat, kAppVersionMajor, kAppVersionMinor));
     LoadSettings();
     InitPortList();

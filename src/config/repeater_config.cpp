@@ -8,7 +8,7 @@
 namespace {
 
 constexpr uint32_t kConfigWordMarkers = 0x08800000u; // bits 23 and 27, always sent set
-constexpr int kConfigWordOffset = kUserBpsCount * 4;
+static_assert(kConfigWordOffset == kUserBpsCount * 4);
 
 uint16_t ClampInto(uint32_t value, uint16_t low, uint16_t high)
 {

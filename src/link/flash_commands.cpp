@@ -46,7 +46,7 @@ CommandResult EraseFlash(CSerialPort& port, uint32_t imageLength, FlashReply& re
 CommandResult SendFlashPacket(CSerialPort& port, uint8_t packetIndex, uint8_t dataLength, const uint8_t* bytes,
                               FlashReply& reply)
 {
-    if (packetIndex >= 32 || dataLength < 2 || dataLength > kFlashPacketSize)
+    if (packetIndex >= kFlashPacketsPerBlock || dataLength < 2 || dataLength > kFlashPacketSize)
         return CommandResult::BadArgument;
     uint8_t payload[2 + kFlashPacketSize];
     payload[0] = packetIndex;

@@ -11,6 +11,7 @@ inline constexpr uint32_t kImageLengthMin = 16385;
 inline constexpr uint32_t kImageLengthMax = 239616;
 inline constexpr uint16_t kFlashBlockSize = 1024;
 inline constexpr uint8_t kFlashPacketSize = 32;
+inline constexpr uint8_t kFlashPacketsPerBlock = kFlashBlockSize / kFlashPacketSize;
 
 // The answer of every flash step: the echoed sub-code, then the step's status.
 struct FlashReply {

@@ -9,7 +9,7 @@ static_assert(Command::ReadSettings.AnswerDataLength() == kSettingsBlockSize);
 SettingsBlock DefaultsSettingsBlock()
 {
     SettingsBlock block{};
-    PutBigEndian32(block.data() + 24, kDefaultsConfigWord);
+    PutBigEndian32(block.data() + kConfigWordOffset, kDefaultsConfigWord);
     return block;
 }
 

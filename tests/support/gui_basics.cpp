@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 
 #include "app/profile.h"
@@ -122,7 +123,12 @@ void ShowPolling(COrvalenDlg& window)
 
 void OnNextModal(std::function<void(QWidget* modal)> action)
 {
-    auto* poll = new QTimer;
+    // One wait at a time, owned by the application: a modal that never came
+    // leaves no timer behind to act on a later case's window.
+    static QPointer<QTimer> pending;
+    delete pending.data();
+    auto* poll = new QTimer(QCoreApplication::instance());
+    pending = poll;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, action = std::move(action)] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
