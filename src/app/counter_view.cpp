@@ -189,6 +189,26 @@ void CCounterView::OnPollingStopped(PollingStop reason)
         Redraw();
 }
 
+void CCounterView::FollowDevice(const LinkDevice& device)
+{
+    const bool another = device_ && !SameDevice(*device_, device);
+    device_ = device;
+    if (!another)
+        return;
+    EndLogForOtherDevice();
+    history_.StartOver();
+    ShowPollingState(QtText(kTextNewDeviceFormat).arg(QtText(device.port)));
+    if (isVisible())
+        Redraw();
+}
+
+void CCounterView::OnCountersCleared(const PollTime& at)
+{
+    history_.NoteCountersCleared();
+    if (log_.Active() && !log_.Note(at.wall, CounterLogEvent::CanReset))
+        TellLogFailed();
+}
+
 void CCounterView::OnResetDeltas()
 {
     history_.Reset();
@@ -328,10 +348,26 @@ void CCounterView::StopLog()
     ShowLogState();
 }
 
+void CCounterView::EndLogForOtherDevice()
+{
+    if (!log_.Active())
+        return;
+    if (!log_.Note(PollTime::Now().wall, CounterLogEvent::OtherDevice)) {
+        TellLogFailed();
+        return;
+    }
+    StopLog();
+    logState_->setText(QtText(kTextLogEndedOtherDeviceFormat).arg(logPath_));
+}
+
 void CCounterView::WriteLog(const CounterRow& row)
 {
-    if (!log_.Active() || log_.Write(row))
-        return;
+    if (log_.Active() && !log_.Write(row))
+        TellLogFailed();
+}
+
+void CCounterView::TellLogFailed()
+{
     // The log has closed itself; polling goes on, under the box too. The box
     // comes once the polling step that wrote the row has returned, so that
     // step never waits on a modal loop of its own.
