@@ -108,7 +108,7 @@ TEST_P(UpdateOutcomeTest, ReachesTheMessageLineAndTheVersionField)
     }
     // What the update did, as orvalenctl tells it: size, CRC, time, speed.
     const QString size = QLocale().toString(20000);
-    const QString crc = QStringLiteral("%1").arg(Crc16ModbusLong(image.size(), image.data()), 4, 16, QLatin1Char('0'));
+    const QString crc = QString::asprintf("%04X", unsigned{Crc16ModbusLong(image.size(), image.data())}); // as orvalenctl writes it
     EXPECT_TRUE(detail.startsWith(Utf8("이미지 ") + size + Utf8(" 바이트, CRC 0x") + crc)) << detail.toStdString();
     EXPECT_TRUE(detail.contains(Utf8("초당 "))) << detail.toStdString();
     EXPECT_EQ(Control(idc::MessageLine)->accessibleDescription(), detail);
