@@ -262,8 +262,11 @@ void CCounterView::PlaceOnScreen()
     QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     frame.setTop(std::max(frame.top(), style()->pixelMetric(QStyle::PM_TitleBarHeight)));
     const QRect available = screen->availableGeometry().marginsRemoved(frame);
-    if (!wanted)
-        wanted = CentredPlace(kFirstSize, available, kFirstScreenShare);
+    // A place that does not fit (kept on a bigger screen) is placed as a first
+    // opening is, with room to spare: the desktop's frame may be larger than
+    // known before the first show, and must not push the plot's legend off.
+    if (!wanted || !available.contains(*wanted))
+        wanted = CentredPlace(wanted ? wanted->size() : kFirstSize, available, kFirstScreenShare);
     setGeometry(FitInto(*wanted, available));
     placed_ = true;
 }

@@ -32,8 +32,8 @@ constexpr double kFirstScreenShare = 0.8;
 
 // The widest text each column may hold, so no row pushes the next column.
 constexpr const char* kWidestTime = "000000000.000";
-constexpr const char* kWidestCommands[] = {"0x15/0x50 flash block write at 0x08004000",
-                                           "0x15/0x40 flash packet 65535", "0xFF/0xFF unknown"};
+constexpr const char* kWidestCommands[] = {"0x15/0x50 flash block write at 0x08004000", "0x15/0x40 flash packet 65535",
+                                           "0xFF/0xFF unknown"};
 constexpr const char* kWidestJudged = "foreign-answer";
 
 QTextCursor BlockCursor(QTextDocument* document, int block)

@@ -70,8 +70,8 @@ private:
     uint64_t shownUpTo_ = 0;           // the number of the next frame to show
     std::vector<RecordedFrame> taken_; // reused by every refresh
     std::optional<RecordedFrame> lastShown_;
-    int headLines_ = 0;        // lines of the first frames, which stay
-    int tailLines_ = 0;        // lines after them (and after the left-out line)
+    int headLines_ = 0;         // lines of the first frames, which stay
+    int tailLines_ = 0;         // lines after them (and after the left-out line)
     bool leftOutShown_ = false; // the left-out line stands after the head's lines
     bool paused_ = false;
     bool placed_ = false;

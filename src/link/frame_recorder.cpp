@@ -6,8 +6,7 @@
 #include "link/command_names.h"
 #include "link/trace_line.h"
 
-FrameRecorder::FrameRecorder(size_t capacity)
-    : capacity_(std::max<size_t>(capacity, 2)), headCapacity_(capacity_ / 2)
+FrameRecorder::FrameRecorder(size_t capacity) : capacity_(std::max<size_t>(capacity, 2)), headCapacity_(capacity_ / 2)
 {
 }
 

@@ -35,10 +35,7 @@ protected:
         ASSERT_TRUE(WaitForAnswers(Answers() + 3));
         StopPolling();
     }
-    void ChoosePort(int index)
-    {
-        Control<QComboBox>(res::idc::PortList)->setCurrentIndex(index);
-    }
+    void ChoosePort(int index) { Control<QComboBox>(res::idc::PortList)->setCurrentIndex(index); }
     void Reopen()
     {
         Click(res::idc::Close);
@@ -88,7 +85,8 @@ TEST_F(CounterDevice, AnotherPortWithAnotherRepeaterStartsANewHistoryAndEndsTheL
     StartLog(QStringLiteral("b.csv"));
     PollAFewTimes();
     EXPECT_LT(View().History().Value(kCan0TxComplete), 7943u);
-    EXPECT_EQ(View().History().Delta(kCan0TxComplete), 7 * (Answers() - 1)) << "counted from this device's first answer";
+    EXPECT_EQ(View().History().Delta(kCan0TxComplete), 7 * (Answers() - 1))
+        << "counted from this device's first answer";
     EXPECT_EQ(View().History().Wraps(kCan0TxComplete), 0u);
     EXPECT_EQ(View().History().Restarts(kCan0TxComplete), 0u);
     EXPECT_TRUE(Cell(kCan0TxComplete, Col::State).isEmpty());

@@ -133,7 +133,9 @@ TEST(SerialPortOpen, WhatIsNoTerminalLineIsNoSerialPort)
     ASSERT_TRUE(holder.Holding());
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("orvalen-plain-" + std::to_string(::getpid()));
-    { std::ofstream(file) << "not a port"; }
+    {
+        std::ofstream(file) << "not a port";
+    }
     for (const std::string& path : {std::string("/dev/null"), file.string()}) {
         CSerialPort port;
         EXPECT_FALSE(port.OpenPort(path, 115200));
