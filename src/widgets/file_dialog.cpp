@@ -134,8 +134,9 @@ void ShowInChosenLanguage(QFileDialog& dialog)
 void PrepareFileDialog(QFileDialog& dialog)
 {
     ShowInChosenLanguage(dialog);
-    // The dialog does not own its provider; the provider goes with the dialog.
-    auto* provider = new NameOnlyIconProvider;
+    // The dialog does not own its provider, and the thread of its file model
+    // may still ask while the dialog goes: one provider serves every dialog
+    // for the whole run.
+    static NameOnlyIconProvider* const provider = new NameOnlyIconProvider;
     dialog.setIconProvider(provider);
-    QObject::connect(&dialog, &QObject::destroyed, [provider] { delete provider; });
 }

@@ -35,7 +35,13 @@ protected:
         ASSERT_TRUE(WaitForAnswers(Answers() + 3));
         StopPolling();
     }
-    void ChoosePort(int index) { Control<QComboBox>(res::idc::PortList)->setCurrentIndex(index); }
+    void ChoosePort(const std::string& path)
+    {
+        auto* list = Control<QComboBox>(res::idc::PortList);
+        const int index = list->findData(QByteArray::fromStdString(path));
+        ASSERT_GE(index, 0) << path;
+        list->setCurrentIndex(index);
+    }
     void Reopen()
     {
         Click(res::idc::Close);
@@ -74,7 +80,7 @@ TEST_F(CounterDevice, AnotherPortWithAnotherRepeaterStartsANewHistoryAndEndsTheL
     ASSERT_GT(View().History().Value(kCan0TxComplete), 7943u);
 
     Click(res::idc::Close);
-    ChoosePort(1);
+    ChoosePort(other.PortPath());
     OpenLink();
     EXPECT_FALSE(View().Logging()) << "a log never mixes two devices";
     ExpectEveryRowOkThenLast(QStringLiteral("a.csv"), CounterLogEventName(CounterLogEvent::OtherDevice));
