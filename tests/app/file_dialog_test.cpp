@@ -68,6 +68,12 @@ QString QtWord(const char* word)
     return QCoreApplication::translate("QAbstractFileIconProvider", word);
 }
 
+QString ExpectedType(const char* word)
+{
+    const QString type = QtWord(word);
+    return type.contains(QLatin1String("%1")) ? type.arg(QStringLiteral("bin")) : type;
+}
+
 TEST(FileDialog, DrawsAFolderWithAFifoAndADeviceWithoutReadingThem)
 {
     guitest::Application();
@@ -78,8 +84,9 @@ TEST(FileDialog, DrawsAFolderWithAFifoAndADeviceWithoutReadingThem)
     // A character device of our own, as /dev/null is (made where we may,
     // else /dev/null itself through a link).
     const std::string device = folder.filePath(QStringLiteral("device")).toStdString();
-    if (::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+    if (::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
         ASSERT_EQ(::symlink("/dev/null", device.c_str()), 0);
+    }
     // Looks like a PNG picture inside; only reading it could say so.
     const std::string picture = folder.filePath(QStringLiteral("picture")).toStdString();
     std::ofstream(picture, std::ios::binary) << "\x89PNG\r\n\x1a\n\0\0\0\rIHDR";
@@ -106,7 +113,7 @@ TEST(FileDialog, DrawsAFolderWithAFifoAndADeviceWithoutReadingThem)
             files->data(index.siblingAtColumn(column), Qt::DisplayRole);
             files->data(index.siblingAtColumn(column), Qt::DecorationRole);
         }
-        EXPECT_EQ(files->type(index), QtWord(e.type).arg(QStringLiteral("bin")))
+        EXPECT_EQ(files->type(index), ExpectedType(e.type))
             << e.path << ": named from its name alone";
     }
     ASSERT_TRUE(guitest::WaitUntil([&] { return files->rowCount(files->index(folder.path())) == 4; }));
