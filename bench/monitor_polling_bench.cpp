@@ -15,11 +15,12 @@
 //   monitor_polling_bench [seconds] --traffic
 //                                            with the line traffic view open,
 //                                            every frame shown (goal < 2 %)
-//   ... --traffic --full                     the view first takes in two
-//                                            full-size updates' frames (its
-//                                            bound): the time and memory that
-//                                            costs, then the polling runs with
-//                                            frames left out at every refresh
+//   ... --traffic --full                     the view first takes in three
+//                                            full-size updates' frames (past
+//                                            its bound of two): the time and
+//                                            memory that costs, then the
+//                                            polling runs with frames left out
+//                                            at every refresh
 //
 // Under valgrind --tool=callgrind only the polling is counted.
 #include <QAbstractButton>
@@ -255,14 +256,14 @@ size_t RecordFullUpdate(FrameRecorder& recorder)
     return frames;
 }
 
-// Two full-size updates into the open traffic view, then what it took to
-// show them and what the program holds.
+// Three full-size updates into the open traffic view, one more than it
+// keeps, then what it took to show them and what the program holds.
 void FillTrafficView(CTrafficView& traffic)
 {
     auto* lines = traffic.findChild<QPlainTextEdit*>(QStringLiteral("trafficLines"));
     const long residentBefore = ResidentKiB();
     size_t frames = 0;
-    for (int update = 0; update < 2; ++update)
+    for (int update = 0; update < 3; ++update)
         frames += RecordFullUpdate(traffic.Recorder());
     const CpuTime cpuBefore = CpuSeconds();
     const auto wallBefore = Clock::now();
@@ -275,7 +276,7 @@ void FillTrafficView(CTrafficView& traffic)
     poll.start(20);
     loop.exec();
     const CpuTime cpu = CpuSeconds() - cpuBefore;
-    std::printf("two full-size updates recorded: %zu frames, %zu kept, %llu left out\n", frames,
+    std::printf("three full-size updates recorded: %zu frames, %zu kept, %llu left out\n", frames,
                 traffic.Recorder().Size(), static_cast<unsigned long long>(traffic.Recorder().LeftOut()));
     std::printf("the view took them in within %.0f ms, %.3f s of CPU (user %.3f, system %.3f)\n",
                 MsBetween(wallBefore, Clock::now()), cpu.Total(), cpu.user, cpu.system);
