@@ -62,7 +62,7 @@ void COrvalenDlg::OnOpenLink()
     ApplyLinkState(false);
 }
 
-// The box as specified, then the same words on the line, so an earlier
+// The box first, then the same words on the line, so an earlier
 // "link established" or "link released" never stands beside a failed Open.
 void COrvalenDlg::ReportOpenFailure(const char* text, const QString& cause)
 {
