@@ -195,9 +195,11 @@ void CCounterView::FollowDevice(const LinkDevice& device)
     device_ = device;
     if (!another)
         return;
+    // Only what was kept of the other device is worth a word.
+    if (history_.HasValues() || log_.Active())
+        ShowPollingState(QtText(kTextNewDeviceFormat).arg(QtText(device.port)));
     EndLogForOtherDevice();
     history_.StartOver();
-    ShowPollingState(QtText(kTextNewDeviceFormat).arg(QtText(device.port)));
     if (isVisible())
         Redraw();
 }
