@@ -15,6 +15,12 @@
 //   monitor_polling_bench [seconds] --traffic
 //                                            with the line traffic view open,
 //                                            every frame shown (goal < 2 %)
+//   ... --traffic --full                     the view first takes in three
+//                                            full-size updates' frames (past
+//                                            its bound of two): the time and
+//                                            memory that costs, then the
+//                                            polling runs with frames left out
+//                                            at every refresh
 //
 // Under valgrind --tool=callgrind only the polling is counted.
 #include <QAbstractButton>
@@ -46,6 +52,7 @@
 #include "app/counter_view.h"
 #include "app/main_dlg.h"
 #include "app/traffic_view.h"
+#include "link/flash_commands.h"
 #include "link/port_discovery.h"
 #include "res/dialogs_main.h"
 #include "widgets/file_dialog.h"
@@ -217,6 +224,67 @@ bool StartSimulator(QProcess& sim, std::string& port)
 
 } // namespace
 
+// The frames of one full-size update (a 239616-byte image) as the recorder
+// sees them: the hand-over and preparation, then per 1024-byte block its 32
+// packets and the block write, each answered, then the finish.
+size_t RecordFullUpdate(FrameRecorder& recorder)
+{
+    size_t frames = 0;
+    const auto exchange = [&](std::vector<uint8_t> request, std::vector<uint8_t> answer) {
+        recorder.Sent(request);
+        recorder.Received(answer, CommandResult::Ok);
+        frames += 2;
+    };
+    exchange({0x01, 0x2B, 0x40, 0x3F}, {0x01, 0x2B, 0x02, 0x05, 0xC1, 0xA1, 0xA4, 0x5D});
+    exchange({0x01, 0x15, 0x10, 0x00, 0x00}, {0x01, 0x15, 0x10, 0x00, 0x00, 0x00});
+    exchange({0x01, 0x2B, 0x40, 0x3F}, {0x01, 0x2B, 0x01, 0x00, 0xC1, 0xB1, 0x00, 0x00});
+    exchange({0x01, 0x15, 0x20, 0x00, 0x00}, {0x01, 0x15, 0x20, 0x00, 0x00, 0x00});
+    exchange({0x01, 0x15, 0x30, 0x00, 0x03, 0xA8, 0x00, 0x00, 0x00}, {0x01, 0x15, 0x30, 0x00, 0x00, 0x00});
+    std::vector<uint8_t> packet(6 + kFlashPacketSize + 2, 0x5A);
+    packet[0] = 0x01;
+    packet[1] = 0x15;
+    packet[2] = 0x40;
+    for (uint32_t block = 0; block < kImageLengthMax / kFlashBlockSize; ++block) {
+        for (int index = 0; index < kFlashBlockSize / kFlashPacketSize; ++index) {
+            packet[3] = static_cast<uint8_t>(index);
+            exchange(packet, {0x01, 0x15, 0x40, 0x00, 0x00, 0x00});
+        }
+        exchange({0x01, 0x15, 0x50, 0x08, 0x00, 0x40, 0x00, 0x12, 0x34, 0x00, 0x00},
+                 {0x01, 0x15, 0x50, 0x00, 0x00, 0x00});
+    }
+    exchange({0x01, 0x15, 0xF0, 0x00, 0x03, 0xA8, 0x00, 0x12, 0x34, 0x00, 0x00}, {0x01, 0x15, 0xF0, 0x00, 0x00, 0x00});
+    return frames;
+}
+
+// Three full-size updates into the open traffic view, one more than it
+// keeps, then what it took to show them and what the program holds.
+void FillTrafficView(CTrafficView& traffic)
+{
+    auto* lines = traffic.findChild<QPlainTextEdit*>(QStringLiteral("trafficLines"));
+    const long residentBefore = ResidentKiB();
+    size_t frames = 0;
+    for (int update = 0; update < 3; ++update)
+        frames += RecordFullUpdate(traffic.Recorder());
+    const CpuTime cpuBefore = CpuSeconds();
+    const auto wallBefore = Clock::now();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (lines->blockCount() >= static_cast<int>(traffic.Recorder().Size()))
+            loop.quit();
+    });
+    poll.start(20);
+    loop.exec();
+    const CpuTime cpu = CpuSeconds() - cpuBefore;
+    std::printf("three full-size updates recorded: %zu frames, %zu kept, %llu left out\n", frames,
+                traffic.Recorder().Size(), static_cast<unsigned long long>(traffic.Recorder().LeftOut()));
+    std::printf("the view took them in within %.0f ms, %.3f s of CPU (user %.3f, system %.3f)\n",
+                MsBetween(wallBefore, Clock::now()), cpu.Total(), cpu.user, cpu.system);
+    std::printf("recorder holds %zu KiB (%zu bytes a frame); resident memory %ld KiB before, %ld KiB after (+%ld)\n",
+                traffic.Recorder().BytesHeld() / 1024, sizeof(RecordedFrame), residentBefore, ResidentKiB(),
+                ResidentKiB() - residentBefore);
+}
+
 int main(int argc, char** argv)
 {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
@@ -271,6 +339,8 @@ int main(int argc, char** argv)
 
         if (withTraffic)
             window.OnTrafficView();
+        if (withTraffic && flag("--full"))
+            FillTrafficView(*window.TrafficView());
 
         std::vector<Clock::time_point> shown;
         QObject::connect(window.Control<QLineEdit>(res::idc::Can0CounterFirst), &QLineEdit::textChanged, &window,

@@ -47,6 +47,8 @@ std::string PortOpenSentence(const std::string& path, const PortOpenInfo& info)
     case PortOpenError::PathTooLong:
         return "Serial port path " + path.substr(0, 60) + (path.size() > 60 ? "..." : "") +
                " is longer than this system allows. Give the device's own path, e.g. /dev/ttyUSB0.";
+    case PortOpenError::NotASerialPort:
+        return path + " is not a serial port. Run 'orvalenctl ports' to list the ports of this machine.";
     case PortOpenError::None:
     case PortOpenError::Other:
         break;
@@ -67,6 +69,8 @@ std::string PortOpenPhrase(const PortOpenInfo& info)
         return "the port path loops through symbolic links";
     case PortOpenError::PathTooLong:
         return "the port path is longer than this system allows";
+    case PortOpenError::NotASerialPort:
+        return "it is not a serial port";
     case PortOpenError::None:
     case PortOpenError::Other:
         break;

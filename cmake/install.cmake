@@ -25,8 +25,16 @@ set(ORVALEN_MAN_NAME_orvalen-sim "virtual Orvalen CAN repeater on a pseudo-termi
 set(ORVALEN_MAN_PAGES)
 foreach(program IN LISTS ORVALEN_PROGRAMS)
   set(page "${ORVALEN_DIST_OUT}/man/${program}.1")
+  # SEE ALSO names the other programs' pages, never the page itself.
+  set(see_also "${ORVALEN_DIST_OUT}/man/${program}-see-also.h2m")
+  set(others orvalen orvalenctl orvalen-sim)
+  list(REMOVE_ITEM others ${program})
+  list(TRANSFORM others APPEND " (1)")
+  list(TRANSFORM others PREPEND ".BR ")
+  list(JOIN others ",\n" others_text)
+  file(WRITE "${see_also}" "[SEE ALSO]\n${others_text}\n")
   # Examples and notes beyond --help, for the programs that have them.
-  set(includes "${ORVALEN_DIST_DIR}/man_common.h2m")
+  set(includes "${ORVALEN_DIST_DIR}/man_common.h2m" "${see_also}")
   if(EXISTS "${ORVALEN_DIST_DIR}/${program}.h2m")
     list(APPEND includes "${ORVALEN_DIST_DIR}/${program}.h2m")
   endif()

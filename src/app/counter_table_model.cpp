@@ -140,5 +140,7 @@ QString CounterTableModel::StateText(int row) const
         marks << QtText(kTextLatchedMarker);
     if (history_.Wraps(row) > 0)
         marks << QtText(kTextWrapMarkerFormat).arg(history_.Wraps(row));
+    if (history_.Restarts(row) > 0)
+        marks << QtText(kTextRestartMarkerFormat).arg(history_.Restarts(row));
     return marks.join(QStringLiteral(", "));
 }

@@ -189,6 +189,28 @@ void CCounterView::OnPollingStopped(PollingStop reason)
         Redraw();
 }
 
+void CCounterView::FollowDevice(const LinkDevice& device)
+{
+    const bool another = device_ && !SameDevice(*device_, device);
+    device_ = device;
+    if (!another)
+        return;
+    // Only what was kept of the other device is worth a word.
+    if (history_.HasValues() || log_.Active())
+        ShowPollingState(QtText(kTextNewDeviceFormat).arg(QtText(device.port)));
+    EndLogForOtherDevice();
+    history_.StartOver();
+    if (isVisible())
+        Redraw();
+}
+
+void CCounterView::OnCountersCleared(const PollTime& at)
+{
+    history_.NoteCountersCleared();
+    if (log_.Active() && !log_.Note(at.wall, CounterLogEvent::CanReset))
+        TellLogFailed();
+}
+
 void CCounterView::OnResetDeltas()
 {
     history_.Reset();
@@ -242,8 +264,11 @@ void CCounterView::PlaceOnScreen()
     QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     frame.setTop(std::max(frame.top(), style()->pixelMetric(QStyle::PM_TitleBarHeight)));
     const QRect available = screen->availableGeometry().marginsRemoved(frame);
-    if (!wanted)
-        wanted = CentredPlace(kFirstSize, available, kFirstScreenShare);
+    // A place that does not fit (kept on a bigger screen) is placed as a first
+    // opening is, with room to spare: the desktop's frame may be larger than
+    // known before the first show, and must not push the plot's legend off.
+    if (!wanted || !available.contains(*wanted))
+        wanted = CentredPlace(wanted ? wanted->size() : kFirstSize, available, kFirstScreenShare);
     setGeometry(FitInto(*wanted, available));
     placed_ = true;
 }
@@ -328,10 +353,26 @@ void CCounterView::StopLog()
     ShowLogState();
 }
 
+void CCounterView::EndLogForOtherDevice()
+{
+    if (!log_.Active())
+        return;
+    if (!log_.Note(PollTime::Now().wall, CounterLogEvent::OtherDevice)) {
+        TellLogFailed();
+        return;
+    }
+    StopLog();
+    logState_->setText(QtText(kTextLogEndedOtherDeviceFormat).arg(logPath_));
+}
+
 void CCounterView::WriteLog(const CounterRow& row)
 {
-    if (!log_.Active() || log_.Write(row))
-        return;
+    if (log_.Active() && !log_.Write(row))
+        TellLogFailed();
+}
+
+void CCounterView::TellLogFailed()
+{
     // The log has closed itself; polling goes on, under the box too. The box
     // comes once the polling step that wrote the row has returned, so that
     // step never waits on a modal loop of its own.

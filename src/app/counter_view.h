@@ -1,9 +1,11 @@
 #pragma once
 #include <QString>
+#include <optional>
 #include <QWidget>
 
 #include "monitor/counter_history.h"
 #include "monitor/counter_log.h"
+#include "monitor/link_device.h"
 #include "monitor/polling_observer.h"
 
 class CounterPlot;
@@ -27,6 +29,13 @@ public:
     void OnPollAnswered(const PollTime& at, const StatusCounters& counters) override;
     void OnPollFailed(const PollTime& at, PollStatus status) override;
     void OnPollingStopped(PollingStop reason) override;
+
+    // The link reaches `device` from now on. Another device than the one
+    // the history holds starts a new history and ends a running log, whose
+    // last row says why; Close and Open to the same device go on.
+    void FollowDevice(const LinkDevice& device);
+    // The repeater cleared its counters (a CAN reset) at `at`.
+    void OnCountersCleared(const PollTime& at);
 
     void OnResetDeltas();
     void OnToggleLog();
@@ -64,11 +73,14 @@ private:
 
     void StartLog();
     void StopLog();
+    void EndLogForOtherDevice();
     void WriteLog(const CounterRow& row);
+    void TellLogFailed();
 
     CounterHistory history_;
     CounterLog log_;
     QString logPath_;
+    std::optional<LinkDevice> device_;
     CounterHistory::Clock::time_point plottedAt_{};
 
     CounterTableModel* model_ = nullptr;

@@ -176,6 +176,8 @@ CCounterView& COrvalenDlg::EnsureCounterView()
         counterView_ = new CCounterView(this);
         pollingObserver_ = counterView_;
         connect(counterView_, &CCounterView::LogShownChanged, this, &COrvalenDlg::ShowLogInTitle);
+        if (linkDevice_)
+            counterView_->FollowDevice(*linkDevice_);
         if (monitoring_)
             pollingObserver_->OnPollingStarted();
     }

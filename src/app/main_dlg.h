@@ -13,6 +13,7 @@
 #include "link/identification.h"
 #include "link/settings_commands.h"
 #include "link/serial_port.h"
+#include "monitor/link_device.h"
 #include "monitor/polling_observer.h"
 #include "update/update_launch.h"
 #include "widgets/message_box.h"
@@ -141,10 +142,16 @@ private:
     void EnableLinkControls(bool openLink);
     // EnableLinkControls plus the idle caption of 1054, as every caller needs.
     void ApplyLinkState(bool openLink);
-    // Asks the device who it is and shows the answer in field 1050.
-    IdentityOutcome IdentifyDevice();
+    // Asks the device who it is and shows the answer in field 1050; the
+    // answer in `answered` when given.
+    IdentityOutcome IdentifyDevice(DeviceIdentity* answered = nullptr);
+    // After a good Open: the counter view's history and log follow the
+    // device, a new one for another port or repeater.
+    void FollowLinkDevice(const DeviceIdentity& identity);
     // Field 1050 for an identification outcome.
     void ShowDeviceStatus(IdentityOutcome outcome, const DeviceIdentity& identity);
+    // A failed Open: its box, then its words on the message line.
+    void ReportOpenFailure(const char* text, const QString& cause = {});
     // Once per port and run: the USB adapter's latency timer slows every exchange.
     void NoteSlowAdapter(const PortOpenInfo& info);
 
@@ -184,6 +191,7 @@ private:
     QAction* counterViewAction_ = nullptr;
     CCounterView* counterView_ = nullptr; // made on first need, then kept so it follows every run
     PollingObserver* pollingObserver_ = nullptr;
+    std::optional<LinkDevice> linkDevice_; // the latest good Open's
     CTrafficView* trafficView_ = nullptr; // made on first look, then kept
     std::chrono::steady_clock::time_point linkOpening_ = std::chrono::steady_clock::now();
     bool destroyed_ = false;

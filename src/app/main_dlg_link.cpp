@@ -2,6 +2,7 @@
 #include <QLabel>
 
 #include "app/busy_exchange.h"
+#include "app/counter_view.h"
 #include "app/main_dlg.h"
 #include "app/outcome_texts.h"
 #include "app/port_texts.h"
@@ -36,28 +37,39 @@ void COrvalenDlg::OnOpenLink()
         port_.ClosePort();
     NoteLinkOpening();
     if (!port_.OpenPort(config_.portName, kLinkBitRate)) {
-        MessageBox(QtText(kTextOpenPortFailed), MessageIcon::Error,
-                   PortOpenCause(config_.portName, port_.LastOpenInfo()));
+        ReportOpenFailure(kTextOpenPortFailed, PortOpenCause(config_.portName, port_.LastOpenInfo()));
         ApplyLinkState(false);
         return;
     }
     ApplyLinkState(true);
 
-    switch (IdentifyDevice()) {
+    DeviceIdentity identity;
+    switch (IdentifyDevice(&identity)) {
     case IdentityOutcome::Application:
     case IdentityOutcome::Boot:
+        FollowLinkDevice(identity);
         ShowMessage(QtText(kTextLinkEstablished), false);
         NoteSlowAdapter(port_.LastOpenInfo());
         return;
     case IdentityOutcome::OtherProduct:
-        MessageBox(QtText(kTextNotOurProductBox), MessageIcon::Error);
+        ReportOpenFailure(kTextNotOurProductBox);
         break;
     case IdentityOutcome::NoAnswer:
-        MessageBox(QtText(kTextNoAnswerBox), MessageIcon::Error);
+        ReportOpenFailure(kTextNoAnswerBox);
         break;
     }
     port_.ClosePort();
     ApplyLinkState(false);
+}
+
+// The box first, then the same words on the line, so an earlier
+// "link established" or "link released" never stands beside a failed Open.
+void COrvalenDlg::ReportOpenFailure(const char* text, const QString& cause)
+{
+    MessageBox(QtText(text), MessageIcon::Error, cause);
+    ShowMessage(QtText(text), true);
+    if (!cause.isEmpty())
+        ShowMessageDetail(cause);
 }
 
 void COrvalenDlg::NoteSlowAdapter(const PortOpenInfo& info)
@@ -95,13 +107,22 @@ void COrvalenDlg::ApplyLinkState(bool openLink)
     Control<QAbstractButton>(idc::Monitor)->setText(QtText(kTextMonitorStart));
 }
 
-IdentityOutcome COrvalenDlg::IdentifyDevice()
+IdentityOutcome COrvalenDlg::IdentifyDevice(DeviceIdentity* answered)
 {
     DeviceIdentity identity;
     const CommandResult result = RunBusy([&] { return ReadIdentification(port_, identity); });
     const IdentityOutcome outcome = ClassifyIdentity(result, identity);
     ShowDeviceStatus(outcome, identity);
+    if (answered)
+        *answered = identity;
     return outcome;
+}
+
+void COrvalenDlg::FollowLinkDevice(const DeviceIdentity& identity)
+{
+    linkDevice_ = LinkDevice{config_.portName, identity};
+    if (counterView_)
+        counterView_->FollowDevice(*linkDevice_);
 }
 
 void COrvalenDlg::ShowDeviceStatus(IdentityOutcome outcome, const DeviceIdentity& identity)

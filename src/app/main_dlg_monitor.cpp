@@ -90,6 +90,8 @@ void COrvalenDlg::OnMonitorTimer()
     StopMonitoring(stopReason_);
     MessageBox(QtText(kTextMonitorFailed), MessageIcon::Error);
     ApplyLinkState(port_.IsOpen());
+    // "Monitoring started" would stand on the line after the stop.
+    ShowMessage(QtText(kTextMonitorFailed), true);
 }
 
 COrvalenDlg::TickResult COrvalenDlg::MonitorTick()
@@ -136,5 +138,9 @@ void COrvalenDlg::OnResetCan()
         return;
     uint8_t status = 0xFF;
     const CommandResult result = RunBusy([&] { return ::ResetCan(port_, status); });
-    ShowLine(RowOf(kCanResetLines, JudgeStatusReply(result, status)).line);
+    const StatusReply reply = JudgeStatusReply(result, status);
+    // The repeater starts its counters afresh.
+    if (reply == StatusReply::Done && counterView_)
+        counterView_->OnCountersCleared(PollTime::Now());
+    ShowLine(RowOf(kCanResetLines, reply).line);
 }

@@ -66,8 +66,11 @@ void COrvalenDlg::OnSetUserBps(int n)
     CBPSDlg dialog(this);
     dialog.value = config_.userBps[n - 1];
     // Cancelling empties the entry: it is the only way to clear one row.
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    const UserBpsSetup word = accepted ? (dialog.value | kBpsSetFlag) : 0u;
+    // The desktop's close box leaves it as it was.
+    const int result = dialog.exec();
+    if (result == CBPSDlg::kClosedByWindow)
+        return;
+    const UserBpsSetup word = result == QDialog::Accepted ? (dialog.value | kBpsSetFlag) : 0u;
     config_.userBps[n - 1] = word;
     Control<QLineEdit>(idc::UserBpsSummary[n - 1])->setText(UserBpsSummaryText(word));
 }

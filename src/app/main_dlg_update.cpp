@@ -1,6 +1,8 @@
 #include "app/main_dlg.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMetaObject>
@@ -42,7 +44,7 @@ QString UpdateSummary(uint32_t imageLength, uint16_t crc, std::chrono::steady_cl
     const QLocale locale;
     return QtText(kTextUpdateSummaryFormat)
         .arg(locale.toString(imageLength))
-        .arg(crc, 4, 16, QLatin1Char('0'))
+        .arg(QStringLiteral("%1").arg(crc, 4, 16, QLatin1Char('0')).toUpper())
         .arg(locale.toString(seconds, 'f', 1))
         .arg(locale.toString(seconds > 0 ? qRound64(imageLength / seconds) : 0));
 }
@@ -57,12 +59,16 @@ void COrvalenDlg::OnBrowseImage()
     dialog.setNameFilter(QtText(kTextBrowseFilter));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    ShowInChosenLanguage(dialog);
+    PrepareFileDialog(dialog);
+    // Started from a desktop menu the working folder is "/", no place to
+    // look for an image.
+    QString start = QDir::homePath();
     if (!config_.imagePath.empty()) {
-        const std::string folder = FolderOfPath(config_.imagePath);
-        if (!folder.empty())
-            dialog.setDirectory(QtText(folder));
+        const QString folder = QtText(FolderOfPath(config_.imagePath));
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            start = folder;
     }
+    dialog.setDirectory(start);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString chosen = dialog.selectedFiles().constFirst();

@@ -83,6 +83,8 @@ QString PortOpenCause(const std::string& path, const PortOpenInfo& info)
         return QtFormat(kTextPortCauseLoop, shown.constData());
     case PortOpenError::PathTooLong:
         return QtText(kTextPortCauseTooLong);
+    case PortOpenError::NotASerialPort:
+        return QtFormat(kTextPortCauseNotSerial, shown.constData());
     case PortOpenError::None:
     case PortOpenError::Other:
         break;

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "app/window_place.h"
@@ -27,6 +29,17 @@ namespace {
 
 constexpr QSize kFirstSize(1100, 600);
 constexpr double kFirstScreenShare = 0.8;
+
+// The widest text each column may hold, so no row pushes the next column.
+constexpr const char* kWidestTime = "000000000.000";
+constexpr const char* kWidestCommands[] = {"0x15/0x50 flash block write at 0x08004000", "0x15/0x40 flash packet 65535",
+                                           "0xFF/0xFF unknown"};
+constexpr const char* kWidestJudged = "foreign-answer";
+
+QTextCursor BlockCursor(QTextDocument* document, int block)
+{
+    return QTextCursor(document->findBlockByNumber(block));
+}
 
 } // namespace
 
@@ -52,8 +65,7 @@ CTrafficView::CTrafficView(QWidget* parent, CSerialPort& port) : QWidget(parent,
     lines_->setReadOnly(true);
     lines_->setLineWrapMode(QPlainTextEdit::NoWrap);
     lines_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    // The view shows what the recorder keeps and never more.
-    lines_->setMaximumBlockCount(static_cast<int>(recorder_.Capacity()));
+    SetColumnStops();
     // Tab leaves the lines for the buttons; the text itself takes no tabs.
     lines_->setTabChangesFocus(true);
     layout->addWidget(lines_, 1);
@@ -136,6 +148,32 @@ void CTrafficView::PlaceOnScreen()
     placed_ = true;
 }
 
+// Tab stops from the font's own widths: the time right-aligned, the other
+// columns left-aligned, each as wide as its widest text. A proportional
+// "fixed" font (a desktop's choice) lines them up as well as a true one.
+void CTrafficView::SetColumnStops()
+{
+    const QFontMetricsF metrics(lines_->font());
+    const qreal gap = metrics.horizontalAdvance(QStringLiteral("000"));
+    qreal command = 0;
+    for (const char* widest : kWidestCommands)
+        command = std::max(command, metrics.horizontalAdvance(QString::fromLatin1(widest)));
+    QList<QTextOption::Tab> stops;
+    qreal at = metrics.horizontalAdvance(QString::fromLatin1(kWidestTime));
+    stops << QTextOption::Tab(at, QTextOption::RightTab);
+    at += gap;
+    stops << QTextOption::Tab(at, QTextOption::LeftTab);
+    at += metrics.horizontalAdvance(QStringLiteral("<-")) + gap;
+    stops << QTextOption::Tab(at, QTextOption::LeftTab);
+    at += command + gap;
+    stops << QTextOption::Tab(at, QTextOption::LeftTab);
+    at += metrics.horizontalAdvance(QString::fromLatin1(kWidestJudged)) + gap;
+    stops << QTextOption::Tab(at, QTextOption::LeftTab);
+    QTextOption option = lines_->document()->defaultTextOption();
+    option.setTabs(stops);
+    lines_->document()->setDefaultTextOption(option);
+}
+
 void CTrafficView::Refresh()
 {
     if (!paused_) {
@@ -144,15 +182,56 @@ void CTrafficView::Refresh()
         if (!taken_.empty()) {
             QString text;
             text.reserve(static_cast<qsizetype>(taken_.size()) * 120);
-            for (const RecordedFrame& frame : taken_) {
-                if (!text.isEmpty())
-                    text += u'\n';
-                text += QString::fromStdString(TrafficLineOf(frame));
-            }
+            const uint64_t headEnd = recorder_.HeadEnd();
+            for (const RecordedFrame& frame : taken_)
+                AppendLines(frame, frame.number < headEnd, text);
             lines_->appendPlainText(text);
+            lastShown_ = taken_.back();
+            TrimToRecorder();
         }
     }
     ShowState();
+}
+
+void CTrafficView::AppendLines(const RecordedFrame& frame, bool head, QString& text)
+{
+    int& counted = head ? headLines_ : tailLines_;
+    const RecordedFrame* before = lastShown_ ? &*lastShown_ : nullptr;
+    if (LinkReopenedBetween(before, frame)) {
+        if (!text.isEmpty())
+            text += u'\n';
+        text += QtText(kTextTrafficReopenedFormat).arg(QtText(frame.port ? *frame.port : std::string()));
+        ++counted;
+    }
+    if (!text.isEmpty())
+        text += u'\n';
+    text += QString::fromStdString(TrafficLineOf(frame));
+    ++counted;
+    lastShown_ = frame;
+}
+
+void CTrafficView::TrimToRecorder()
+{
+    const uint64_t leftOut = recorder_.LeftOut();
+    if (leftOut == 0)
+        return;
+    QTextDocument* document = lines_->document();
+    // Frames are left out only once the recorder is full: its ring is the newest.
+    const int keep = static_cast<int>(recorder_.Capacity() - recorder_.HeadCapacity());
+    if (!leftOutShown_) {
+        BlockCursor(document, headLines_).insertText(QStringLiteral("\n"));
+        leftOutShown_ = true;
+    }
+    const int first = headLines_ + 1;
+    if (tailLines_ > keep) {
+        QTextCursor cursor = BlockCursor(document, first);
+        cursor.setPosition(document->findBlockByNumber(first + tailLines_ - keep).position(), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        tailLines_ = keep;
+    }
+    QTextCursor marker = BlockCursor(document, headLines_);
+    marker.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    marker.insertText(QtText(kTextTrafficLeftOutFormat).arg(leftOut));
 }
 
 void CTrafficView::ShowState()
@@ -175,6 +254,10 @@ void CTrafficView::OnClear()
 {
     recorder_.Clear();
     lines_->clear();
+    lastShown_.reset();
+    headLines_ = 0;
+    tailLines_ = 0;
+    leftOutShown_ = false;
     ShowState();
 }
 
@@ -188,10 +271,7 @@ void CTrafficView::OnSaveTrace()
         return;
     std::vector<RecordedFrame> frames;
     recorder_.TakeFrom(0, frames);
-    std::vector<std::string> lines;
-    lines.reserve(frames.size());
-    for (const RecordedFrame& frame : frames)
-        lines.push_back(TraceLineOf(frame));
+    const std::vector<std::string> lines = TraceLinesOf(frames);
     std::string why;
     if (!frametrace::WriteTrace(QFile::encodeName(path).toStdString(), lines, why))
         ShowMessageBox(

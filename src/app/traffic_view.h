@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ class QPushButton;
 // receives, with its time since Open, direction, command, judgement and
 // bytes. It records only while it is open (the port's observer is set on
 // show and unset on close), so a closed view costs the link nothing. It keeps
-// the latest FrameRecorder::kDefaultCapacity frames. Pause freezes the lines
+// what its FrameRecorder keeps: the first frames and the newest, with one
+// line for those left out between them. Pause freezes the lines
 // shown while recording goes on, so nothing is missed when it resumes, and
 // "Save as trace…" writes every frame kept, in the format of orvalenctl
 // --trace.
@@ -53,6 +55,13 @@ private:
     void PlaceOnScreen();
     // Appends the frames recorded since the last refresh.
     void Refresh();
+    // The line of `frame`, after the line of a later Open when it starts one;
+    // `head`: among the first frames, which stay.
+    void AppendLines(const RecordedFrame& frame, bool head, QString& text);
+    // The lines past the first frames shrink to the newest the recorder
+    // keeps, under one line that counts what is left out.
+    void TrimToRecorder();
+    void SetColumnStops();
     void ShowState();
 
     FrameRecorder recorder_;
@@ -60,6 +69,10 @@ private:
     QTimer refresh_;
     uint64_t shownUpTo_ = 0;           // the number of the next frame to show
     std::vector<RecordedFrame> taken_; // reused by every refresh
+    std::optional<RecordedFrame> lastShown_;
+    int headLines_ = 0;         // lines of the first frames, which stay
+    int tailLines_ = 0;         // lines after them (and after the left-out line)
+    bool leftOutShown_ = false; // the left-out line stands after the head's lines
     bool paused_ = false;
     bool placed_ = false;
 

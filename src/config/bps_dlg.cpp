@@ -1,5 +1,7 @@
 #include "config/bps_dlg.h"
 
+#include <QCloseEvent>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -114,6 +116,12 @@ void CBPSDlg::OnSelChange()
     const UserBpsSetup word = ChosenWord();
     Control<QLineEdit>(idc::BpsRate)->setText(QtText(FormatCanBps(word)));
     Control<QLineEdit>(idc::BpsSamplingPoint)->setText(QtText(FormatSamplingPoint(word)));
+}
+
+void CBPSDlg::closeEvent(QCloseEvent* event)
+{
+    done(kClosedByWindow);
+    event->accept();
 }
 
 void CBPSDlg::accept()

@@ -3,6 +3,7 @@
 #include "config/bps_setup.h"
 #include "widgets/modal_dialog.h"
 
+class QCloseEvent;
 class QEvent;
 class QObject;
 class QShowEvent;
@@ -15,6 +16,11 @@ class CBPSDlg : public CModalDialog {
 public:
     explicit CBPSDlg(QWidget* parent = nullptr);
 
+    // The run's result when the window manager's close box ended it: the
+    // dialog has no close box of its own, and the desktop's must not act as
+    // Cancel, which empties the entry.
+    static constexpr int kClosedByWindow = 2;
+
     // In: the entry's current word (its set flag and jump-width code are
     // ignored). Out, after OK only: a valid word with its jump-width code and
     // the set flag clear.
@@ -23,6 +29,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void accept() override; // OnOK: refuses a word outside the supported range
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FillLists();

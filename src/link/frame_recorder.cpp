@@ -6,7 +6,7 @@
 #include "link/command_names.h"
 #include "link/trace_line.h"
 
-FrameRecorder::FrameRecorder(size_t capacity) : capacity_(std::max<size_t>(capacity, 1))
+FrameRecorder::FrameRecorder(size_t capacity) : capacity_(std::max<size_t>(capacity, 2)), headCapacity_(capacity_ / 2)
 {
 }
 
@@ -21,11 +21,12 @@ void FrameRecorder::LinkOpened(const std::string& port, Clock::time_point at)
 RecordedFrame& FrameRecorder::NextSlot(bool sent)
 {
     RecordedFrame* slot;
-    if (ring_.size() < capacity_) {
-        slot = &ring_.emplace_back();
+    if (frames_.size() < capacity_) {
+        slot = &frames_.emplace_back();
     } else {
-        slot = &ring_[oldest_];
-        oldest_ = (oldest_ + 1) % capacity_;
+        const size_t ringSize = capacity_ - headCapacity_;
+        slot = &frames_[headCapacity_ + oldestInRing_];
+        oldestInRing_ = (oldestInRing_ + 1) % ringSize;
     }
     slot->number = next_++;
     slot->ms = std::chrono::duration<double, std::milli>(Clock::now() - opened_).count();
@@ -33,6 +34,14 @@ RecordedFrame& FrameRecorder::NextSlot(bool sent)
     slot->result = CommandResult::Ok;
     slot->port = port_;
     return *slot;
+}
+
+const RecordedFrame& FrameRecorder::HeldAt(size_t i) const
+{
+    if (i < headCapacity_ || frames_.size() < capacity_)
+        return frames_[i];
+    const size_t ringSize = capacity_ - headCapacity_;
+    return frames_[headCapacity_ + (oldestInRing_ + i - headCapacity_) % ringSize];
 }
 
 void FrameRecorder::Sent(std::span<const uint8_t> request)
@@ -61,26 +70,53 @@ void FrameRecorder::Received(std::span<const uint8_t> answer, CommandResult resu
 uint64_t FrameRecorder::TakeFrom(uint64_t from, std::vector<RecordedFrame>& out) const
 {
     const std::lock_guard<std::mutex> lock(mutex_);
-    const size_t held = ring_.size();
-    const uint64_t first = next_ - held;
-    const size_t skip = from > first ? static_cast<size_t>(std::min<uint64_t>(from - first, held)) : 0;
-    out.reserve(out.size() + held - skip);
-    for (size_t i = skip; i < held; ++i)
-        out.push_back(ring_[(oldest_ + i) % held]);
+    const size_t held = frames_.size();
+    // Numbers grow with the position, so the first one wanted is found by halves.
+    size_t low = 0;
+    size_t high = held;
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (HeldAt(middle).number < from)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    out.reserve(out.size() + held - low);
+    for (size_t i = low; i < held; ++i)
+        out.push_back(HeldAt(i));
     return next_;
 }
 
 void FrameRecorder::Clear()
 {
     const std::lock_guard<std::mutex> lock(mutex_);
-    ring_.clear();
-    oldest_ = 0;
+    frames_.clear();
+    oldestInRing_ = 0;
+    first_ = next_;
 }
 
 size_t FrameRecorder::Size() const
 {
     const std::lock_guard<std::mutex> lock(mutex_);
-    return ring_.size();
+    return frames_.size();
+}
+
+uint64_t FrameRecorder::HeadEnd() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return first_ + headCapacity_;
+}
+
+uint64_t FrameRecorder::LeftOut() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return next_ - first_ - frames_.size();
+}
+
+size_t FrameRecorder::BytesHeld() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return sizeof(*this) + frames_.capacity() * sizeof(RecordedFrame);
 }
 
 std::string TraceLineOf(const RecordedFrame& frame)
@@ -90,10 +126,38 @@ std::string TraceLineOf(const RecordedFrame& frame)
                             frame.sent ? "" : frametrace::JudgedWord(frame.result));
 }
 
+uint64_t FramesLeftOutBetween(const RecordedFrame* before, const RecordedFrame& frame)
+{
+    return before != nullptr && frame.number > before->number + 1 ? frame.number - before->number - 1 : 0;
+}
+
+bool LinkReopenedBetween(const RecordedFrame* before, const RecordedFrame& frame)
+{
+    // Every Open gives the frames after it a name of their own.
+    return before != nullptr && before->port != frame.port;
+}
+
+std::vector<std::string> TraceLinesOf(std::span<const RecordedFrame> frames)
+{
+    std::vector<std::string> lines;
+    lines.reserve(frames.size() + 1);
+    const RecordedFrame* before = nullptr;
+    for (const RecordedFrame& frame : frames) {
+        if (const uint64_t leftOut = FramesLeftOutBetween(before, frame))
+            lines.push_back(frametrace::Comment(std::to_string(leftOut) + " frames left out here"));
+        if (LinkReopenedBetween(before, frame))
+            lines.push_back(frametrace::Comment("link opened again: " + (frame.port ? *frame.port : std::string()) +
+                                                "; times count from here"));
+        lines.push_back(TraceLineOf(frame));
+        before = &frame;
+    }
+    return lines;
+}
+
 std::string TrafficLineOf(const RecordedFrame& frame)
 {
     char head[96];
-    std::snprintf(head, sizeof head, "%10.3f  %s  %-25s  %-14s  ", frame.ms,
+    std::snprintf(head, sizeof head, "\t%.3f\t%s\t%s\t%s\t", frame.ms,
                   frame.sent ? frametrace::kSent : frametrace::kReceived, CommandName(frame.Request()).c_str(),
                   frame.sent ? "" : frametrace::JudgedWord(frame.result));
     return head + frametrace::HexBytes(frame.Bytes());

@@ -14,6 +14,7 @@ enum class PortOpenError {
     PermissionDenied, // e.g. not in the dialout group
     PathLoops,        // the path's symbolic links loop or nest too deep
     PathTooLong,      // the path, or one of its names, is longer than the system allows
+    NotASerialPort,   // a device or file, but no terminal line (e.g. /dev/null)
     Other,            // refused settings or anything else
 };
 

@@ -46,6 +46,14 @@ std::string HexBytes(std::span<const uint8_t> bytes)
     return text;
 }
 
+std::string Comment(std::string_view text)
+{
+    std::string line = "# ";
+    line.append(text);
+    line += '\n';
+    return line;
+}
+
 std::string Line(double ms, std::string_view port, const char* direction, std::span<const uint8_t> bytes,
                  std::string_view judged)
 {

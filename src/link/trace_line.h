@@ -29,6 +29,10 @@ std::string HexBytes(std::span<const uint8_t> bytes);
 std::string Line(double ms, std::string_view port, const char* direction, std::span<const uint8_t> bytes,
                  std::string_view judged);
 
+// A comment line, "# " and `text`, its line end included: a note for the
+// reader between the frames.
+std::string Comment(std::string_view text);
+
 // Creates or empties `path` and writes the heading and `lines` (each with its
 // line end); false, with the system's reason in `why`, when it cannot.
 bool WriteTrace(const std::string& path, std::span<const std::string> lines, std::string& why);

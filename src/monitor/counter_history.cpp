@@ -7,9 +7,6 @@ namespace {
 using Clock = CounterHistory::Clock;
 using Sample = CounterHistory::Sample;
 
-// A roll-over past 2^32 - 1 leaves a modular difference below this.
-constexpr uint32_t kRollOverReach = 0x80000000u;
-
 // Index of the newest sample at or before `target`, or Size() when none is.
 size_t NewestAtOrBefore(const FixedRing<Sample>& ring, Clock::time_point target)
 {
@@ -70,15 +67,17 @@ bool IsErrorCounter(int index)
 
 bool IsCounterWrap(uint32_t previous, uint32_t current)
 {
-    return current < previous;
+    return current < previous && current - previous < kCounterRollOverReach;
+}
+
+bool IsCounterRestart(uint32_t previous, uint32_t current)
+{
+    return current < previous && !IsCounterWrap(previous, current);
 }
 
 uint32_t CounterStep(uint32_t previous, uint32_t current)
 {
-    const uint32_t modular = current - previous;
-    if (IsCounterWrap(previous, current) && modular >= kRollOverReach)
-        return current;
-    return modular;
+    return IsCounterRestart(previous, current) ? current : current - previous;
 }
 
 CounterHistory::CounterHistory() : answers_(kAnswerCapacity), seconds_(kSecondCapacity) {}
@@ -121,6 +120,16 @@ void CounterHistory::Reset()
     // Stopped, the counts between the last reading and the next one fall
     // partly before the reset and partly after; the next run starts clean.
     rebaseOnNextAnswer_ = !running_ || !hasValues_;
+}
+
+void CounterHistory::NoteCountersCleared()
+{
+    clearedBeforeNextAnswer_ = hasValues_;
+}
+
+void CounterHistory::StartOver()
+{
+    *this = CounterHistory();
 }
 
 bool CounterHistory::AnyLatched() const
@@ -181,20 +190,25 @@ void CounterHistory::TakeReading(const StatusCounters& counters)
 {
     for (int index = 0; index < kCounterFieldCount; ++index) {
         const uint32_t value = CounterAt(counters, index);
-        if (hasValues_) {
-            if (IsCounterWrap(values_[index], value))
-                ++wraps_[index];
+        if (clearedBeforeNextAnswer_) {
+            ++restarts_[index];
+            totals_[index] += value;
+        } else if (hasValues_) {
+            wraps_[index] += IsCounterWrap(values_[index], value) ? 1 : 0;
+            restarts_[index] += IsCounterRestart(values_[index], value) ? 1 : 0;
             totals_[index] += CounterStep(values_[index], value);
         }
         values_[index] = value;
     }
     hasValues_ = true;
+    clearedBeforeNextAnswer_ = false;
 }
 
 void CounterHistory::Rebase()
 {
     base_ = totals_;
     wraps_ = {};
+    restarts_ = {};
 }
 
 CounterHistory::Sample CounterHistory::MakeSample(Clock::time_point at) const

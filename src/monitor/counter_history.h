@@ -16,15 +16,20 @@
 // completed transmissions and receptions of either channel.
 bool IsErrorCounter(int index);
 
-// A counter read lower than before: shown as a wrap, never as a negative
-// count.
+// A counter read lower than before that rolled over past 2^32 - 1: it came
+// from near the top and has climbed less than kCounterRollOverReach since.
 bool IsCounterWrap(uint32_t previous, uint32_t current);
+// Any other drop: the repeater started its counters afresh (CAN reset, power
+// cycle) or another repeater answers.
+bool IsCounterRestart(uint32_t previous, uint32_t current);
+// More than a CAN channel at 1 Mbit/s counts in a quarter of an hour, far
+// more than between two polls; a drop from lower than this below the top is
+// no roll-over.
+inline constexpr uint32_t kCounterRollOverReach = 1u << 24;
 
-// What a counter counted between two readings. After a drop, the modular
-// difference when it rolled over past 2^32 - 1 (it has climbed less than
-// 2^31 since); a larger drop is a repeater that cleared its counters (CAN
-// reset, power cycle) and counted the new value from zero, which the modular
-// difference would turn into a jump of billions.
+// What a counter counted between two readings: the modular difference after
+// a wrap, the new value after a restart (counted from zero), which the
+// modular difference would turn into a jump of billions.
 uint32_t CounterStep(uint32_t previous, uint32_t current);
 
 // The counter answers of one polling session and their recent history: the
@@ -74,12 +79,18 @@ public:
     // last reading while polling, from the first answer of the next run when
     // stopped.
     void Reset();
+    // The repeater cleared its counters (a CAN reset): the next reading
+    // counted from zero, whatever it is, and is a restart of every counter.
+    void NoteCountersCleared();
+    // Everything forgotten, as constructed: the answers of another device.
+    void StartOver();
 
     bool Running() const { return running_; }
     bool HasValues() const { return hasValues_; }
     uint32_t Value(int index) const { return values_[index]; }
     uint64_t Delta(int index) const { return totals_[index] - base_[index]; }
     uint32_t Wraps(int index) const { return wraps_[index]; }
+    uint32_t Restarts(int index) const { return restarts_[index]; }
     bool Latched(int index) const { return IsErrorCounter(index) && Delta(index) > 0; }
     bool AnyLatched() const;
 
@@ -128,6 +139,7 @@ private:
     Totals totals_{};
     Totals base_{};
     std::array<uint32_t, kCounterFieldCount> wraps_{};
+    std::array<uint32_t, kCounterFieldCount> restarts_{};
     std::array<uint64_t, kPollStatusCount> polls_{};
     std::optional<Clock::time_point> lastPollAt_;
     PollStatus lastPollStatus_ = PollStatus::Ok;
@@ -135,4 +147,5 @@ private:
     bool running_ = false;
     bool hasValues_ = false;
     bool rebaseOnNextAnswer_ = false;
+    bool clearedBeforeNextAnswer_ = false;
 };

@@ -1,5 +1,12 @@
 #include "monitor/counter_log.h"
 
+#include "monitor/iso_timestamp.h"
+
+const char* CounterLogEventName(CounterLogEvent event)
+{
+    return event == CounterLogEvent::CanReset ? "can-reset" : "other-device";
+}
+
 bool CounterLog::Start(const std::string& path)
 {
     rows_ = 0;
@@ -12,6 +19,16 @@ bool CounterLog::Write(const CounterRow& row)
         return false;
     ++rows_;
     return true;
+}
+
+bool CounterLog::Note(std::chrono::system_clock::time_point at, CounterLogEvent event)
+{
+    static_assert(kColumns.status && !kColumns.trend, "the event's name stands in the status column");
+    std::string line = IsoTimestamp(at);
+    line.append(kCounterFieldCount, ',');
+    line += ',';
+    line += CounterLogEventName(event);
+    return Append(line);
 }
 
 bool CounterLog::Append(const std::string& line)

@@ -22,6 +22,9 @@ inline constexpr const char* kTextNoRateYet = "-";
 inline constexpr const char* kTextLatchedMarker = QT_TRANSLATE_NOOP("Orvalen", "⚠ 오류 증가");
 // A counter read lower than before; %1 is how often since the last reset.
 inline constexpr const char* kTextWrapMarkerFormat = QT_TRANSLATE_NOOP("Orvalen", "↻ 되돌아감 %1회");
+// A counter that started again from zero (CAN reset, power cycle); %1 is how
+// often since the last reset of the deltas.
+inline constexpr const char* kTextRestartMarkerFormat = QT_TRANSLATE_NOOP("Orvalen", "⟲ 다시 시작 %1회");
 
 inline constexpr const char* kTextResetDeltas = QT_TRANSLATE_NOOP("Orvalen", "Δ 초기화(&R)");
 
@@ -38,6 +41,10 @@ inline constexpr const char* kTextPollingStopReasons[] = {
     QT_TRANSLATE_NOOP("Orvalen", "장치가 응답하지 않습니다"),
     QT_TRANSLATE_NOOP("Orvalen", "잘못된 응답이 연속으로 들어왔습니다"),
 };
+
+// Open reached another device than the one the history holds; %1 the port.
+inline constexpr const char* kTextNewDeviceFormat =
+    QT_TRANSLATE_NOOP("Orvalen", "다른 장치 (%1): 이전 장치의 기록을 지우고 새로 시작합니다");
 
 // Plot.
 inline constexpr const char* kTextPlotTitle =
@@ -72,6 +79,9 @@ inline constexpr const char* kTextLogFilter = QT_TRANSLATE_NOOP("Orvalen", "CSV 
 inline constexpr const char* kTextLogFileNameFormat = "orvalen-counters-%1.csv"; // %1: local yyyyMMdd-HHmmss
 inline constexpr const char* kTextLogIdle = QT_TRANSLATE_NOOP("Orvalen", "CSV 기록 안 함");
 inline constexpr const char* kTextLogActiveFormat = QT_TRANSLATE_NOOP("Orvalen", "기록 중: %1");
+// The log ended because the link reaches another device; %1 the file.
+inline constexpr const char* kTextLogEndedOtherDeviceFormat =
+    QT_TRANSLATE_NOOP("Orvalen", "다른 장치가 연결되어 기록을 끝냈습니다: %1");
 // %1 the file, %2 the system's reason.
 inline constexpr const char* kTextLogOpenFailedFormat =
     QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 기록 파일을 만들 수 없습니다: %1 (%2)");

@@ -18,6 +18,8 @@ inline constexpr const char* kTextPortCauseLoop =
                                  "/dev/ttyUSB0)를 지정하십시오.");
 inline constexpr const char* kTextPortCauseTooLong = QT_TRANSLATE_NOOP(
     "Orvalen", "포트 경로가 시스템이 허용하는 길이보다 깁니다. 장치 자체의 경로(예: /dev/ttyUSB0)를 지정하십시오.");
+inline constexpr const char* kTextPortCauseNotSerial =
+    QT_TRANSLATE_NOOP("Orvalen", "%s 은(는) 시리얼 포트가 아닙니다. 포트 목록에서 시리얼 포트를 고르십시오.");
 inline constexpr const char* kTextPortCauseOther =
     QT_TRANSLATE_NOOP("Orvalen", "%s 포트를 115200 bit/s 8N1로 설정할 수 없습니다. 시리얼 장치인지 확인하십시오.");
 

@@ -22,6 +22,13 @@ inline constexpr const char* kTextTrafficKeptFormat = QT_TRANSLATE_NOOP("Orvalen
 inline constexpr const char* kTextTrafficPausedFormat =
     QT_TRANSLATE_NOOP("Orvalen", "표시 멈춤: 기록은 계속됩니다, 프레임 %1개 보관 (최대 %2개)");
 
+// Between the first frames kept and the newest: %1 frames left out.
+inline constexpr const char* kTextTrafficLeftOutFormat =
+    QT_TRANSLATE_NOOP("Orvalen", "…… 여기서 프레임 %1개를 생략했습니다 (처음과 최근 프레임만 보관) ……");
+// Before the frames of a later Open; %1 the port.
+inline constexpr const char* kTextTrafficReopenedFormat =
+    QT_TRANSLATE_NOOP("Orvalen", "―――― %1 다시 열기: 시간은 여기서부터 ――――");
+
 inline constexpr const char* kTextSaveTraceDialogTitle = QT_TRANSLATE_NOOP("Orvalen", "통신 내용을 트레이스로 저장");
 inline constexpr const char* kTextTraceFilter = QT_TRANSLATE_NOOP("Orvalen", "트레이스 파일 (*.txt);;모든 파일 (*)");
 inline constexpr const char* kTextTraceFileNameFormat = "orvalen-trace-%1.txt"; // %1: local yyyyMMdd-HHmmss

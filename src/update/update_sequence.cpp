@@ -177,6 +177,10 @@ int UpdateSequence::FlashAndRun()
 
 int UpdateSequence::WriteFlashImage()
 {
+    // A stop asked for during the erase ends there: no packet was sent, so
+    // the step under way is still the erase.
+    if (Stopping())
+        return kUpdateFailed;
     progress_.ResetProgress(100);
     progress_.ResetProgress(imageLength_ == 0 ? 1 : imageLength_);
     Begin(UpdateStep::Write);

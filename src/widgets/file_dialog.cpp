@@ -1,11 +1,14 @@
 #include "widgets/file_dialog.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QStyle>
 
 namespace {
 
@@ -31,6 +34,43 @@ public:
     }
 };
 
+// Icons and type names from what the directory entry says (folder, link,
+// file) and the name's suffix; nothing is opened. The words are Qt's own, so
+// its translations name them in the chosen language. The file dialog's model
+// asks from a thread of its own too, so the icons are made up front.
+class NameOnlyIconProvider : public QFileIconProvider {
+public:
+    NameOnlyIconProvider()
+        : folder_(QApplication::style()->standardIcon(QStyle::SP_DirIcon)),
+          file_(QApplication::style()->standardIcon(QStyle::SP_FileIcon)),
+          link_(QApplication::style()->standardIcon(QStyle::SP_FileLinkIcon))
+    {
+    }
+
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return folder_;
+        return info.isSymLink() ? link_ : file_;
+    }
+
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QCoreApplication::translate("QAbstractFileIconProvider", "Folder");
+        const QString suffix = info.suffix();
+        if (suffix.isEmpty())
+            return QCoreApplication::translate("QAbstractFileIconProvider", "File");
+        return QCoreApplication::translate("QAbstractFileIconProvider", "%1 File").arg(suffix);
+    }
+
+private:
+    QIcon folder_;
+    QIcon file_;
+    QIcon link_;
+};
+
 SaveFileHook& SaveFileHookSlot()
 {
     static SaveFileHook hook;
@@ -47,7 +87,7 @@ OpenFileHook& OpenFileHookSlot()
 // an empty text when they chose none.
 QString RunFileDialog(QFileDialog& dialog)
 {
-    ShowInChosenLanguage(dialog);
+    PrepareFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();
@@ -89,4 +129,14 @@ QString ChooseOpenFile(QWidget* parent, const OpenFileRequest& request)
 void ShowInChosenLanguage(QFileDialog& dialog)
 {
     dialog.setProxyModel(new ChosenLanguageModel(&dialog));
+}
+
+void PrepareFileDialog(QFileDialog& dialog)
+{
+    ShowInChosenLanguage(dialog);
+    // The dialog does not own its provider, and the thread of its file model
+    // may still ask while the dialog goes: one provider serves every dialog
+    // for the whole run.
+    static NameOnlyIconProvider* const provider = new NameOnlyIconProvider;
+    dialog.setIconProvider(provider);
 }

@@ -38,3 +38,10 @@ QString ChooseOpenFile(QWidget* parent, const OpenFileRequest& request);
 // Qt's file dialog writes sizes and dates in the desktop's locale; this makes
 // `dialog` write them in the program's chosen language, as the rest of it is.
 void ShowInChosenLanguage(QFileDialog& dialog);
+
+// Every file dialog of the program goes through this: the chosen language,
+// and a list drawn from the names and the file system's entries alone.
+// Qt's own icon provider names a file's type by reading its first bytes,
+// which never returns for a FIFO without a writer or a file like /proc/kmsg,
+// and froze the whole program.
+void PrepareFileDialog(QFileDialog& dialog);

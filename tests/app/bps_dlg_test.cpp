@@ -1,4 +1,5 @@
 // The User BPS dialog on its own: lists, live texts, OK's range check, keys.
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,6 +237,19 @@ TEST_F(BpsDlgTest, CancelButtonEndsWithCancel)
     guitest::Click(owned_->Control(res::kIdCancel));
     EXPECT_FALSE(owned_->isVisible());
     EXPECT_EQ(owned_->result(), QDialog::Rejected);
+}
+
+// The window manager's close box (a close request from outside) is neither
+// OK nor Cancel: the caller keeps the entry as it was.
+TEST_F(BpsDlgTest, TheDesktopsCloseBoxEndsWithItsOwnResult)
+{
+    Open(k500K);
+    Choose(15, 12, 3);
+    QCloseEvent request;
+    QApplication::sendEvent(owned_.get(), &request);
+    EXPECT_FALSE(owned_->isVisible());
+    EXPECT_EQ(owned_->result(), CBPSDlg::kClosedByWindow);
+    EXPECT_NE(owned_->result(), QDialog::Rejected);
 }
 
 } // namespace

@@ -439,6 +439,9 @@ TEST_F(CounterViewWindow, OpensInsideTheScreenAndComesBackWhereItWas)
         << "a place from a bigger screen: " << PlaceText(View().frameGeometry()).toStdString() << " in "
         << PlaceText(available).toStdString();
     EXPECT_GT(View().width(), 0);
+    // Shrunk as a first opening is, with room for the desktop's frame.
+    EXPECT_LE(View().height(), static_cast<int>(available.height() * 0.9));
+    EXPECT_LE(View().width(), static_cast<int>(available.width() * 0.9));
 }
 
 // While the view is closed a running log shows in the main window's title,

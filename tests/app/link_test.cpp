@@ -82,7 +82,8 @@ TEST_P(OpenOutcome, IdentifiesTheDeviceAndKeepsOnlyTheRepeater)
     if (c.errorBox) {
         ExpectOneErrorBox(c.errorBox);
         ExpectLinkState(false);
-        EXPECT_EQ(line->text(), Utf8(kTextChoosePort)) << "a failed Open leaves the message line alone";
+        EXPECT_EQ(line->text(), Utf8(c.errorBox)) << "the line tells the failure, after the box";
+        EXPECT_EQ(line->TextColor(), QColor(Qt::red));
     } else {
         EXPECT_TRUE(boxes_.Boxes().empty());
         ExpectLinkState(true);
@@ -116,6 +117,7 @@ TEST_F(LinkTest, OpenOnASilentDeviceGivesUpAfterTheTimeOut)
     EXPECT_EQ(requests[0][1], Command::ReadIdentification.functionCode);
     EXPECT_EQ(Text(idc::DeviceStatus), Utf8(kTextUnknownDevice));
     ExpectOneErrorBox(kTextNoAnswerBox);
+    ExpectMessage(kTextNoAnswerBox, true);
     EXPECT_EQ(openWhileBoxUp, std::optional<bool>(true)) << "the port closes after the box";
     ExpectLinkState(false);
 }
@@ -133,6 +135,8 @@ TEST_F(LinkTest, OpenOnAPortHeldElsewhereFailsAtOnceAndLeavesTheStatusField)
     EXPECT_LT(clock.elapsed(), testsupport::HangBound(kIdentificationTimeout).count());
     ExpectOneErrorBox(kTextOpenPortFailed);
     EXPECT_EQ(boxes_.Boxes()[0].informative, QString::asprintf(kTextPortCauseBusy, PortPath().c_str()));
+    ExpectMessage(kTextOpenPortFailed, true);
+    EXPECT_EQ(Control(idc::MessageLine)->toolTip(), boxes_.Boxes()[0].informative) << "the cause beside it";
     ExpectLinkState(false);
     EXPECT_TRUE(Text(idc::DeviceStatus).isEmpty());
     EXPECT_EQ(Window().Config().portName, PortPath()) << "the chosen port stays chosen";

@@ -217,7 +217,7 @@ TEST_F(MonitorPolling, OneBadAnswerIsSkippedAndTwoInARowStopWithTheBox)
         EXPECT_EQ(boxes_.Boxes()[0].text, Utf8(kTextMonitorFailed));
         EXPECT_EQ(boxes_.Boxes()[0].icon, MessageIcon::Error);
         EXPECT_FALSE(Text(idc::Can0CounterFirst).isEmpty()) << "the good answer before the failures stays shown";
-        ExpectMessage(kTextMonitorStarted, false);
+        ExpectMessage(kTextMonitorFailed, true);
         ExpectLinkState(true);
         EXPECT_TRUE(Window().PortOpen());
     }
@@ -342,6 +342,7 @@ TEST_F(MonitorLostDevice, HungUpLineStopsPollingWithTheBoxAndTheWindowStaysUsabl
     EXPECT_EQ(boxes_.Boxes()[0].text, Utf8(kTextMonitorFailed));
     EXPECT_FALSE(Text(idc::Can0CounterFirst).isEmpty());
     ExpectLinkState(true);
+    ExpectMessage(kTextMonitorFailed, true); // no longer "monitoring started"
 
     Click(idc::Close);
     EXPECT_FALSE(Window().PortOpen());

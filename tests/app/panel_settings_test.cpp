@@ -521,6 +521,25 @@ TEST_F(PanelTest, CancellingTheDialogEmptiesTheEntry)
     EXPECT_EQ(Window().Config().userBps[4], 0u);
 }
 
+// The desktop adds a close box the dialog does not have; it leaves the entry
+// as it was, and a Write sends the entry the user saw.
+TEST_F(PanelTest, TheDesktopsCloseBoxLeavesTheEntryAsItWas)
+{
+    OpenLinkQuietly();
+    SetUserBps(1, 3, 12, 3);
+    WithUserBpsDialog([&] { Click(idc::UserBpsSet[0]); },
+                      [](CBPSDlg& dialog) {
+                          Choose(dialog, 15, 12, 3);
+                          dialog.close();
+                      });
+    EXPECT_EQ(Summary(1), k500KSummary);
+    EXPECT_EQ(Window().Config().userBps[0], kSet500K);
+
+    Click(idc::WriteSettings);
+    ExpectMessage(kTextSettingsWriteDone, false);
+    EXPECT_EQ(UserBpsOf(DeviceSettings(), 1), kSet500K) << "the device got the entry, not an empty one";
+}
+
 // --- check box and numeric edits ---
 
 TEST_F(PanelTest, CheckBoxEnablesTheCan1ListAtOnceButTheRecordWaits)

@@ -33,6 +33,7 @@ TEST(PortOpenCauseText, EachCauseHasItsOwnText)
         {Failed(PortOpenError::PermissionDenied), QString::asprintf(kTextPortCausePermission, port.c_str())},
         {Failed(PortOpenError::PathLoops), QString::asprintf(kTextPortCauseLoop, port.c_str())},
         {Failed(PortOpenError::PathTooLong), QString::fromUtf8(kTextPortCauseTooLong)},
+        {Failed(PortOpenError::NotASerialPort), QString::asprintf(kTextPortCauseNotSerial, port.c_str())},
         {Failed(PortOpenError::Other), QString::asprintf(kTextPortCauseOther, port.c_str())},
     };
     for (const Case& c : cases)

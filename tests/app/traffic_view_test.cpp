@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -123,8 +125,8 @@ TEST_F(TrafficViewTest, ShowsEachFrameWithTimeDirectionCommandJudgementAndBytes)
     double last = 0;
     for (size_t i = 0; i < std::size(expected); ++i) {
         const ShownFrame& e = expected[i];
-        const std::regex line(std::string(R"( *([0-9]+\.[0-9]{3})  )") + e.direction + "  " + e.command + " +" +
-                              e.judged + " +" + e.bytes);
+        const std::regex line(std::string(R"(\t([0-9]+\.[0-9]{3})\t)") + e.direction + "\t" + e.command + "\t" +
+                              e.judged + "\t" + e.bytes);
         std::smatch match;
         const std::string text = shown[static_cast<qsizetype>(i)].toStdString();
         ASSERT_TRUE(std::regex_match(text, match, line)) << text << "\nwanted: " << e.command << " " << e.judged;
@@ -133,9 +135,9 @@ TEST_F(TrafficViewTest, ShowsEachFrameWithTimeDirectionCommandJudgementAndBytes)
         last = ms;
     }
     EXPECT_TRUE(std::regex_match(shown.at(shown.size() - 2).toStdString(),
-                                 std::regex(R"( *[0-9.]+  ->  0x2B identification +01 2B 40 3F)")));
+                                 std::regex(R"(\t[0-9.]+\t->\t0x2B identification\t\t01 2B 40 3F)")));
     EXPECT_TRUE(std::regex_match(shown.last().toStdString(),
-                                 std::regex(R"( *[0-9.]+  <-  0x2B identification +no-answer +\(nothing\))")))
+                                 std::regex(R"(\t[0-9.]+\t<-\t0x2B identification\tno-answer\t\(nothing\))")))
         << shown.last().toStdString();
 }
 
@@ -224,6 +226,9 @@ TEST_F(TrafficViewTest, TimesCountFromTheLatestOpen)
     ASSERT_EQ(frames.size(), 4u) << "both Opens' identifications";
     EXPECT_LE(frames[2].ms, sinceSecondOpen) << "counted from the second Open";
     EXPECT_EQ(*frames[2].port, PortPath());
+    ASSERT_TRUE(Shows(5)) << "both Opens' frames and one line between them";
+    EXPECT_EQ(ShownLines()[2], QtText(kTextTrafficReopenedFormat).arg(QString::fromStdString(PortPath())));
+    EXPECT_TRUE(ShownLines()[3].contains(QLatin1String(">\t0x2B identification"))) << ShownLines()[3].toStdString();
 }
 
 // A firmware update runs on a worker thread of its own; the view sees its
@@ -252,23 +257,49 @@ TEST_F(TrafficDuringUpdate, ShowsTheUpdatesFramesFromItsWorker)
     EXPECT_FALSE(text.contains(QLatin1String("no-answer"))) << text.toStdString();
 }
 
-// The lines shown stop at the bound the recorder keeps.
-TEST_F(TrafficViewTest, ShowsAtMostTheFramesItKeeps)
+// Past its bound the view shows what the recorder keeps: the first frames,
+// one line for those left out, and the newest; the saved trace the same.
+TEST_F(TrafficViewTest, PastItsBoundKeepsTheFirstAndTheNewestFramesWithOneLineBetween)
 {
     OpenView();
     FrameRecorder& recorder = View().Recorder();
-    const uint8_t status[] = {0x01, 0x04, 0xC1, 0xF0};
-    const size_t bound = recorder.Capacity();
-    EXPECT_EQ(bound, FrameRecorder::kDefaultCapacity);
-    for (size_t i = 0; i < bound + 500; ++i)
-        recorder.Sent(status);
-    EXPECT_EQ(recorder.Size(), bound);
-    ASSERT_TRUE(guitest::WaitUntil([&] { return Lines()->blockCount() == static_cast<int>(bound); }));
     const uint8_t identify[] = {0x01, 0x2B, 0x40, 0x3F};
-    for (int i = 0; i < 100; ++i)
+    const uint8_t status[] = {0x01, 0x04, 0xC1, 0xF0};
+    const uint8_t reset[] = {0x01, 0x17, 0x40, 0x2E};
+    const size_t head = recorder.HeadCapacity();
+    const size_t tail = recorder.Capacity() - head;
+    constexpr size_t kLeftOut = 700;
+    recorder.Sent(identify);
+    // Some come while the view is paused, so a refresh meets a gap too.
+    for (size_t i = 1; i < head + tail / 2; ++i)
+        recorder.Sent(status);
+    ASSERT_TRUE(guitest::WaitUntil([&] { return Lines()->blockCount() == static_cast<int>(head + tail / 2); }));
+    ClickView("pauseTrafficButton");
+    for (size_t i = 0; i < tail / 2 + kLeftOut - 1; ++i)
+        recorder.Sent(status);
+    recorder.Sent(reset);
+    ClickView("pauseTrafficButton");
+    EXPECT_EQ(recorder.LeftOut(), kLeftOut);
+
+    const auto leftOutLine = QtText(kTextTrafficLeftOutFormat).arg(kLeftOut);
+    ASSERT_TRUE(guitest::WaitUntil([&] { return Lines()->blockCount() == static_cast<int>(head + tail + 1); }));
+    QTextDocument* document = Lines()->document();
+    EXPECT_TRUE(document->findBlockByNumber(0).text().contains(QLatin1String("identification")))
+        << "the first frame stays";
+    EXPECT_EQ(document->findBlockByNumber(static_cast<int>(head)).text(), leftOutLine);
+    EXPECT_TRUE(ShownLines().last().contains(QLatin1String("CAN reset"))) << "the newest is there";
+
+    for (int i = 0; i < 10; ++i)
         recorder.Sent(identify);
     ASSERT_TRUE(guitest::WaitUntil([&] { return ShownLines().last().contains(QLatin1String("identification")); }));
-    EXPECT_EQ(Lines()->blockCount(), static_cast<int>(bound));
+    EXPECT_EQ(Lines()->blockCount(), static_cast<int>(head + tail + 1)) << "no more than it keeps";
+    EXPECT_EQ(document->findBlockByNumber(static_cast<int>(head)).text(),
+              QtText(kTextTrafficLeftOutFormat).arg(kLeftOut + 10));
+
+    const std::vector<std::string> trace = SaveTrace(folder_.PathOf("long.txt"));
+    ASSERT_EQ(trace.size(), 1 + head + 1 + tail);
+    EXPECT_NE(trace[1].find("-> 01 2B 40 3F"), std::string::npos);
+    EXPECT_EQ(trace[1 + head], "# " + std::to_string(kLeftOut + 10) + " frames left out here");
 }
 
 // Pause freezes the lines while recording goes on; resume shows what came
@@ -282,7 +313,7 @@ TEST_F(TrafficViewTest, PauseFreezesTheLinesAndClearEmptiesThem)
     EXPECT_TRUE(View().Paused());
     Click(idc::ReadSettings);
     auto* state = View().findChild<QLabel*>(QStringLiteral("trafficState"));
-    const QString fourKept = QtText(kTextTrafficPausedFormat).arg(4).arg(FrameRecorder::kDefaultCapacity);
+    const QString fourKept = QtText(kTextTrafficPausedFormat).arg(4).arg(View().Recorder().Capacity());
     ASSERT_TRUE(guitest::WaitUntil([&] { return state->text() == fourKept; })) << state->text().toStdString();
     EXPECT_EQ(ShownLines().size(), 2) << "frozen while paused";
 

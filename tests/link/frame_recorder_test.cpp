@@ -57,8 +57,9 @@ TEST(TraceLineTest, WritesTheCommandLinesTraceFormat)
     EXPECT_STREQ(frametrace::JudgedWord(CommandResult::BadHeader), "foreign-answer");
 }
 
-// A week of polling is millions of frames; the ring holds the newest and no more.
-TEST(FrameRecorderTest, KeepsTheNewestFramesUpToItsBoundInOrder)
+// A week of polling is millions of frames; the recorder holds the first half
+// of its bound and the newest frames, and no more.
+TEST(FrameRecorderTest, KeepsTheFirstAndTheNewestFramesUpToItsBoundInOrder)
 {
     constexpr size_t kBound = 50;
     FrameRecorder recorder(kBound);
@@ -69,28 +70,66 @@ TEST(FrameRecorderTest, KeepsTheNewestFramesUpToItsBoundInOrder)
         recorder.Received({}, CommandResult::NoAnswer);
     }
     EXPECT_EQ(recorder.Size(), kBound);
+    EXPECT_EQ(recorder.HeadEnd(), kBound / 2);
+    EXPECT_EQ(recorder.LeftOut(), 2000u - kBound);
 
     std::vector<RecordedFrame> frames;
     EXPECT_EQ(recorder.TakeFrom(0, frames), 2000u);
     ASSERT_EQ(frames.size(), kBound);
     for (size_t i = 0; i < frames.size(); ++i) {
-        EXPECT_EQ(frames[i].number, 2000u - kBound + i);
+        const uint64_t number = i < kBound / 2 ? i : 2000u - kBound + i;
+        EXPECT_EQ(frames[i].number, number);
         EXPECT_EQ(frames[i].sent, i % 2 == 0);
         EXPECT_EQ(CommandName(frames[i].Request()), "0x04 status") << "an answer is named after its request";
     }
     EXPECT_EQ(TraceLineOf(frames[1]).substr(11), "/dev/ttyS0 <- (nothing)  no-answer\n");
+    const std::vector<std::string> lines = TraceLinesOf(frames);
+    ASSERT_EQ(lines.size(), kBound + 1);
+    EXPECT_EQ(lines[kBound / 2], "# " + std::to_string(2000u - kBound) + " frames left out here\n");
+    EXPECT_EQ(lines[kBound / 2 + 1], TraceLineOf(frames[kBound / 2]));
 
     std::vector<RecordedFrame> newer;
     recorder.Sent(status);
     EXPECT_EQ(recorder.TakeFrom(2000, newer), 2001u);
     ASSERT_EQ(newer.size(), 1u) << "only what came since";
     EXPECT_EQ(newer[0].number, 2000u);
+    newer.clear();
+    EXPECT_EQ(recorder.TakeFrom(10, newer), 2001u);
+    ASSERT_EQ(newer.size(), kBound - 10) << "from inside the first frames on";
+    EXPECT_EQ(newer[0].number, 10u);
 
     recorder.Clear();
     EXPECT_EQ(recorder.Size(), 0u);
+    EXPECT_EQ(recorder.LeftOut(), 0u);
     newer.clear();
     EXPECT_EQ(recorder.TakeFrom(0, newer), 2001u);
     EXPECT_TRUE(newer.empty());
+    recorder.Sent(status);
+    EXPECT_EQ(recorder.HeadEnd(), 2001u + kBound / 2) << "the first frames are those after the clear";
+}
+
+// A full-size update is 15 458 frames: two of them fit whole.
+TEST(FrameRecorderTest, TheDefaultBoundHoldsTwoFullSizeUpdates)
+{
+    FrameRecorder recorder;
+    EXPECT_GE(recorder.HeadCapacity(), 15458u);
+    EXPECT_GE(recorder.Capacity() - recorder.HeadCapacity(), 15458u);
+}
+
+// A later Open restarts the times; the trace says so where it happens.
+TEST(FrameRecorderTest, ATraceMarksWhereTheLinkWasOpenedAgain)
+{
+    FrameRecorder recorder;
+    recorder.LinkOpened("/dev/ttyS0", FrameRecorder::Clock::now());
+    recorder.Sent(Request(0x2B));
+    recorder.LinkOpened("/dev/ttyS1", FrameRecorder::Clock::now());
+    recorder.Sent(Request(0x2B));
+    std::vector<RecordedFrame> frames;
+    recorder.TakeFrom(0, frames);
+    const std::vector<std::string> lines = TraceLinesOf(frames);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "# link opened again: /dev/ttyS1; times count from here\n");
+    EXPECT_NE(lines[2].find("/dev/ttyS1 -> 01 2B"), std::string::npos) << lines[2];
 }
 
 } // namespace

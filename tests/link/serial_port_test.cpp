@@ -2,7 +2,12 @@
 
 #include <chrono>
 #include <ctime>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 
 #include "link/serial_port.h"
@@ -83,6 +88,62 @@ TEST(SerialPortOpen, PathsThatLoopOrRunTooLongHaveTheirOwnCause)
         EXPECT_EQ(port.LastOpenError(), c.error) << c.path.substr(0, 40);
     }
     std::filesystem::remove_all(folder);
+}
+
+// A process that holds /dev/null open, as any shell does, until the end of
+// the test.
+class NullHolder {
+public:
+    NullHolder()
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Only async-signal-safe calls in the child of a threaded process.
+            const int held = ::open("/dev/null", O_RDONLY);
+            (void)!::write(ready[1], &held, 1);
+            for (;;)
+                ::pause();
+        }
+        char byte = 0;
+        (void)!::read(ready[0], &byte, 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~NullHolder()
+    {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    bool Holding() const { return pid_ > 0; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// A device or file that is no terminal line is said to be no serial port,
+// never a port in use by whoever holds it.
+TEST(SerialPortOpen, WhatIsNoTerminalLineIsNoSerialPort)
+{
+    NullHolder holder;
+    ASSERT_TRUE(holder.Holding());
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("orvalen-plain-" + std::to_string(::getpid()));
+    {
+        std::ofstream(file) << "not a port";
+    }
+    for (const std::string& path : {std::string("/dev/null"), file.string()}) {
+        CSerialPort port;
+        EXPECT_FALSE(port.OpenPort(path, 115200));
+        EXPECT_EQ(port.LastOpenError(), PortOpenError::NotASerialPort) << path;
+        EXPECT_TRUE(port.LastOpenInfo().holderProgram.empty()) << path;
+        EXPECT_FALSE(port.IsOpen());
+    }
+    std::filesystem::remove(file);
 }
 
 TEST(SerialPortOpen, ReopeningHoldsExactlyOneDescriptorAndClosingTwiceIsHarmless)

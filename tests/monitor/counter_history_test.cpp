@@ -45,24 +45,30 @@ struct StepCase {
     uint32_t current;
     uint32_t step;
     bool wrap;
+    bool restart;
 };
 
-TEST(CounterStep, CountsRollOversModularlyAndClearedCountersFromZero)
+TEST(CounterStep, OnlyADropFromNearTheTopIsAWrapEveryOtherDropARestart)
 {
     const StepCase cases[] = {
-        {"rising", 5, 12, 7, false},
-        {"unchanged", 7, 7, 0, false},
-        {"rolled over by 0x20", 0xFFFFFFF0u, 0x10, 0x20, true},
-        {"rolled over to zero", 0xFFFFFFFFu, 0, 1, true},
-        {"rolled over after climbing almost 2^31", 0x80000001u, 0, 0x7FFFFFFFu, true},
-        {"cleared, then counted 5", 1000, 5, 5, true},
-        {"cleared from half the range", 0x80000000u, 3, 3, true},
-        {"cleared to zero", 42, 0, 0, true},
-        {"rising across 2^31", 0x7FFFFFF0u, 0x80000010u, 0x20, false},
+        {"rising", 5, 12, 7, false, false},
+        {"unchanged", 7, 7, 0, false, false},
+        {"rolled over by 0x20", 0xFFFFFFF0u, 0x10, 0x20, true, false},
+        {"rolled over to zero", 0xFFFFFFFFu, 0, 1, true, false},
+        {"rolled over after climbing just under the reach", 0xFFFFFFFFu - (kCounterRollOverReach - 2), 0,
+         kCounterRollOverReach - 1, true, false},
+        {"dropped by the reach from the top", 0xFFFFFFFFu - (kCounterRollOverReach - 1), 0, 0, false, true},
+        {"dropped from 2^31 + 1 to zero", 0x80000001u, 0, 0, false, true},
+        {"cleared, then counted 5", 1000, 5, 5, false, true},
+        {"cleared from half the range", 0x80000000u, 3, 3, false, true},
+        {"cleared to zero", 42, 0, 0, false, true},
+        {"another repeater's lower count", 7943, 24, 24, false, true},
+        {"rising across 2^31", 0x7FFFFFF0u, 0x80000010u, 0x20, false, false},
     };
     for (const StepCase& c : cases) {
         EXPECT_EQ(CounterStep(c.previous, c.current), c.step) << c.name;
         EXPECT_EQ(IsCounterWrap(c.previous, c.current), c.wrap) << c.name;
+        EXPECT_EQ(IsCounterRestart(c.previous, c.current), c.restart) << c.name;
     }
 }
 
@@ -142,16 +148,17 @@ struct WrapCase {
     std::vector<uint32_t> values; // one answer every 200 ms
     uint64_t delta;
     uint32_t wraps;
+    uint32_t restarts;
     double lastSecond;
 };
 
-TEST(CounterHistory, AWrapIsCountedAndNeverAJump)
+TEST(CounterHistory, AWrapOrARestartIsCountedAndNeverAJump)
 {
     const WrapCase cases[] = {
-        {"rising", {1, 5, 9}, 8, 0, 20.0},
-        {"rolled over", {0xFFFFFFF0u, 0xFFFFFFFFu, 0x0F}, 0x1F, 1, 0x1F / 0.4},
-        {"cleared by the repeater", {1000, 1007, 3}, 10, 1, 10 / 0.4},
-        {"cleared to zero", {1000, 0, 4}, 4, 1, 4 / 0.4},
+        {"rising", {1, 5, 9}, 8, 0, 0, 20.0},
+        {"rolled over", {0xFFFFFFF0u, 0xFFFFFFFFu, 0x0F}, 0x1F, 1, 0, 0x1F / 0.4},
+        {"cleared by the repeater", {1000, 1007, 3}, 10, 0, 1, 10 / 0.4},
+        {"cleared to zero", {1000, 0, 4}, 4, 0, 1, 4 / 0.4},
     };
     for (const WrapCase& c : cases) {
         CounterHistory history;
@@ -160,8 +167,36 @@ TEST(CounterHistory, AWrapIsCountedAndNeverAJump)
         EXPECT_EQ(history.Value(kBusOff1), c.values.back()) << c.name;
         EXPECT_EQ(history.Delta(kBusOff1), c.delta) << c.name;
         EXPECT_EQ(history.Wraps(kBusOff1), c.wraps) << c.name;
+        EXPECT_EQ(history.Restarts(kBusOff1), c.restarts) << c.name;
         EXPECT_NEAR(*history.RateLastSecond(kBusOff1), c.lastSecond, 1e-6) << c.name;
     }
+}
+
+// A CAN reset clears the counters: whatever the next reading is, it was
+// counted from zero, even when it is higher than the last one.
+TEST(CounterHistory, AfterTheCountersWereClearedTheNextReadingCountsFromZero)
+{
+    CounterHistory history;
+    Feed(history, kBusOff1, {{0, 100}, {200, 110}});
+    history.Stop();
+    history.NoteCountersCleared();
+    Feed(history, kBusOff1, {{5000, 150}, {5200, 151}});
+    EXPECT_EQ(history.Delta(kBusOff1), 10u + 150u + 1u);
+    EXPECT_EQ(history.Restarts(kBusOff1), 1u);
+    EXPECT_EQ(history.Restarts(kTx0), 1u);
+    EXPECT_EQ(history.Wraps(kBusOff1), 0u);
+}
+
+TEST(CounterHistory, StartOverForgetsEverything)
+{
+    CounterHistory history;
+    Feed(history, kBusOff1, {{0, 100}, {200, 110}});
+    history.StartOver();
+    EXPECT_FALSE(history.HasValues());
+    EXPECT_TRUE(history.Answers().Empty());
+    Feed(history, kBusOff1, {{400, 3}});
+    EXPECT_EQ(history.Delta(kBusOff1), 0u);
+    EXPECT_EQ(history.Restarts(kBusOff1), 0u);
 }
 
 TEST(CounterHistory, EveryErrorCounterThatRoseLatchesUntilReset)
@@ -187,7 +222,7 @@ TEST(CounterHistory, ACounterClearedByTheRepeaterDoesNotLatch)
     CounterHistory history;
     Feed(history, kCrc0, {{0, 9}, {200, 0}, {400, 0}});
     EXPECT_FALSE(history.Latched(kCrc0));
-    EXPECT_EQ(history.Wraps(kCrc0), 1u);
+    EXPECT_EQ(history.Restarts(kCrc0), 1u);
 }
 
 // A session: answers of counter kCrc0, stops and resets between them.

@@ -369,6 +369,55 @@ TEST(UpdateStopTest, EndsAfterTheExchangeUnderWay)
               (std::vector<std::string>{"2B", "15/20", "15/30", "15/40*32", "15/50", "15/40*32", "15/50"}));
 }
 
+// A view that asks the sequence to stop as step `at` begins, that is while
+// its exchange is under way.
+class StopAtStepProgress : public RecordingProgress {
+public:
+    StopAtStepProgress(std::atomic<bool>& stop, UpdateStep at) : stop_(stop), at_(at) {}
+    void BeginStep(UpdateStep step) override
+    {
+        RecordingProgress::BeginStep(step);
+        if (step == at_)
+            stop_ = true;
+    }
+
+private:
+    std::atomic<bool>& stop_;
+    UpdateStep at_;
+};
+
+struct StopAtCase {
+    UpdateStep at;
+    std::vector<std::string> frames;
+};
+
+// The step a stop names is the exchange that was under way, never the next
+// one: a stop during the erase sends no packet and says "erase".
+TEST(UpdateStopTest, NamesTheStepWhoseExchangeWasUnderWay)
+{
+    const StopAtCase cases[] = {
+        {UpdateStep::Prepare, {"2B", "15/20"}},
+        {UpdateStep::Erase, {"2B", "15/20", "15/30"}},
+    };
+    for (const StopAtCase& c : cases) {
+        SCOPED_TRACE(UpdateStepName(c.at));
+        RepeaterOnPort link(QuickDevice(sim::Firmware::Boot));
+        ASSERT_TRUE(link.Ready());
+        std::atomic<bool> stop{false};
+        StopAtStepProgress progress(stop, c.at);
+        UpdateOptions options = QuickOptions();
+        options.stopRequested = &stop;
+        UpdateOutcome outcome;
+
+        EXPECT_EQ(RunUpdateSequence(link.port, LoadedImage(MakeImage(16385)), progress, outcome, options),
+                  kUpdateFailed);
+        EXPECT_EQ(outcome.end, UpdateEnd::Stopped);
+        EXPECT_EQ(outcome.step, c.at);
+        EXPECT_EQ(progress.Steps().back(), c.at) << "no later step begun";
+        EXPECT_EQ(DescribeFrames(link.device.ReceivedFrames()), c.frames);
+    }
+}
+
 TEST(UpdateStopTest, ARequestMadeBeforehandSendsNothing)
 {
     RepeaterOnPort link(QuickDevice());

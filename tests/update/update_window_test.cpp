@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -108,7 +109,8 @@ TEST_P(UpdateOutcomeTest, ReachesTheMessageLineAndTheVersionField)
     }
     // What the update did, as orvalenctl tells it: size, CRC, time, speed.
     const QString size = QLocale().toString(20000);
-    const QString crc = QStringLiteral("%1").arg(Crc16ModbusLong(image.size(), image.data()), 4, 16, QLatin1Char('0'));
+    const QString crc =
+        QString::asprintf("%04X", unsigned{Crc16ModbusLong(image.size(), image.data())}); // as orvalenctl writes it
     EXPECT_TRUE(detail.startsWith(Utf8("이미지 ") + size + Utf8(" 바이트, CRC 0x") + crc)) << detail.toStdString();
     EXPECT_TRUE(detail.contains(Utf8("초당 "))) << detail.toStdString();
     EXPECT_EQ(Control(idc::MessageLine)->accessibleDescription(), detail);
@@ -295,6 +297,26 @@ TEST_F(UpdateWindowTest, BrowseOpensWhereTheLastImageWasAndTakesTheChoice)
     guitest::OnNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     Click(idc::BrowseImage);
     EXPECT_EQ(Text(idc::ImagePath), QString::fromStdString(chosen)) << "cancel changes nothing";
+}
+
+// Started from a desktop menu the program's working folder is "/"; without
+// a last image the dialog starts in the user's home, not there.
+TEST_F(UpdateWindowTest, BrowseWithoutALastImageStartsAtHomeNotInTheWorkingFolder)
+{
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(QStringLiteral("/"));
+    Window();
+    QString startFolder;
+    guitest::OnNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        startFolder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    Click(idc::BrowseImage);
+    QDir::setCurrent(before);
+    EXPECT_EQ(startFolder, QDir::homePath());
+    EXPECT_TRUE(Text(idc::ImagePath).isEmpty());
 }
 
 } // namespace

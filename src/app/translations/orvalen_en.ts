@@ -1231,5 +1231,29 @@ Some values were changed to values the repeater takes.</translation>
         <source>[INFO]: 파일 값 %1개를 패널에 넣었습니다 (리피터에는 아직 쓰지 않았습니다)</source>
         <translation>[INFO]: %1 file values put into the panel (not yet written to the repeater)</translation>
     </message>
+    <message>
+        <source>⟲ 다시 시작 %1회</source>
+        <translation>⟲ restarted %1×</translation>
+    </message>
+    <message>
+        <source>다른 장치 (%1): 이전 장치의 기록을 지우고 새로 시작합니다</source>
+        <translation>Another device (%1): the previous device&apos;s history was cleared, a new one starts</translation>
+    </message>
+    <message>
+        <source>다른 장치가 연결되어 기록을 끝냈습니다: %1</source>
+        <translation>Log ended, another device is connected: %1</translation>
+    </message>
+    <message>
+        <source>%s 은(는) 시리얼 포트가 아닙니다. 포트 목록에서 시리얼 포트를 고르십시오.</source>
+        <translation>%s is not a serial port. Choose a serial port from the port list.</translation>
+    </message>
+    <message>
+        <source>…… 여기서 프레임 %1개를 생략했습니다 (처음과 최근 프레임만 보관) ……</source>
+        <translation>…… %1 frames left out here (the first and the newest are kept) ……</translation>
+    </message>
+    <message>
+        <source>―――― %1 다시 열기: 시간은 여기서부터 ――――</source>
+        <translation>―――― %1 opened again: times count from here ――――</translation>
+    </message>
 </context>
 </TS>

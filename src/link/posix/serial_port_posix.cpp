@@ -103,6 +103,15 @@ bool ConfigureLine(int fd, uint32_t bitRate)
            (check.c_cflag & (PARENB | CSTOPB)) == 0;
 }
 
+// Whether `path` is a terminal line, asked without the line settings. A
+// device another program claimed refuses the look; it is a line then, and
+// busy, as the caller says.
+bool IsTerminalLine(const std::string& path)
+{
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    return !fd.IsValid() || isatty(fd.Get()) == 1;
+}
+
 // A program that opened the port before us without claiming it would read
 // the same answers; TIOCEXCL and the lock cannot see it, the descriptor
 // table can.
@@ -118,6 +127,11 @@ bool NoOtherOpener(const std::string& path, PortOpenInfo& info)
     const std::vector<PortOpener> openers = FindPortOpeners(entry.st_rdev);
     if (openers.empty())
         return true;
+    // Any shell holds /dev/null; that makes it no busy serial port.
+    if (!IsTerminalLine(path)) {
+        info.error = PortOpenError::NotASerialPort;
+        return false;
+    }
     info.error = PortOpenError::Busy;
     info.holderProgram = openers.front().program;
     info.holderPid = openers.front().pid;
@@ -144,6 +158,10 @@ bool CSerialPort::OpenPort(const std::string& name, uint32_t bitRate)
     UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.IsValid()) {
         lastOpen_.error = ErrorFromErrno(errno);
+        return false;
+    }
+    if (isatty(fd.Get()) != 1) {
+        lastOpen_.error = PortOpenError::NotASerialPort;
         return false;
     }
     // TIOCEXCL keeps other openers out; flock also covers programs running as
