@@ -19,11 +19,11 @@ ImageFaultPlace ImagePlacer::Put(uint32_t address, std::span<const uint8_t> byte
     if (last >= uint64_t{kFlashApplicationStart} + kImageLengthMax)
         return {ImageFault::OutsideRegion, where, true, std::max(address, kFlashApplicationStart + kImageLengthMax)};
     const uint32_t offset = address - kFlashApplicationStart;
-    for (uint32_t i = 0; i < bytes.size(); ++i) {
-        if (placed_[offset + i])
-            return {ImageFault::Overlap, where, true, address + i};
-        placed_[offset + i] = true;
-    }
+    const auto marks = placed_.begin() + offset;
+    const auto twice = std::find(marks, marks + static_cast<std::ptrdiff_t>(bytes.size()), uint8_t{1});
+    if (twice != marks + static_cast<std::ptrdiff_t>(bytes.size()))
+        return {ImageFault::Overlap, where, true, address + static_cast<uint32_t>(twice - marks)};
+    std::fill_n(marks, bytes.size(), uint8_t{1});
     std::copy(bytes.begin(), bytes.end(), buffer_.begin() + offset);
     end_ = std::max<uint32_t>(end_, offset + static_cast<uint32_t>(bytes.size()));
     return {};

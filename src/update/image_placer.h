@@ -21,6 +21,6 @@ public:
 
 private:
     std::span<uint8_t> buffer_;
-    std::vector<bool> placed_;
+    std::vector<uint8_t> placed_; // 1 for each byte already placed
     uint32_t end_ = 0;
 };

@@ -1,16 +1,23 @@
 #include "update/record_text.h"
 
+#include <array>
+
 namespace {
+
+// A HEX file of the largest image has some 650 000 digits: one look-up each.
+constexpr std::array<int8_t, 256> kHexValues = [] {
+    std::array<int8_t, 256> values{};
+    values.fill(-1);
+    for (int c = '0'; c <= '9'; ++c)
+        values[c] = static_cast<int8_t>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c)
+        values[c] = values[c + ('a' - 'A')] = static_cast<int8_t>(c - 'A' + 10);
+    return values;
+}();
 
 int HexValue(uint8_t c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return kHexValues[c];
 }
 
 bool IsBlank(uint8_t c)
