@@ -28,8 +28,8 @@ inline constexpr const char* kTextImageRequirement = QT_TRANSLATE_NOOP(
 
 // Refusals beyond the raw image's own: a toolchain's image placed outside the
 // application region, and an image whose reset handler is not inside it.
-inline constexpr const char* kTextImageMisplaced = QT_TRANSLATE_NOOP(
-    "Orvalen", "[ERROR]: 지정한 Firmware S/W File의 데이터가 App S/W 영역(0x08004000~0x0803E7FF) 밖에 있습니다");
+inline constexpr const char* kTextImageMisplaced =
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 지정한 Firmware S/W File에 App S/W 영역 밖의 데이터가 있습니다");
 inline constexpr const char* kTextImageBadResetHandler =
     QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: 지정한 Firmware S/W File의 Reset Handler가 이미지 안을 가리키지 않습니다");
 

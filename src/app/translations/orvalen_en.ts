@@ -1112,8 +1112,8 @@ Some values were changed to values the repeater takes.</translation>
         <translation>A firmware image is a raw binary file for flash address 0x08004000 (16385 to 239616 bytes, its first 32-bit word (little endian) an initial stack pointer in RAM (0x20000000 to 0x2001FFFF), its second a reset handler inside the image), or an Intel HEX, S-record or ARM ELF file whose data all lies within 0x08004000 to 0x0803E7FF.</translation>
     </message>
     <message>
-        <source>[ERROR]: 지정한 Firmware S/W File의 데이터가 App S/W 영역(0x08004000~0x0803E7FF) 밖에 있습니다</source>
-        <translation>[ERROR]: The chosen firmware file has data outside the application region (0x08004000 to 0x0803E7FF)</translation>
+        <source>[ERROR]: 지정한 Firmware S/W File에 App S/W 영역 밖의 데이터가 있습니다</source>
+        <translation>[ERROR]: The chosen firmware file has data outside the application region</translation>
     </message>
     <message>
         <source>[ERROR]: 지정한 Firmware S/W File의 Reset Handler가 이미지 안을 가리키지 않습니다</source>
