@@ -49,7 +49,7 @@ void COrvalenDlg::OnBrowseImage()
     if (UpdateBusy())
         return;
     QFileDialog dialog(this);
-    // The specified filter stays first and chosen; toolchains name their
+    // The binary filter stays first and chosen; toolchains name their
     // images otherwise, and the loader goes by content, not by name.
     dialog.setNameFilters({QtText(kTextBrowseFilter), QtText(kTextBrowseFirmwareFilter), QtText(kTextBrowseAllFilter)});
     dialog.setFileMode(QFileDialog::ExistingFile);

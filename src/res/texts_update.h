@@ -76,7 +76,7 @@ inline constexpr const char* kTextImageFormatRaw = "raw binary";
 inline constexpr const char* kTextImageFormatIntelHex = "Intel HEX";
 inline constexpr const char* kTextImageFormatSRecord = "S-record";
 inline constexpr const char* kTextImageFormatElf = "ELF";
-// Offered after the specified filter in the file dialog.
+// Offered after the binary filter in the file dialog.
 inline constexpr const char* kTextBrowseFirmwareFilter =
     QT_TRANSLATE_NOOP("Orvalen", "Firmware 이미지 (*.bin *.hex *.ihex *.srec *.s19 *.s28 *.s37 *.mot *.elf *.axf)");
 inline constexpr const char* kTextBrowseAllFilter = QT_TRANSLATE_NOOP("Orvalen", "모든 파일 (*)");
