@@ -127,8 +127,9 @@ std::vector<char> LargestImage()
     std::mt19937 noise(42);
     for (char& byte : image)
         byte = static_cast<char>(noise());
-    const char stackPointer[4] = {0x00, 0x50, 0x00, 0x20}; // 0x20005000
-    std::copy_n(stackPointer, 4, image.begin());
+    // Stack pointer 0x20005000, reset handler 0x08004101 (Thumb) inside the image.
+    const char vectors[8] = {0x00, 0x50, 0x00, 0x20, 0x01, 0x41, 0x00, 0x08};
+    std::copy_n(vectors, 8, image.begin());
     return image;
 }
 

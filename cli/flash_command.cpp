@@ -15,6 +15,7 @@
 #include "cli/flash_failure.h"
 #include "cli/flash_progress.h"
 #include "cli/image_problem.h"
+#include "cli/image_words.h"
 #include "cli/interrupt_watch.h"
 #include "cli/json_outcome.h"
 #include "cli/port_choice.h"
@@ -58,7 +59,8 @@ std::string CrcText(uint16_t crc)
     return text;
 }
 
-void PrintFlashed(const CliContext& context, const UpdateOutcome& outcome, const FlashTiming& timing)
+void PrintFlashed(const CliContext& context, const UpdateOutcome& outcome, const FlashTiming& timing,
+                  const ImageSummary& summary)
 {
     if (context.json) {
         PrintSuccess(context, {{"result", outcome.result},
@@ -68,7 +70,8 @@ void PrintFlashed(const CliContext& context, const UpdateOutcome& outcome, const
                                {"seconds", static_cast<double>(timing.milliseconds) / 1000.0},
                                {"bytesPerSecond", timing.bytesPerSecond},
                                {"versionMajor", outcome.versionMajor},
-                               {"versionMinor", outcome.versionMinor}});
+                               {"versionMinor", outcome.versionMinor},
+                               {"image", ImageSummaryJson(summary)}});
         return;
     }
     char seconds[32];
@@ -163,7 +166,8 @@ ProgressStyle StyleFor(const CliContext& context, const FlashOptions& options)
 }
 
 // One port: Ctrl+C lets the exchange under way finish, then the update stops.
-int FlashOne(CliContext& context, const FlashOptions& options, std::span<const uint8_t> image)
+int FlashOne(CliContext& context, const FlashOptions& options, std::span<const uint8_t> image,
+             const ImageSummary& summary)
 {
     InterruptWatch interrupts;
     DevicePort device;
@@ -182,29 +186,34 @@ int FlashOne(CliContext& context, const FlashOptions& options, std::span<const u
     if (outcome.result != kUpdateSucceeded)
         return ReportUpdateFailure(context, outcome);
     progress.FinishProgress(outcome.end, UpdateStep::CheckApp);
-    PrintFlashed(context, outcome, TimingOf(std::chrono::steady_clock::now() - started, g_imageLength));
+    PrintFlashed(context, outcome, TimingOf(std::chrono::steady_clock::now() - started, g_imageLength), summary);
     return kExitOk;
 }
 
 int RunFlash(CliContext& context, const FlashOptions& options)
 {
-    std::span<const uint8_t> image;
-    if (const int loaded = LoadImageToFlash(context, options.imagePath, image); loaded != kExitOk)
-        return loaded;
     context.quiet = options.quiet;
+    std::span<const uint8_t> image;
+    ImageSummary summary;
+    if (const int loaded = LoadImageToFlash(context, options.imagePath, image, &summary); loaded != kExitOk)
+        return loaded;
     if (context.portPaths.size() > 1 || context.portPath == kAutoPort)
         return FlashSeveral(context, options.imagePath, image);
-    return FlashOne(context, options, image);
+    return FlashOne(context, options, image, summary);
 }
 
 } // namespace
 
 void RegisterFlashCommand(CLI::App& app, VerbRun& chosen)
 {
-    CLI::App* verb = app.add_subcommand("flash", "replace the repeater's application firmware with a raw .bin image; "
-                                                 "with several --port (or --port auto) on every repeater at once");
+    CLI::App* verb =
+        app.add_subcommand("flash", "replace the repeater's application firmware with an image (raw .bin, Intel HEX, "
+                                    "S-record or ELF); "
+                                    "with several --port (or --port auto) on every repeater at once");
     auto options = std::make_shared<FlashOptions>();
-    verb->add_option("IMAGE", options->imagePath, "raw binary application image for flash address 0x08004000")
+    verb->add_option("IMAGE", options->imagePath,
+                     "application image for flash address 0x08004000: raw binary, Intel HEX, "
+                     "S-record or ARM ELF, told apart by content")
         ->required();
     verb->add_flag("-q,--quiet", options->quiet, "show no progress, only the result and any failure");
     DescribeVerb(*verb, {"orvalenctl -p /dev/ttyUSB0 flash application.bin",

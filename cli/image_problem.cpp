@@ -1,6 +1,8 @@
 #include "cli/image_problem.h"
 
 #include "cli/exit_codes.h"
+#include "cli/image_words.h"
+#include "link/flash_commands.h"
 
 namespace orvalenctl {
 
@@ -33,10 +35,22 @@ std::string OpenProblem(ImageOpenCause cause, const std::string& path)
     return "Cannot open " + path + " for reading. It must be an existing, readable regular file.";
 }
 
+std::string BadFormatProblem(const ImageLoadResult& loaded, const std::string& path, const std::string& named)
+{
+    if (loaded.format == ImageFormat::Raw)
+        return path + " is not a raw application binary (its first word is no stack pointer in RAM) nor an Intel "
+                      "HEX, S-record or ELF file.";
+    if (loaded.fault.fault == ImageFault::None)
+        return named + " has no stack pointer in RAM at 0x08004000, where the application's vector table begins.";
+    return named + " cannot be read: " + ImageFaultPhrase(loaded.format, loaded.fault) + ".";
+}
+
 } // namespace
 
 std::string ImageLoadProblem(const ImageLoadResult& loaded, const std::string& path)
 {
+    const bool raw = loaded.format == ImageFormat::Raw;
+    const std::string named = raw ? path : path + " (" + ImageFormatName(loaded.format) + ")";
     switch (loaded.code) {
     case ImageOk:
         break;
@@ -45,15 +59,28 @@ std::string ImageLoadProblem(const ImageLoadResult& loaded, const std::string& p
     case ImageEmpty:
         return path + " is empty.";
     case ImageTooLarge:
+        if (!raw)
+            return named + " is larger than any firmware file read here (64 MiB).";
         return path + " is larger than the application area: at most 239616 bytes fit.";
     case ImageTooSmall:
+        if (!raw)
+            return named + " holds too small an application image: it must reach more than 16384 bytes past "
+                           "0x08004000.";
         return path + " is too small for an application image: it must be larger than 16384 bytes.";
     case ImageReadShort:
         return path + " could not be read to its end. Check the file and try again.";
     case ImageBadFormat:
-        return path +
-               " is not a raw application binary: its first word is no stack pointer in RAM. Convert Intel HEX or "
-               "S-record files to .bin first.";
+        return BadFormatProblem(loaded, path, named);
+    case ImageMisplaced:
+        return named + " puts data at " + AddressText(loaded.fault.address) + " (" +
+               ImageFaultWhere(loaded.format, loaded.fault) + "), outside the application region " +
+               AddressText(kFlashApplicationStart) + "-" + AddressText(kFlashApplicationStart + kImageLengthMax - 1) +
+               ". Link the application for 0x08004000; the boot firmware lives below it.";
+    case ImageBadResetHandler:
+        return named + ": the reset handler (the vector table's second word, " + AddressText(loaded.fault.address) +
+               ") is no Thumb address inside the image from 0x08004000 on. The application was linked for another "
+               "address (typically 0x08000000): set its flash origin to 0x08004000 in the linker script and build "
+               "it again.";
     }
     return {};
 }
@@ -63,7 +90,8 @@ ErrorKind ImageLoadKind(ImageLoadCode code)
     return code == ImageOpenFailed || code == ImageReadShort ? ErrorKind::File : ErrorKind::Image;
 }
 
-int LoadImageToFlash(const CliContext& context, const std::string& path, std::span<const uint8_t>& image)
+int LoadImageToFlash(const CliContext& context, const std::string& path, std::span<const uint8_t>& image,
+                     ImageSummary* summary)
 {
     ClearImageBuffer();
     const ImageLoadResult loaded = LoadFirmwareImage(path);
@@ -72,6 +100,12 @@ int LoadImageToFlash(const CliContext& context, const std::string& path, std::sp
                              ImageLoadProblem(loaded, path) + " Nothing was sent.");
     g_imageLength = loaded.paddedLength;
     image = std::span<const uint8_t>(g_imageBuffer.data(), g_imageLength);
+    // What will be written, before anything is: a wrong file is seen here.
+    const ImageSummary written = SummarizeImage(loaded.format, image);
+    if (summary != nullptr)
+        *summary = written;
+    if (!context.quiet)
+        context.err << "Image: " << ImageSummaryLine(written) << '\n';
     return kExitOk;
 }
 

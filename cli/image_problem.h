@@ -7,6 +7,7 @@
 
 #include "cli/json_outcome.h"
 #include "update/image_file.h"
+#include "update/image_summary.h"
 
 namespace orvalenctl {
 
@@ -18,8 +19,10 @@ std::string ImageLoadProblem(const ImageLoadResult& loaded, const std::string& p
 ErrorKind ImageLoadKind(ImageLoadCode code);
 
 // Loads the image at `path` into the program's image buffer and sets `image`
-// to it; kExitOk, or the exit status once the user has been told why it
-// cannot be flashed.
-int LoadImageToFlash(const CliContext& context, const std::string& path, std::span<const uint8_t>& image);
+// to it, and `summary` when given; kExitOk (having shown what will be
+// written, unless quiet), or the exit status once the user has been told why
+// it cannot be flashed.
+int LoadImageToFlash(const CliContext& context, const std::string& path, std::span<const uint8_t>& image,
+                     ImageSummary* summary = nullptr);
 
 } // namespace orvalenctl

@@ -96,7 +96,8 @@ void RegisterProvisionCommand(CLI::App& app, VerbRun& chosen)
     CLI::App* verb = app.add_subcommand(
         "provision", "on every --port at once: identify, flash --image, write --settings, then check that the "
                      "application runs and the settings read back as written");
-    verb->add_option("--image", options->imagePath, "raw application image to flash first, as for 'flash'");
+    verb->add_option("--image", options->imagePath,
+                     "application image to flash first (raw, Intel HEX, S-record or ELF), as for 'flash'");
     verb->add_option("--settings", options->settingsPath, "settings file to write, as for 'settings write'");
     verb->add_option("--report", options->reportPath,
                      "append one record per port to FILE as it finishes: CSV, or JSON lines when FILE ends in .jsonl");

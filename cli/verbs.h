@@ -9,14 +9,16 @@ void RegisterSettingsCommands(CLI::App& app, VerbRun& chosen);
 void RegisterStatusCommand(CLI::App& app, VerbRun& chosen);
 void RegisterResetCanCommand(CLI::App& app, VerbRun& chosen);
 void RegisterFlashCommand(CLI::App& app, VerbRun& chosen);
+void RegisterImageInfoCommand(CLI::App& app, VerbRun& chosen);
 void RegisterProvisionCommand(CLI::App& app, VerbRun& chosen);
 void RegisterBitTimingCommand(CLI::App& app, VerbRun& chosen);
 
 // In the order 'orvalenctl --help' lists them. A new verb adds its file (in
 // cli/CMakeLists.txt too), its declaration above and its line here.
 inline constexpr VerbRegistration kVerbs[] = {
-    RegisterPortsCommand,    RegisterIdentifyCommand, RegisterSettingsCommands, RegisterStatusCommand,
-    RegisterResetCanCommand, RegisterFlashCommand,    RegisterProvisionCommand, RegisterBitTimingCommand,
+    RegisterPortsCommand,     RegisterIdentifyCommand,  RegisterSettingsCommands,
+    RegisterStatusCommand,    RegisterResetCanCommand,  RegisterFlashCommand,
+    RegisterImageInfoCommand, RegisterProvisionCommand, RegisterBitTimingCommand,
 };
 
 } // namespace orvalenctl

@@ -1,8 +1,11 @@
 // The image loader on files of any length and content, and the file
-// dialog's folder rule on any path text. A loaded image must be the file's
+// dialog's folder rule on any path text. A raw image must be the file's
 // bytes padded with 0xFF to a whole word, and it is accepted exactly when
-// its length is in range and its first word points into RAM.
+// its length is in range, its first word points into RAM and its second at
+// a Thumb address inside it.
+#include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -11,6 +14,7 @@
 #include "fuzz/fuzz_input.h"
 #include "link/flash_commands.h"
 #include "update/image_file.h"
+#include "update/image_format.h"
 
 namespace {
 
@@ -25,6 +29,11 @@ const std::string& ScratchFile()
     return path;
 }
 
+uint32_t Word(const std::vector<uint8_t>& file, size_t at)
+{
+    return file[at] | (file[at + 1] << 8) | (file[at + 2] << 16) | (uint32_t{file[at + 3]} << 24);
+}
+
 ImageLoadCode ExpectedCode(const std::vector<uint8_t>& file)
 {
     if (file.empty())
@@ -33,8 +42,12 @@ ImageLoadCode ExpectedCode(const std::vector<uint8_t>& file)
         return ImageTooSmall;
     if (file.size() > kImageLengthMax)
         return ImageTooLarge;
-    const uint32_t stack = file[0] | (file[1] << 8) | (file[2] << 16) | (uint32_t{file[3]} << 24);
-    return (stack & 0x2FFE0000u) == 0x20000000u ? ImageOk : ImageBadFormat;
+    if ((Word(file, 0) & 0x2FFE0000u) != 0x20000000u)
+        return ImageBadFormat;
+    const uint32_t reset = Word(file, 4);
+    const uint32_t padded = (static_cast<uint32_t>(file.size()) + 3) & ~3u;
+    const bool inside = (reset & 1) != 0 && (reset & ~1u) >= 0x08004000u && (reset & ~1u) - 0x08004000u < padded;
+    return inside ? ImageOk : ImageBadResetHandler;
 }
 
 void CheckFolderRule(const std::string& path)
@@ -68,6 +81,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ClearImageBuffer();
     const ImageLoadResult loaded = LoadFirmwareImage(ScratchFile());
+    // A toolchain's file is checked by its own reader's target; here only
+    // that it is told apart from a raw image exactly when the raw rules fail.
+    const ImageFormat format = ImageFormatOf(std::span<const uint8_t>(file).first(std::min<size_t>(file.size(), 4)));
+    FUZZ_CHECK(loaded.format == format);
+    if (format != ImageFormat::Raw) {
+        FUZZ_CHECK(file.size() < 4 || ExpectedCode(file) != ImageOk);
+        if (loaded.code != ImageOk)
+            FUZZ_CHECK(loaded.paddedLength == 0);
+        CheckFolderRule(std::string(pattern.begin(), pattern.end()));
+        return 0;
+    }
     FUZZ_CHECK(loaded.code == ExpectedCode(file));
     if (loaded.code == ImageOk) {
         FUZZ_CHECK(loaded.paddedLength == ((length + 3) & ~3u));

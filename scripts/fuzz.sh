@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH="${1:-60}"
 [ $# -gt 0 ] && shift
 JOBS="${JOBS:-$(nproc)}"
-TARGETS="${*:-link_answers_fuzz update_sequence_fuzz settings_json_fuzz profile_numbers_fuzz image_loader_fuzz sim_options_fuzz sim_requests_fuzz}"
+TARGETS="${*:-link_answers_fuzz update_sequence_fuzz settings_json_fuzz profile_numbers_fuzz image_loader_fuzz intel_hex_fuzz s_record_fuzz elf_image_fuzz sim_options_fuzz sim_requests_fuzz}"
 
 if ! command -v clang++-14 >/dev/null 2>&1 || ! ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
     ./scripts/setup-debian.sh

@@ -28,6 +28,7 @@ class QAction;
 class QLineEdit;
 class QMenu;
 struct StatusCounters;
+struct ImageLoadResult;
 struct LineMessage;
 struct MonitorStepOutcome;
 namespace settingsfile {
@@ -132,6 +133,8 @@ private:
     void OnDestroy();
     // ShowMessage with a line from one of the outcome tables.
     void ShowLine(const LineMessage& line);
+    // A refused image's line, and beside it why and what an image must be.
+    void ShowImageRefusal(const ImageLoadResult& loaded);
 
     // Settings record and profile (profile.cpp).
     void LoadSettings();

@@ -7,11 +7,13 @@
 #include <QLocale>
 #include <QMetaObject>
 
+#include "app/image_texts.h"
 #include "app/outcome_texts.h"
 #include "res/dialogs_main.h"
 #include "res/texts_update.h"
 #include "update/download_dlg.h"
 #include "update/image_file.h"
+#include "update/image_summary.h"
 #include "update/update_sequence.h"
 #include "update/update_step_words.h"
 #include "widgets/file_dialog.h"
@@ -29,13 +31,6 @@ const char* NamedFailure(const UpdateOutcome& outcome)
     if (outcome.end == UpdateEnd::PacketFailed)
         return nullptr;
     return FinalText(kUpdateTextsKorean, outcome.end, outcome.step.value_or(UpdateStep::CheckRunning));
-}
-
-// The refusals a first-time user meets with an image of the wrong kind; the
-// others (unreadable file, short read) are not about what an image is.
-bool RefusedForWhatItIs(ImageLoadCode code)
-{
-    return code == ImageEmpty || code == ImageTooSmall || code == ImageTooLarge || code == ImageBadFormat;
 }
 
 QString UpdateSummary(uint32_t imageLength, uint16_t crc, std::chrono::steady_clock::duration took)
@@ -56,7 +51,9 @@ void COrvalenDlg::OnBrowseImage()
     if (UpdateBusy())
         return;
     QFileDialog dialog(this);
-    dialog.setNameFilter(QtText(kTextBrowseFilter));
+    // The binary filter stays first and chosen; toolchains name their
+    // images otherwise, and the loader goes by content, not by name.
+    dialog.setNameFilters({QtText(kTextBrowseFilter), QtText(kTextBrowseFirmwareFilter), QtText(kTextBrowseAllFilter)});
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     PrepareFileDialog(dialog);
@@ -72,8 +69,29 @@ void COrvalenDlg::OnBrowseImage()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString chosen = dialog.selectedFiles().constFirst();
+    // Checked as the update would check it, so a wrong file is refused here,
+    // before the device is touched, and a good one shows what will be written.
+    ClearImageBuffer();
+    const ImageLoadResult loaded = LoadFirmwareImage(StdText(chosen));
+    if (loaded.code != ImageOk) {
+        ShowImageRefusal(loaded);
+        return;
+    }
+    const QString summary =
+        ImageSummaryText(SummarizeImage(loaded.format, {g_imageBuffer.data(), loaded.paddedLength}));
     config_.imagePath = StdText(chosen);
-    Control<QLineEdit>(idc::ImagePath)->setText(chosen);
+    auto* path = Control<QLineEdit>(idc::ImagePath);
+    path->setText(chosen);
+    path->setToolTip(summary);
+    path->setAccessibleDescription(summary);
+    ShowMessage(summary, false);
+}
+
+void COrvalenDlg::ShowImageRefusal(const ImageLoadResult& loaded)
+{
+    ShowLine(RowOf(kImageLoadLines, loaded.code).line);
+    if (const QString detail = ImageRefusalDetail(loaded); !detail.isEmpty())
+        ShowMessageDetail(detail);
 }
 
 void COrvalenDlg::OnFirmwareUpdate()
@@ -89,9 +107,7 @@ void COrvalenDlg::OnFirmwareUpdate()
     ClearImageBuffer();
     const ImageLoadResult loaded = LoadFirmwareImage(config_.imagePath);
     if (loaded.code != ImageOk) {
-        ShowLine(RowOf(kImageLoadLines, loaded.code).line);
-        if (RefusedForWhatItIs(loaded.code))
-            ShowMessageDetail(QtText(kTextImageRequirement));
+        ShowImageRefusal(loaded);
         return;
     }
     g_imageLength = loaded.paddedLength;

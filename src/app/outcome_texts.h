@@ -88,6 +88,31 @@ inline constexpr OutcomeLine<ImageLoadCode> kImageLoadLines[] = {
     {ImageTooSmall, {kTextImageTooSmall, true}},
     {ImageReadShort, {kTextImageReadShort, true}},
     {ImageBadFormat, {kTextImageBadFormat, true}},
+    {ImageMisplaced, {kTextImageMisplaced, true}},
+    {ImageBadResetHandler, {kTextImageBadResetHandler, true}},
+};
+
+// What is wrong in a toolchain's image file, beside its refusal.
+inline constexpr OutcomeText<ImageFault> kImageFaultTexts[] = {
+    {ImageFault::None, ""},
+    {ImageFault::BadCharacter, kTextImageFaultBadCharacter},
+    {ImageFault::BadRecordLength, kTextImageFaultBadRecordLength},
+    {ImageFault::BadChecksum, kTextImageFaultBadChecksum},
+    {ImageFault::UnknownRecordType, kTextImageFaultUnknownRecordType},
+    {ImageFault::Truncated, kTextImageFaultTruncated},
+    {ImageFault::NotArmElf, kTextImageFaultNotArmElf},
+    {ImageFault::BadElfHeader, kTextImageFaultBadElfHeader},
+    {ImageFault::NoData, kTextImageFaultNoData},
+    {ImageFault::OutsideRegion, kTextImageFaultOutsideRegion},
+    {ImageFault::Overlap, kTextImageFaultOverlap},
+    {ImageFault::ResetHandlerOutside, kTextImageFaultResetHandler},
+};
+
+inline constexpr OutcomeText<ImageFormat> kImageFormatNames[] = {
+    {ImageFormat::Raw, kTextImageFormatRaw},
+    {ImageFormat::IntelHex, kTextImageFormatIntelHex},
+    {ImageFormat::SRecord, kTextImageFormatSRecord},
+    {ImageFormat::Elf, kTextImageFormatElf},
 };
 
 // The text of field 1050 for an identification outcome.

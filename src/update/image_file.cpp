@@ -1,9 +1,12 @@
 #include "update/image_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "link/flash_commands.h"
+#include "update/image_place.h"
 #include "update/image_reader.h"
 
 std::array<uint8_t, kImageBufferSize> g_imageBuffer = [] {
@@ -15,14 +18,14 @@ uint32_t g_imageLength = 0;
 
 namespace {
 
-// The image starts with the application's vector table, whose first word is
-// the initial stack pointer: it must point into the controller's RAM.
-constexpr uint32_t kStackPointerMask = 0x2FFE0000;
-constexpr uint32_t kStackPointerRam = 0x20000000;
-
-uint32_t LittleEndian32(const uint8_t* in)
+ImageLoadResult Outcome(ImageLoadCode code, ImageFormat format = ImageFormat::Raw,
+                        ImageOpenCause cause = ImageOpenCause::None)
 {
-    return uint32_t{in[0]} | (uint32_t{in[1]} << 8) | (uint32_t{in[2]} << 16) | (uint32_t{in[3]} << 24);
+    ImageLoadResult result;
+    result.code = code;
+    result.cause = cause;
+    result.format = format;
+    return result;
 }
 
 ImageLoadCode JudgeLength(uint64_t length)
@@ -36,6 +39,55 @@ ImageLoadCode JudgeLength(uint64_t length)
     if (length > kImageLengthMax)
         return ImageTooLarge;
     return ImageOk;
+}
+
+// The file's rest after its head, which is already read into `into`; false
+// when the file changed meanwhile, `complete` false when it ended early.
+bool ReadRest(ImageReader& file, uint64_t length, std::span<const uint8_t> head, uint8_t* into, bool& complete)
+{
+    std::copy(head.begin(), head.end(), into);
+    const uint64_t read = head.size() + file.ReadAll(into + head.size(), length - head.size());
+    complete = read == length;
+    // A file that changed while it was read is no longer the one judged.
+    return file.EndReading();
+}
+
+ImageLoadResult LoadRawImage(ImageReader& file, uint64_t length, std::span<const uint8_t> head)
+{
+    if (const auto code = JudgeLength(length); code != ImageOk)
+        return Outcome(code);
+    bool complete = false;
+    if (!ReadRest(file, length, head, g_imageBuffer.data(), complete))
+        return Outcome(ImageOpenFailed, ImageFormat::Raw, ImageOpenCause::Changed);
+    if (!complete)
+        return Outcome(ImageReadShort);
+    // The bytes added by rounding are the 0xFF the buffer was cleared to.
+    const uint32_t padded = PaddedLength(length);
+    if (const auto code = CheckVectorTable(g_imageBuffer, padded); code != ImageOk) {
+        ImageLoadResult refused = Outcome(code);
+        if (code == ImageBadResetHandler)
+            refused.fault = ResetHandlerFault(g_imageBuffer);
+        return refused;
+    }
+    ImageLoadResult loaded = Outcome(ImageOk);
+    loaded.paddedLength = padded;
+    return loaded;
+}
+
+// A toolchain's file is larger than its image (text, headers, debug
+// information), so the raw length limits apply to the image it makes.
+ImageLoadResult LoadToolchainImage(ImageReader& file, uint64_t length, ImageFormat format,
+                                   std::span<const uint8_t> head)
+{
+    if (length > kImageFileMax)
+        return Outcome(ImageTooLarge, format);
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    bool complete = false;
+    if (!ReadRest(file, length, head, bytes.data(), complete))
+        return Outcome(ImageOpenFailed, format, ImageOpenCause::Changed);
+    if (!complete)
+        return Outcome(ImageReadShort, format);
+    return PlaceImageFile(format, bytes, g_imageBuffer);
 }
 
 enum class Entry { Missing, Folder, Other };
@@ -76,20 +128,16 @@ ImageLoadResult LoadFirmwareImage(const std::string& path)
 {
     ImageReader file(path);
     if (!file.IsOpen())
-        return {ImageOpenFailed, 0, file.OpenCause()};
+        return Outcome(ImageOpenFailed, ImageFormat::Raw, file.OpenCause());
     const uint64_t length = file.Length();
-    if (const auto code = JudgeLength(length); code != ImageOk)
-        return {code, 0};
-    const uint64_t read = file.ReadAll(g_imageBuffer.data(), length);
-    // A file that changed while it was read is no longer the one judged.
-    if (!file.EndReading())
-        return {ImageOpenFailed, 0, ImageOpenCause::Changed};
-    if (read < length)
-        return {ImageReadShort, 0};
-    if ((LittleEndian32(g_imageBuffer.data()) & kStackPointerMask) != kStackPointerRam)
-        return {ImageBadFormat, 0};
-    // The bytes added by rounding are the 0xFF the buffer was cleared to.
-    return {ImageOk, static_cast<uint32_t>((length + 3) & ~uint64_t{3})};
+    if (length == 0)
+        return Outcome(ImageEmpty);
+    std::array<uint8_t, kImageFormatHeadLength> head{};
+    const auto headRead = static_cast<size_t>(file.ReadAll(head.data(), std::min<uint64_t>(length, head.size())));
+    const ImageFormat format = ImageFormatOf({head.data(), headRead});
+    if (format == ImageFormat::Raw)
+        return LoadRawImage(file, length, {head.data(), headRead});
+    return LoadToolchainImage(file, length, format, {head.data(), headRead});
 }
 
 std::string FolderOfPath(const std::string& path)

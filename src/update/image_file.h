@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "update/image_fault.h"
+#include "update/image_format.h"
+
 // The application image as it will stand in flash from the application's first
 // address on; shared by the loader (UI thread) and the update worker, which
 // only reads it after the loader has finished.
@@ -18,6 +21,8 @@ enum ImageLoadCode : int {
     ImageTooSmall = 4,
     ImageReadShort = 5,
     ImageBadFormat = 6,
+    ImageMisplaced = 7,       // a toolchain image with bytes outside the application region
+    ImageBadResetHandler = 8, // the reset handler does not point into the image (linked for another address)
 };
 
 // Why an image could not be opened, for words that name the cause.
@@ -37,12 +42,16 @@ struct ImageLoadResult {
     ImageLoadCode code = ImageOpenFailed;
     uint32_t paddedLength = 0;                   // set only with ImageOk
     ImageOpenCause cause = ImageOpenCause::None; // set with ImageOpenFailed
+    ImageFormat format = ImageFormat::Raw;       // what the file was read as, once it could be read
+    ImageFaultPlace fault;                       // where a toolchain image is broken or misplaced
 };
 
 // Whole buffer 0xFF, length 0.
 void ClearImageBuffer();
 
-// Reads the file into g_imageBuffer from offset 0 and checks it. Leaves
+// Reads the file into g_imageBuffer from offset 0 and checks it: a raw image
+// as it stands, a toolchain's image file (Intel HEX, S-record, ELF) placed at
+// its addresses. Leaves
 // g_imageLength alone: the caller sets it from the padded length on success.
 ImageLoadResult LoadFirmwareImage(const std::string& path);
 

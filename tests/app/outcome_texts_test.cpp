@@ -78,6 +78,9 @@ TEST(OutcomeTexts, ImageLoad)
         {ImageTooSmall, "[ERROR]: 지정한 Firmware S/W File 용량이 App S/W 최소 크기 미만 입니다", true},
         {ImageReadShort, "[ERROR]: 지정한 Firmware S/W File에서 이미지 데이터를 복사하는데 실패했습니다", true},
         {ImageBadFormat, "[ERROR]: 지정한 Firmware S/W File은 지원하는 파일 포맷이 아닙니다", true},
+        {ImageMisplaced, "[ERROR]: 지정한 Firmware S/W File에 App S/W 영역 밖의 데이터가 있습니다", true},
+        {ImageBadResetHandler, "[ERROR]: 지정한 Firmware S/W File의 Reset Handler가 이미지 안을 가리키지 않습니다",
+         true},
     };
     ExpectLines(kImageLoadLines, cases);
 }

@@ -30,6 +30,7 @@ const VerbPath kVerbPaths[] = {
     {"status", {"status"}},
     {"resetCan", {"reset-can"}},
     {"flash", {"flash"}},
+    {"imageInfo", {"image-info"}},
     {"provision", {"provision"}},
     {"bitTiming", {"bit-timing"}},
 };

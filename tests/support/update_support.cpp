@@ -69,8 +69,9 @@ std::vector<uint8_t> MakeImage(uint32_t length, uint32_t seed)
     std::mt19937 noise(seed);
     for (auto& byte : image)
         byte = static_cast<uint8_t>(noise());
-    const uint8_t stackPointer[4] = {0x00, 0x50, 0x00, 0x20}; // 0x20005000
-    std::copy_n(stackPointer, std::min<uint32_t>(4, length), image.begin());
+    // Stack pointer 0x20005000, reset handler at 0x08004101 (Thumb) inside the image.
+    const uint8_t vectors[8] = {0x00, 0x50, 0x00, 0x20, 0x01, 0x41, 0x00, 0x08};
+    std::copy_n(vectors, std::min<uint32_t>(8, length), image.begin());
     return image;
 }
 

@@ -50,7 +50,7 @@ private:
 };
 
 // Bytes of a plausible application image: the first word points into RAM,
-// the rest is seeded noise so misplaced blocks cannot go unnoticed.
+// the second at a reset handler inside the image, the rest is seeded noise so misplaced blocks cannot go unnoticed.
 std::vector<uint8_t> MakeImage(uint32_t length, uint32_t seed = 1);
 
 // The image a successful load makes of `file`: its bytes, then 0xFF up to a

@@ -39,7 +39,7 @@ TEST_F(FlashCommandTest, AnImageTheLoaderRefusesSendsNothing)
         {"empty.bin", {}, "is empty"},
         {"small.bin", MakeImage(16384), "too small"},
         {"large.bin", MakeImage(239617), "larger than the application area"},
-        {"hex.bin", hex, "not a raw application binary"},
+        {"hex.bin", hex, "hex.bin (Intel HEX) cannot be read: line 1: a character that does not belong in a record"},
     };
     for (const auto& c : cases) {
         const auto run = Flash(folder_.Write(c.name, c.content));

@@ -31,6 +31,13 @@ std::vector<uint8_t> WithFirstWord(std::vector<uint8_t> image, uint32_t word)
     return image;
 }
 
+std::vector<uint8_t> WithResetHandler(std::vector<uint8_t> image, uint32_t address)
+{
+    for (int i = 0; i < 4; ++i)
+        image[4 + i] = static_cast<uint8_t>(address >> (8 * i));
+    return image;
+}
+
 struct LoadCase {
     const char* name;
     std::vector<uint8_t> content;
@@ -58,6 +65,12 @@ std::vector<LoadCase> LoadCases()
         {"StackAtRamTop", WithFirstWord(MakeImage(20000), 0x2001FFFF), ImageOk, 20000},
         {"StackPastRam", WithFirstWord(MakeImage(20000), 0x20020000), ImageBadFormat, 0},
         {"ResetVectorInsteadOfStack", WithFirstWord(MakeImage(20000), 0x08004000), ImageBadFormat, 0},
+        {"ResetHandlerInImage", WithResetHandler(MakeImage(20000), 0x08004000 + 19999), ImageOk, 20000},
+        {"ResetHandlerLinkedForBootFirmware", WithResetHandler(MakeImage(20000), 0x08000101), ImageBadResetHandler, 0},
+        {"ResetHandlerWithoutThumbBit", WithResetHandler(MakeImage(20000), 0x08004100), ImageBadResetHandler, 0},
+        {"ResetHandlerPastTheImage", WithResetHandler(MakeImage(20000), 0x08004000 + 20001), ImageBadResetHandler, 0},
+        {"BadStackCheckedBeforeResetHandler", WithResetHandler(WithFirstWord(MakeImage(20000), 0x08004000), 0),
+         ImageBadFormat, 0},
     };
 }
 

@@ -17,6 +17,7 @@
 #include "res/texts_update.h"
 #include "support/gui_test_support.h"
 #include "support/hang_bound.h"
+#include "support/image_encodings.h"
 #include "support/quick_device.h"
 #include "support/temp_folder.h"
 #include "support/update_support.h"
@@ -148,17 +149,24 @@ struct RefusedImage {
     const char* name;
     std::vector<uint8_t> content;
     const char* message;
+    QString detail; // what the tooltip tells before what an image must be; empty: only that
 };
 
 TEST_F(UpdateWindowTest, AnImageTheLoaderRefusesNeverReachesTheDevice)
 {
     std::vector<uint8_t> hex = MakeImage(20000);
     std::copy_n("\x3A\x31\x30\x30", 4, hex.begin());
+    std::vector<uint8_t> bootLinked = MakeImage(20000);
+    bootLinked[7] = 0x08, bootLinked[6] = 0x00, bootLinked[5] = 0x01, bootLinked[4] = 0x01; // 0x08000101
     const RefusedImage cases[] = {
-        {"empty.bin", {}, kTextImageEmpty},
-        {"small.bin", MakeImage(16384), kTextImageTooSmall},
-        {"large.bin", MakeImage(239617), kTextImageTooLarge},
-        {"hex.bin", hex, kTextImageBadFormat},
+        {"empty.bin", {}, kTextImageEmpty, {}},
+        {"small.bin", MakeImage(16384), kTextImageTooSmall, {}},
+        {"large.bin", MakeImage(239617), kTextImageTooLarge, {}},
+        {"hex.bin", hex, kTextImageBadFormat, Utf8("Intel HEX 파일 1번째 줄: 레코드에 들어갈 수 없는 문자가 있습니다")},
+        {"boot.hex", Bytes(ToIntelHex(MakeImage(20000), 0x08000000)), kTextImageMisplaced,
+         Utf8("Intel HEX 파일 2번째 줄: App S/W 영역(0x08004000~0x0803E7FF) 밖의 데이터입니다 (주소 0x08000000)")},
+        {"boot.bin", bootLinked, kTextImageBadResetHandler,
+         Utf8("raw binary 파일: ") + Utf8(kTextImageFaultResetHandler) + Utf8(" (주소 0x08000101)")},
     };
     OpenLink();
     Repeater().ClearReceivedFrames();
@@ -167,9 +175,11 @@ TEST_F(UpdateWindowTest, AnImageTheLoaderRefusesNeverReachesTheDevice)
         PressUpdate();
         ExpectMessage(Utf8(c.message), true);
         EXPECT_EQ(g_imageLength, 0u) << c.name;
-        // The specified line stays; what an image must be is told beside it.
-        EXPECT_EQ(Control(idc::MessageLine)->toolTip(), Utf8(kTextImageRequirement)) << c.name;
-        EXPECT_EQ(Control(idc::MessageLine)->accessibleDescription(), Utf8(kTextImageRequirement)) << c.name;
+        // The specified line stays; why, and what an image must be, is told beside it.
+        const QString beside = c.detail.isEmpty() ? Utf8(kTextImageRequirement)
+                                                  : c.detail + QStringLiteral("\n\n") + Utf8(kTextImageRequirement);
+        EXPECT_EQ(Control(idc::MessageLine)->toolTip(), beside) << c.name;
+        EXPECT_EQ(Control(idc::MessageLine)->accessibleDescription(), beside) << c.name;
     }
     const std::string fifo = (folder_.Path() / "fifo.bin").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -317,6 +327,45 @@ TEST_F(UpdateWindowTest, BrowseWithoutALastImageStartsAtHomeNotInTheWorkingFolde
     QDir::setCurrent(before);
     EXPECT_EQ(startFolder, QDir::homePath());
     EXPECT_TRUE(Text(idc::ImagePath).isEmpty());
+}
+
+// The file is checked as it is chosen: a good one shows what will be
+// written, a wrong one is refused there and not taken.
+TEST_F(UpdateWindowTest, ChoosingAnImageShowsWhatWillBeWrittenOrRefusesIt)
+{
+    const auto image = MakeImage(20000, 6);
+    const std::string good = folder_.Write("app.hex", Bytes(ToIntelHex(image, 0x08004000)));
+    const std::string misplaced = folder_.Write("boot.elf", ToElf(image, 0x08000000));
+    const auto choose = [this](const std::string& path) {
+        guitest::OnNextModal([path](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(QString::fromStdString(path));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        Click(idc::BrowseImage);
+    };
+    OpenLink();
+    Repeater().ClearReceivedFrames();
+
+    choose(good);
+    const QString summary =
+        Utf8("Intel HEX, ") + QLocale().toString(20000) + Utf8(" 바이트, Flash 0x08004000~0x08008E1F, CRC 0x") +
+        QStringLiteral("%1").arg(Crc16ModbusLong(image.size(), image.data()), 4, 16, QLatin1Char('0')).toUpper();
+    EXPECT_EQ(Text(idc::ImagePath), QString::fromStdString(good));
+    EXPECT_EQ(Control(idc::ImagePath)->toolTip(), summary);
+    ExpectMessage(summary, false);
+
+    choose(misplaced);
+    ExpectMessage(Utf8(kTextImageMisplaced), true);
+    EXPECT_TRUE(
+        Control(idc::MessageLine)
+            ->toolTip()
+            .startsWith(Utf8(
+                "ELF 파일 프로그램 헤더 0: App S/W 영역(0x08004000~0x0803E7FF) 밖의 데이터입니다 (주소 0x08000000)")));
+    EXPECT_EQ(Text(idc::ImagePath), QString::fromStdString(good)) << "a refused file is not taken";
+    EXPECT_EQ(Window().Config().imagePath, good);
+    EXPECT_TRUE(Repeater().ReceivedFrames().empty());
 }
 
 } // namespace

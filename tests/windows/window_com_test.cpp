@@ -184,12 +184,13 @@ TEST_F(WindowOnComPort, FirmwareUpdateRunsToTheEnd)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    // A plausible application image: its first word points into RAM.
+    // A plausible application image: its first word points into RAM, its
+    // second at a reset handler (Thumb) inside the image.
     QByteArray image(20000, '\0');
     std::mt19937 noise(9);
     for (char& byte : image)
         byte = static_cast<char>(noise());
-    image.replace(0, 4, QByteArray::fromHex("00500020"));
+    image.replace(0, 8, QByteArray::fromHex("0050002001410008"));
     QFile file(folder.filePath(QStringLiteral("app.bin")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(image), image.size());

@@ -934,10 +934,6 @@ To make it permanent, a udev rule: %s</translation>
         <translation>Orvalen virtual repeater, %s</translation>
     </message>
     <message>
-        <source>Firmware 이미지는 Flash 0x08004000 번지부터 들어갈 raw binary 파일(HEX, ELF 아님)이어야 합니다: 16385~239616 바이트, 첫 32비트 워드(little endian)는 RAM을 가리키는 초기 스택 포인터(0x20000000~0x2001FFFF).</source>
-        <translation>A firmware image is a raw binary file (not HEX or ELF) for flash address 0x08004000: 16385 to 239616 bytes, its first 32-bit word (little endian) an initial stack pointer in RAM (0x20000000 to 0x2001FFFF).</translation>
-    </message>
-    <message>
         <source>이미지 %1 바이트, CRC 0x%2 (장치에서 확인), %3초, 초당 %4 바이트</source>
         <translation>Image %1 bytes, CRC 0x%2 (checked by the device), %3 s, %4 bytes/s</translation>
     </message>
@@ -1254,6 +1250,90 @@ Some values were changed to values the repeater takes.</translation>
     <message>
         <source>―――― %1 다시 열기: 시간은 여기서부터 ――――</source>
         <translation>―――― %1 opened again: times count from here ――――</translation>
+    </message>
+    <message>
+        <source>Firmware 이미지는 Flash 0x08004000 번지부터 들어갈 raw binary 파일(16385~239616 바이트, 첫 32비트 워드(little endian)는 RAM을 가리키는 초기 스택 포인터(0x20000000~0x2001FFFF), 둘째 워드는 이미지 안을 가리키는 Reset Handler)이거나, 모든 데이터가 0x08004000~0x0803E7FF 안에 놓이는 Intel HEX, S-record 또는 ARM ELF 파일이어야 합니다.</source>
+        <translation>A firmware image is a raw binary file for flash address 0x08004000 (16385 to 239616 bytes, its first 32-bit word (little endian) an initial stack pointer in RAM (0x20000000 to 0x2001FFFF), its second a reset handler inside the image), or an Intel HEX, S-record or ARM ELF file whose data all lies within 0x08004000 to 0x0803E7FF.</translation>
+    </message>
+    <message>
+        <source>[ERROR]: 지정한 Firmware S/W File에 App S/W 영역 밖의 데이터가 있습니다</source>
+        <translation>[ERROR]: The chosen firmware file has data outside the application region</translation>
+    </message>
+    <message>
+        <source>[ERROR]: 지정한 Firmware S/W File의 Reset Handler가 이미지 안을 가리키지 않습니다</source>
+        <translation>[ERROR]: The reset handler of the chosen firmware file does not point into the image</translation>
+    </message>
+    <message>
+        <source>%1 파일 %2번째 줄: %3</source>
+        <translation>%1 file, line %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 파일 프로그램 헤더 %2: %3</source>
+        <translation>%1 file, program header %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 파일: %2</source>
+        <translation>%1 file: %2</translation>
+    </message>
+    <message>
+        <source>%1 (주소 0x%2)</source>
+        <translation>%1 (address 0x%2)</translation>
+    </message>
+    <message>
+        <source>레코드에 들어갈 수 없는 문자가 있습니다</source>
+        <translation>a character that does not belong in a record</translation>
+    </message>
+    <message>
+        <source>레코드 길이 필드가 레코드와 맞지 않습니다</source>
+        <translation>the record&apos;s length field does not match the record</translation>
+    </message>
+    <message>
+        <source>레코드의 체크섬이 맞지 않습니다</source>
+        <translation>the record&apos;s checksum does not match its bytes</translation>
+    </message>
+    <message>
+        <source>이 형식에 없는 레코드 종류입니다</source>
+        <translation>a record type the format does not have</translation>
+    </message>
+    <message>
+        <source>파일이 중간에 끝납니다 (레코드나 세그먼트 안에서, 또는 끝 레코드 전에 잘림)</source>
+        <translation>the file ends early (cut inside a record or segment, or before its end record)</translation>
+    </message>
+    <message>
+        <source>32비트 little endian ARM ELF 파일이 아닙니다</source>
+        <translation>not a 32-bit little-endian ARM ELF file</translation>
+    </message>
+    <message>
+        <source>프로그램 헤더 테이블이 파일 안에 들어 있지 않습니다</source>
+        <translation>its program header table does not fit in the file</translation>
+    </message>
+    <message>
+        <source>기록할 데이터가 없습니다</source>
+        <translation>it holds no bytes to write</translation>
+    </message>
+    <message>
+        <source>App S/W 영역(0x08004000~0x0803E7FF) 밖의 데이터입니다</source>
+        <translation>data outside the application region (0x08004000 to 0x0803E7FF)</translation>
+    </message>
+    <message>
+        <source>같은 주소에 데이터가 두 번 있습니다 (겹치는 레코드나 세그먼트)</source>
+        <translation>data given twice for one address (overlapping records or segments)</translation>
+    </message>
+    <message>
+        <source>Reset Handler(벡터 테이블의 둘째 워드)가 이미지 안의 Thumb 주소가 아닙니다. 다른 번지(보통 0x08000000)용으로 링크된 이미지입니다: 링커 스크립트의 Flash 시작 주소를 0x08004000으로 바꾸어 다시 빌드하십시오</source>
+        <translation>the reset handler (the vector table&apos;s second word) is no Thumb address inside the image. The image was linked for another address (usually 0x08000000): set the flash origin in the linker script to 0x08004000 and build it again</translation>
+    </message>
+    <message>
+        <source>%1, %2 바이트, Flash 0x%3~0x%4, CRC 0x%5</source>
+        <translation>%1, %2 bytes, flash 0x%3 to 0x%4, CRC 0x%5</translation>
+    </message>
+    <message>
+        <source>Firmware 이미지 (*.bin *.hex *.ihex *.srec *.s19 *.s28 *.s37 *.mot *.elf *.axf)</source>
+        <translation>Firmware images (*.bin *.hex *.ihex *.srec *.s19 *.s28 *.s37 *.mot *.elf *.axf)</translation>
+    </message>
+    <message>
+        <source>모든 파일 (*)</source>
+        <translation>All files (*)</translation>
     </message>
 </context>
 </TS>
