@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "link/frame.h"
+#include "link/usb_latency.h"
 
 namespace orvalenctl {
 
@@ -124,6 +125,21 @@ const char* ExchangeLabel(CommandResult result)
         break;
     }
     return "refused before sending";
+}
+
+std::string LatencyTimerAdvice(const std::string& timerPath)
+{
+    switch (HowLatencyTimerIsSet()) {
+    case LatencyTimerSetting::DeviceManager:
+        return "Lower it to 1 ms in Device Manager: Ports (COM & LPT) > the port > Properties > Port Settings > "
+               "Advanced > Latency Timer (msec), then unplug and replug the adapter (the driver keeps it as "
+               "LatencyTimer in " +
+               timerPath + ")";
+    case LatencyTimerSetting::SysfsFile:
+        break;
+    }
+    return "Lower it to 1 ms: echo 1 | sudo tee " + timerPath +
+           "\n  or for good with a udev rule: " + LatencyUdevRule();
 }
 
 std::string UserBpsName(std::size_t number)

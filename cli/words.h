@@ -26,6 +26,10 @@ const char* ExchangePhrase(CommandResult result);
 // "bad answer (damaged or incomplete)": the cause of a failed flash step.
 const char* ExchangeLabel(CommandResult result);
 
+// "Lower it to 1 ms: echo 1 | sudo tee ...": how to lower the USB adapter's
+// latency timer kept at `timerPath` (LatencyTimerPath), on this system.
+std::string LatencyTimerAdvice(const std::string& timerPath);
+
 // "User BPS 3" for the entry numbered 3 (counted from 1, as the window does).
 std::string UserBpsName(std::size_t number);
 
