@@ -8,10 +8,14 @@
 #
 #   bench/windows_update_bench.sh            one round
 #   ROUNDS=3 bench/windows_update_bench.sh   three, alternating
+#   BEFORE=DIR bench/windows_update_bench.sh also DIR/orvalenctl.exe and
+#                                            DIR/pause_bench.exe (another
+#                                            build, for a before/after)
 set -eu
 cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
 ROUNDS="${ROUNDS:-1}"
+BEFORE="${BEFORE:-}"
 JOBS="${JOBS:-2}"
 . ./scripts/cmake-generator.sh
 WINE="$(command -v wine64 || echo /usr/lib/wine/wine64)"
@@ -70,22 +74,36 @@ ln -sfn "$PTY_WINE" "$WINEPREFIX/dosdevices/com5"
 
 seconds() { sed -n 's/.*"seconds":\([0-9.]*\).*/\1/p' "$1"; }
 
-echo "full update, 239616 bytes, orvalen-sim paced at 115200 bit/s"
+# The update's own time from its JSON, without the start of the program.
+seconds() { sed -n 's/.*"seconds":\([0-9.]*\).*/\1/p' "$1"; }
+ratio() { echo "scale=3; $1 / $2" | bc; }
+# orvalenctl.exe $1 flashes COM5 into $2.
+wine_flash() {
+    (cd "$WORK" && "$WINE" "$1" --json -q flash app.bin --port COM5 2> /dev/null | tr -d '\r' > "$2")
+    [ -n "$(seconds "$WORK/$2")" ] || { echo "an update under Wine failed:" >&2; cat "$WORK/$2" >&2; exit 1; }
+}
+
+echo "full update, 239616 bytes, orvalen-sim paced at 115200 bit/s (seconds as orvalenctl reports them)"
 for round in $(seq "$ROUNDS"); do
     (cd "$WORK" && "$ROOT/build/cli/orvalenctl" --json -q flash app.bin --port "$PTY_LINUX" > linux.json)
-    (cd "$WORK" && "$WINE" "$ROOT/build-win/cli/orvalenctl.exe" --json -q flash app.bin --port COM5 2> /dev/null |
-        tr -d '\r' > wine.json)
+    [ -n "$(seconds "$WORK/linux.json")" ] || { echo "the Linux update failed:" >&2; cat "$WORK/linux.json" >&2; exit 1; }
+    wine_flash "$ROOT/build-win/cli/orvalenctl.exe" wine.json
     LINUX_S="$(seconds "$WORK/linux.json")"
     WINE_S="$(seconds "$WORK/wine.json")"
-    if [ -z "$LINUX_S" ] || [ -z "$WINE_S" ]; then
-        echo "an update failed:" >&2
-        cat "$WORK/linux.json" "$WORK/wine.json" >&2
-        exit 1
+    line="round $round: Linux $LINUX_S s, Windows under Wine $WINE_S s (x $(ratio "$WINE_S" "$LINUX_S"))"
+    if [ -n "$BEFORE" ]; then
+        wine_flash "$BEFORE/orvalenctl.exe" before.json
+        BEFORE_S="$(seconds "$WORK/before.json")"
+        line="$line, before $BEFORE_S s (x $(ratio "$BEFORE_S" "$LINUX_S"))"
     fi
-    echo "round $round: Linux $LINUX_S s, Windows under Wine $WINE_S s, ratio $(echo "scale=3; $WINE_S / $LINUX_S" | bc)"
+    echo "$line"
 done
 
 echo "pause_bench, Linux:"
 "$ROOT/build/bench/pause_bench" "$PTY_LINUX"
 echo "pause_bench, Windows under Wine:"
 "$WINE" "$ROOT/build-win/bench/pause_bench.exe" COM5 2> /dev/null | tr -d '\r'
+if [ -n "$BEFORE" ]; then
+    echo "pause_bench, Windows under Wine, before:"
+    "$WINE" "$BEFORE/pause_bench.exe" COM5 2> /dev/null | tr -d '\r'
+fi
