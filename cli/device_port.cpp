@@ -21,9 +21,8 @@ void WarnAboutLatency(const CliContext& context, const PortOpenInfo& info)
     if (!LatencyTimerSlowsExchanges(info.latencyTimerMs))
         return;
     context.err << "Warning: the USB serial adapter of " << context.portPath << " holds received bytes for "
-                << info.latencyTimerMs << " ms (its latency timer), which slows every exchange. Lower it to 1 ms: "
-                << "echo 1 | sudo tee " << info.latencyTimerPath << "\n  or for good with a udev rule: "
-                << LatencyUdevRule() << "\n";
+                << info.latencyTimerMs << " ms (its latency timer), which slows every exchange. "
+                << LatencyTimerAdvice(info.latencyTimerPath) << "\n";
 }
 
 } // namespace

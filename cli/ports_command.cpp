@@ -7,6 +7,7 @@
 #include "cli/json_text.h"
 #include "cli/verb_help.h"
 #include "cli/verbs.h"
+#include "cli/words.h"
 #include "link/port_discovery.h"
 #include "link/usb_latency.h"
 
@@ -56,14 +57,22 @@ int RunPorts(CliContext& context)
         context.out << JsonLine(list) << '\n';
         return kExitOk;
     }
+    std::vector<std::string> slowPorts;
     for (const std::string& port : ports) {
         context.out << port;
         if (const std::string line = DescriptionLine(DescribeSerialPort(port)); !line.empty())
             context.out << '\t' << line;
-        if (const int timer = ReadLatencyTimer(port); timer != kLatencyTimerUnknown)
+        const int timer = ReadLatencyTimer(port);
+        if (timer != kLatencyTimerUnknown)
             context.out << "\tlatency timer " << timer << " ms" << (LatencyTimerSlowsExchanges(timer) ? " (slow)" : "");
+        if (LatencyTimerSlowsExchanges(timer))
+            slowPorts.push_back(port);
         context.out << '\n';
     }
+    // Beside the list, not in it, so scripts reading the list see ports only.
+    for (const std::string& port : slowPorts)
+        context.err << port << ": a latency timer above 1 ms slows every exchange. "
+                    << LatencyTimerAdvice(LatencyTimerPath(port)) << '\n';
     if (ports.empty())
         context.err << "No serial ports found. Plug in the serial adapter, or start orvalen-sim.\n";
     return kExitOk;

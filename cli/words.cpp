@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "link/frame.h"
+#include "link/usb_latency.h"
 #include "res/texts_config.h"
 #include "settings_file/bounded_input.h"
 #include "settings_file/user_bps_entries.h"
@@ -132,6 +133,21 @@ const char* ExchangeLabel(CommandResult result)
         break;
     }
     return "refused before sending";
+}
+
+std::string LatencyTimerAdvice(const std::string& timerPath)
+{
+    switch (HowLatencyTimerIsSet()) {
+    case LatencyTimerSetting::DeviceManager:
+        return "Lower it to 1 ms in Device Manager: Ports (COM & LPT) > the port > Properties > Port Settings > "
+               "Advanced > Latency Timer (msec), then unplug and replug the adapter (the driver keeps it as "
+               "LatencyTimer in " +
+               timerPath + ")";
+    case LatencyTimerSetting::SysfsFile:
+        break;
+    }
+    return "Lower it to 1 ms: echo 1 | sudo tee " + timerPath +
+           "\n  or for good with a udev rule: " + LatencyUdevRule();
 }
 
 std::string IdentityCodes(const DeviceIdentity& identity)

@@ -49,4 +49,8 @@ std::string ClampNote(const settingsfile::SettingsClamp& clamp);
 // "txTimeoutMs: repeater 200 ms, file 500 ms", as 'settings diff' prints a difference.
 std::string DifferenceLine(const settingsfile::SettingsDifference& difference);
 
+// "Lower it to 1 ms: echo 1 | sudo tee ...": how to lower the USB adapter's
+// latency timer kept at `timerPath` (LatencyTimerPath), on this system.
+std::string LatencyTimerAdvice(const std::string& timerPath);
+
 } // namespace orvalenctl

@@ -32,7 +32,22 @@ std::string PortPathFromText(const QString& text)
     return QFile::encodeName(text).toStdString();
 }
 
-QString PortToolTip(const PortDescription& adapter)
+namespace {
+
+QString LatencyTimerHowTo(const std::string& latencyTimerPath)
+{
+    switch (HowLatencyTimerIsSet()) {
+    case LatencyTimerSetting::DeviceManager:
+        return QtFormat(kTextLatencyTimerHowToDeviceManager, latencyTimerPath.c_str());
+    case LatencyTimerSetting::SysfsFile:
+        break;
+    }
+    return QtFormat(kTextLatencyTimerHowTo, latencyTimerPath.c_str(), LatencyUdevRule().c_str());
+}
+
+} // namespace
+
+QString PortToolTip(const PortDescription& adapter, int latencyTimerMs, const std::string& latencyTimerPath)
 {
     QStringList lines;
     if (!adapter.virtualRepeaterName.empty())
@@ -43,6 +58,10 @@ QString PortToolTip(const PortDescription& adapter)
         lines << QtFormat(kTextPortTipSerialFormat, adapter.serialNumber.c_str());
     if (!adapter.byIdName.empty())
         lines << PortPathText(ByIdPath(adapter));
+    if (latencyTimerMs != kLatencyTimerUnknown)
+        lines << QtFormat(kTextPortTipLatencyFormat, latencyTimerMs);
+    if (LatencyTimerSlowsExchanges(latencyTimerMs))
+        lines << LatencyTimerHowTo(latencyTimerPath);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -51,7 +70,9 @@ void FillPortList(QComboBox& list, const std::vector<std::string>& paths)
     list.clear();
     for (const std::string& path : paths) {
         list.addItem(PortPathText(path), PortPathData(path));
-        if (const QString tip = PortToolTip(DescribeSerialPort(path)); !tip.isEmpty())
+        const int timer = ReadLatencyTimer(path);
+        const std::string timerPath = LatencyTimerSlowsExchanges(timer) ? LatencyTimerPath(path) : std::string();
+        if (const QString tip = PortToolTip(DescribeSerialPort(path), timer, timerPath); !tip.isEmpty())
             list.setItemData(list.count() - 1, tip, Qt::ToolTipRole);
     }
 }
@@ -101,5 +122,5 @@ QString SlowAdapterText(const PortOpenInfo& info)
 
 QString SlowAdapterHowTo(const PortOpenInfo& info)
 {
-    return QtFormat(kTextLatencyTimerHowTo, info.latencyTimerPath.c_str(), LatencyUdevRule().c_str());
+    return LatencyTimerHowTo(info.latencyTimerPath);
 }

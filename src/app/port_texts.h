@@ -19,9 +19,11 @@ std::string ChosenPortPath(const QComboBox& list);
 // The bytes of a path kept as text (the profile keeps it so).
 std::string PortPathFromText(const QString& text);
 
-// What the system knows of the adapter behind a port, one fact a line; empty
-// when it knows nothing.
-QString PortToolTip(const PortDescription& adapter);
+// What the system knows of the adapter behind a port, one fact a line, with
+// its latency timer and, when that slows the exchanges, how to lower it
+// (the timer kept at `latencyTimerPath`); empty when it knows nothing.
+QString PortToolTip(const PortDescription& adapter, int latencyTimerMs = kLatencyTimerUnknown,
+                    const std::string& latencyTimerPath = {});
 // Fills `list` with `paths` anew: each entry shows its path, keeps its bytes
 // and says what the system knows of the port as its tooltip.
 void FillPortList(QComboBox& list, const std::vector<std::string>& paths);

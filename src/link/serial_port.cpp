@@ -15,6 +15,7 @@ uint32_t CSerialPort::ReadPortTimed(uint8_t* answer, uint32_t capacity, uint32_t
     uint32_t total = 0;
     const uint32_t start = ClockMs();
     for (;;) {
+        ++polls_;
         const uint32_t elapsed = ClockMs() - start;
         PausePoll(expected > total ? expected - total : 0, elapsed > timeoutMs ? 1 : timeoutMs - elapsed + 1);
         if (IsOpen()) {

@@ -59,6 +59,9 @@ public:
                           uint32_t expected, uint32_t timeoutMs);
     // Discards everything queued in both directions.
     void PurgePort();
+    // How many polls the collections have made since the port object was
+    // made: a wait that wakes on the answer makes few per exchange.
+    uint64_t PollCount() const { return polls_; }
 
     // Who sees this port's exchanges; none by default. Not owned, and it must
     // outlive any exchange under way. May be set from another thread than the
@@ -79,5 +82,6 @@ private:
 
     PortHandle handle_;
     PortOpenInfo lastOpen_;
+    uint64_t polls_ = 0;
     std::atomic<FrameObserver*> observer_{nullptr};
 };

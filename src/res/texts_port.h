@@ -31,8 +31,18 @@ inline constexpr const char* kTextVirtualRepeaterFormat = QT_TRANSLATE_NOOP("Orv
 // product, this line with its serial number (%s), its /dev/serial/by-id path.
 inline constexpr const char* kTextPortTipSerialFormat = QT_TRANSLATE_NOOP("Orvalen", "일련번호: %s");
 
+// The port list's tooltip line with the USB adapter's latency timer (%d ms).
+inline constexpr const char* kTextPortTipLatencyFormat =
+    QT_TRANSLATE_NOOP("Orvalen", "지연 타이머(latency timer): %d ms");
+
 // %d is the timer in ms, %s the sysfs file, then the udev rule.
 inline constexpr const char* kTextLatencyTimerSlow = QT_TRANSLATE_NOOP(
     "Orvalen", "[INFO]: USB 시리얼 어댑터의 지연 타이머(latency timer)가 %d ms여서 모든 응답이 그만큼 늦어집니다.");
 inline constexpr const char* kTextLatencyTimerHowTo =
     QT_TRANSLATE_NOOP("Orvalen", "1 ms로 낮추려면: echo 1 | sudo tee %s\n항상 적용하려면 udev 규칙: %s");
+// How to lower the timer on Windows, where the driver's setting lives in
+// Device Manager; %s is the registry key that keeps it.
+inline constexpr const char* kTextLatencyTimerHowToDeviceManager =
+    QT_TRANSLATE_NOOP("Orvalen", "1 ms로 낮추려면: 장치 관리자 > 포트(COM & LPT) > 이 포트 > 속성 > 포트 설정 > 고급 > "
+                                 "Latency Timer (msec)를 1로 바꾸고 어댑터를 다시 연결하십시오.\n"
+                                 "드라이버는 이 값을 %s의 LatencyTimer에 둡니다.");

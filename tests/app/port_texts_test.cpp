@@ -55,6 +55,30 @@ TEST(SlowAdapterNote, OnlyForATimerAboveOneMillisecond)
     EXPECT_TRUE(SlowAdapterHowTo(info).contains(QStringLiteral("ATTR{latency_timer}=\"1\"")));
 }
 
+// The tooltip tells the timer where the system knows it, and how to lower it
+// where it slows the exchanges (here the Linux way: the file and a udev rule).
+TEST(PortToolTipLatency, TheTimerIsToldAndASlowOneComesWithHowToLowerIt)
+{
+    struct Case {
+        int timer;
+        bool timerLine;
+        bool howTo;
+    };
+    const std::string file = "/sys/class/tty/ttyUSB0/device/latency_timer";
+    PortDescription adapter;
+    adapter.description = "FTDI FT232R USB UART";
+    for (const Case c : {Case{kLatencyTimerUnknown, false, false}, Case{0, true, false}, Case{1, true, false},
+                         Case{2, true, true}, Case{16, true, true}}) {
+        const QString tip = PortToolTip(adapter, c.timer, file);
+        EXPECT_TRUE(tip.startsWith(QStringLiteral("FTDI FT232R USB UART"))) << c.timer;
+        EXPECT_EQ(tip.contains(QString::asprintf(kTextPortTipLatencyFormat, c.timer)), c.timerLine) << c.timer;
+        EXPECT_EQ(tip.contains(QStringLiteral("echo 1 | sudo tee ") + QString::fromStdString(file)), c.howTo)
+            << c.timer;
+        EXPECT_EQ(tip.contains(QStringLiteral("ATTR{latency_timer}=\"1\"")), c.howTo) << c.timer;
+    }
+    EXPECT_EQ(PortToolTip(adapter), QStringLiteral("FTDI FT232R USB UART"));
+}
+
 TEST(PortPathBytes, TheChosenEntryGivesBackItsBytes)
 {
     guitest::Application();

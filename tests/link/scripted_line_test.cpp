@@ -93,6 +93,23 @@ TEST_F(LineFixture, ATimeoutCostsLineTimeOnly)
     EXPECT_EQ(ScriptedClockMs() - before, kTimeout + 1);
 }
 
+// The count the benchmarks report as polls per exchange: here each pause on
+// a silent line is one line millisecond, and an answer already in is taken
+// by the first poll.
+TEST_F(LineFixture, EveryPollIsCounted)
+{
+    DeviceIdentity id;
+    uint64_t before = port.PollCount();
+    EXPECT_EQ(Identify(id), CommandResult::NoAnswer);
+    EXPECT_EQ(port.PollCount() - before, kTimeout + 1);
+
+    line.timetable = {{0, kIdentityAnswer}};
+    before = port.PollCount();
+    EXPECT_EQ(Identify(id), CommandResult::Ok);
+    EXPECT_EQ(port.PollCount() - before, 1u);
+    line.timetable.clear();
+}
+
 // Every command's time-out, exact to the millisecond of line time: the tests
 // that sit out a time-out on a real pseudo-terminal (a silent device at Open,
 // a packet without answer, a watch that loses the repeater) only check that

@@ -110,6 +110,21 @@ TEST_F(ComPort, ASilentLineEndsTheCollectionAtItsOwnTimeOut)
     EXPECT_LT(elapsed, 1500);
 }
 
+// The pause waits on the driver's report of a received byte, not on the
+// system timer: a silent line is one wait through the time-out, not a poll
+// per timer tick (on Windows a tick is 15.6 ms, Wine's is 1 ms).
+TEST_F(ComPort, APauseWaitsForTheDriverNotForTheTimer)
+{
+    uint8_t answer[16];
+    const uint64_t before = port_.PollCount();
+    EXPECT_EQ(port_.ReadPortTimed(answer, sizeof answer, 8, 300), 0u);
+    EXPECT_LE(port_.PollCount() - before, 3u);
+
+    const uint64_t beforeAnswer = port_.PollCount();
+    ExpectApplicationIdentity(port_);
+    EXPECT_LE(port_.PollCount() - beforeAnswer, 8u) << "at most a wake-up per byte of the answer";
+}
+
 TEST_F(ComPort, AMissingPortFailsAndLeavesTheObjectUsable)
 {
     EXPECT_FALSE(port_.OpenPort("COM250", kBitRate));
@@ -117,6 +132,12 @@ TEST_F(ComPort, AMissingPortFailsAndLeavesTheObjectUsable)
     EXPECT_EQ(port_.LastOpenError(), PortOpenError::NotFound);
     ASSERT_TRUE(port_.OpenPort(name_, kBitRate));
     ExpectApplicationIdentity(port_);
+}
+
+TEST_F(ComPort, APseudoTerminalBehindThePortHasNoLatencyTimer)
+{
+    EXPECT_EQ(port_.LastOpenInfo().latencyTimerMs, kLatencyTimerUnknown);
+    EXPECT_EQ(port_.LastOpenInfo().latencyTimerPath, "");
 }
 
 TEST_F(ComPort, ReopeningWorksAndClosingTwiceIsHarmless)

@@ -1335,5 +1335,15 @@ Some values were changed to values the repeater takes.</translation>
         <source>모든 파일 (*)</source>
         <translation>All files (*)</translation>
     </message>
+    <message>
+        <source>지연 타이머(latency timer): %d ms</source>
+        <translation>Latency timer: %d ms</translation>
+    </message>
+    <message>
+        <source>1 ms로 낮추려면: 장치 관리자 &gt; 포트(COM &amp; LPT) &gt; 이 포트 &gt; 속성 &gt; 포트 설정 &gt; 고급 &gt; Latency Timer (msec)를 1로 바꾸고 어댑터를 다시 연결하십시오.
+드라이버는 이 값을 %s의 LatencyTimer에 둡니다.</source>
+        <translation>To lower it to 1 ms: Device Manager &gt; Ports (COM &amp; LPT) &gt; the port &gt; Properties &gt; Port Settings &gt; Advanced &gt; Latency Timer (msec): set 1, then unplug and replug the adapter.
+The driver keeps the value as LatencyTimer in %s.</translation>
+    </message>
 </context>
 </TS>

@@ -38,3 +38,8 @@ int ReadLatencyTimer(const std::string& devicePath, const std::string& sysfsRoot
         return kLatencyTimerUnknown;
     return static_cast<int>(value);
 }
+
+LatencyTimerSetting HowLatencyTimerIsSet()
+{
+    return LatencyTimerSetting::SysfsFile;
+}

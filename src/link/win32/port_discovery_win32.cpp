@@ -102,24 +102,46 @@ std::vector<std::string> ListSystemSerialPorts()
     return PortNamesFromNumbers(std::vector<uint32_t>(numbers, numbers + count));
 }
 
-PortDescription DescribeSerialPort(const std::string& portName, const PortSystemFolders&)
+namespace {
+
+// Device Manager's record of the port named `portName`: its friendly name
+// and instance id; false when it has none (a port Wine maps).
+bool FindPortDevice(const std::string& portName, std::string& friendlyName, std::string& instanceId)
 {
     GUID portsClass{};
     DWORD classCount = 0;
     if (!SetupDiClassGuidsFromNameA("Ports", &portsClass, 1, &classCount) || classCount == 0)
-        return {};
+        return false;
     const HDEVINFO devices = SetupDiGetClassDevsA(&portsClass, nullptr, nullptr, DIGCF_PRESENT);
     if (devices == INVALID_HANDLE_VALUE)
-        return {};
-    PortDescription adapter;
+        return false;
+    bool found = false;
     SP_DEVINFO_DATA device{};
     device.cbSize = sizeof device;
-    for (DWORD index = 0; SetupDiEnumDeviceInfo(devices, index, &device); ++index) {
+    for (DWORD index = 0; !found && SetupDiEnumDeviceInfo(devices, index, &device); ++index) {
         if (_stricmp(DevicePortName(devices, device).c_str(), portName.c_str()) != 0)
             continue;
-        adapter = PortDescriptionFromDevice(FriendlyName(devices, device), InstanceId(devices, device));
-        break;
+        friendlyName = FriendlyName(devices, device);
+        instanceId = InstanceId(devices, device);
+        found = true;
     }
     SetupDiDestroyDeviceInfoList(devices);
-    return adapter;
+    return found;
+}
+
+} // namespace
+
+PortDescription DescribeSerialPort(const std::string& portName, const PortSystemFolders&)
+{
+    std::string friendlyName, instanceId;
+    if (!FindPortDevice(portName, friendlyName, instanceId))
+        return {};
+    return PortDescriptionFromDevice(friendlyName, instanceId);
+}
+
+std::string PortInstanceId(const std::string& portName)
+{
+    std::string friendlyName, instanceId;
+    FindPortDevice(portName, friendlyName, instanceId);
+    return instanceId;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 // What an open Windows communications device holds. The values are Win32
 // HANDLEs kept as void* so that <windows.h> stays out of every file that
@@ -8,5 +9,9 @@ struct PortHandle {
     void* readEvent = nullptr;
     void* writeEvent = nullptr;
     void* claim = nullptr; // our record of holding the port (port_claim_win32.h)
+    // Bytes the pause before a poll read (the longest answer fits), handed
+    // on by the poll.
+    uint8_t held[128] = {};
+    uint32_t heldCount = 0;
     bool IsOpen() const { return device != nullptr; }
 };

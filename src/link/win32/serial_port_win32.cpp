@@ -1,8 +1,12 @@
 #include "link/serial_port.h"
 
+#include <algorithm>
+#include <cstring>
 #include <windows.h>
 
+#include "link/win32/latency_timer_registry.h"
 #include "link/win32/port_claim_win32.h"
+#include "link/win32/port_discovery_win32.h"
 
 namespace {
 
@@ -86,6 +90,65 @@ uint32_t CompleteTransfer(HANDLE device, HANDLE event, Start start)
     return done;
 }
 
+// The USB adapter's latency timer, for the note that it slows the exchanges.
+void NoteLatencyTimer(const std::string& name, PortOpenInfo& info)
+{
+    const std::string instanceId = PortInstanceId(name);
+    info.latencyTimerMs = ReadDeviceLatencyTimer(instanceId);
+    info.latencyTimerPath = LatencyTimerKeyName(instanceId);
+}
+
+DWORD QueuedBytes(HANDLE device)
+{
+    COMSTAT status{};
+    ClearLineErrors(device, &status);
+    return status.cbInQue;
+}
+
+// Reads the answer's `missing` bytes into the handle's hold as the driver
+// completes the read: when the last of them is in, at once whatever the
+// system timer's resolution. Only a silent line's wait runs out on the
+// timer, at the end of the exchange's time-out, where a tick more is
+// harmless. False when the driver refuses the read or ends it at once with
+// nothing, so the caller pauses instead of spinning.
+bool ReadAnswerIntoHold(PortHandle& handle, uint32_t missing, uint32_t msLeft)
+{
+    const HANDLE device = Device(handle);
+    const DWORD want = std::clamp<DWORD>(missing, 1, sizeof handle.held);
+    if (handle.heldCount > 0 || QueuedBytes(device) >= want)
+        return true; // the poll takes them at once
+    const HANDLE event = static_cast<HANDLE>(handle.readEvent);
+    OVERLAPPED record{};
+    record.hEvent = event;
+    DWORD done = 0;
+    if (ReadFile(device, handle.held, want, &done, &record)) {
+        handle.heldCount = done;
+        return done > 0;
+    }
+    if (GetLastError() != ERROR_IO_PENDING) {
+        ClearLineErrors(device);
+        return false;
+    }
+    const bool silent = WaitForSingleObject(event, msLeft) != WAIT_OBJECT_0;
+    if (silent)
+        CancelIoEx(device, &record);
+    // Bytes read before the cancel count too; the read must be over before
+    // `record` goes.
+    const bool read = GetOverlappedResult(device, &record, &done, TRUE);
+    handle.heldCount = done;
+    if (!read)
+        ClearLineErrors(device);
+    return silent || (read && done > 0);
+}
+
+uint32_t HandOnHold(PortHandle& handle, uint8_t* buffer)
+{
+    const uint32_t count = handle.heldCount;
+    std::memcpy(buffer, handle.held, count);
+    handle.heldCount = 0;
+    return count;
+}
+
 } // namespace
 
 bool CSerialPort::OpenPort(const std::string& name, uint32_t bitRate)
@@ -121,11 +184,13 @@ bool CSerialPort::OpenPort(const std::string& name, uint32_t bitRate)
         ClosePort();
         return false;
     }
+    NoteLatencyTimer(name, lastOpen_);
     return true;
 }
 
 void CSerialPort::ClosePort()
 {
+    handle_.heldCount = 0;
     CloseEvent(handle_.writeEvent);
     CloseEvent(handle_.readEvent);
     if (handle_.IsOpen()) {
@@ -139,6 +204,7 @@ void CSerialPort::ClosePort()
 
 void CSerialPort::PurgePort()
 {
+    handle_.heldCount = 0;
     if (handle_.IsOpen())
         PurgeComm(Device(handle_), kPurgeAll);
 }
@@ -158,6 +224,8 @@ uint32_t CSerialPort::ReadPort(uint8_t* buffer)
 {
     if (!handle_.IsOpen())
         return 0;
+    if (handle_.heldCount > 0)
+        return HandOnHold(handle_, buffer);
     const HANDLE device = Device(handle_);
     // A device that has gone away (adapter pulled) no longer reports the mask
     // it was opened with; it has nothing to read.
@@ -176,7 +244,15 @@ uint32_t CSerialPort::ReadPort(uint8_t* buffer)
     });
 }
 
-void CSerialPort::PausePoll(uint32_t, uint32_t)
+// The pause waits on the driver, not on a sleep: Windows ends a Sleep(1) on
+// its timer's next tick, 15.6 ms unless some process asks for less, which
+// would make every exchange that long. The read's event serves the pause's
+// read too: the two never run at once.
+void CSerialPort::PausePoll(uint32_t missing, uint32_t msLeft)
 {
+    if (handle_.IsOpen() && ReadAnswerIntoHold(handle_, missing, msLeft))
+        return;
+    // A line the driver will not read (its adapter gone) must still not let
+    // the collection loop spin.
     Sleep(1);
 }

@@ -1,13 +1,21 @@
 #include "link/usb_latency.h"
 
-// The Windows driver keeps its latency timer in the port's Advanced settings
-// of the Device Manager, out of a program's reach; README says where.
-std::string LatencyTimerPath(const std::string&, const std::string&)
+#include "link/win32/latency_timer_registry.h"
+#include "link/win32/port_discovery_win32.h"
+
+// The driver keeps the timer in the device's Device Parameters key, which any
+// user may read; it is changed in Device Manager (README says where).
+std::string LatencyTimerPath(const std::string& portName, const std::string&)
 {
-    return {};
+    return LatencyTimerKeyName(PortInstanceId(portName));
 }
 
-int ReadLatencyTimer(const std::string&, const std::string&)
+int ReadLatencyTimer(const std::string& portName, const std::string&)
 {
-    return kLatencyTimerUnknown;
+    return ReadDeviceLatencyTimer(PortInstanceId(portName));
+}
+
+LatencyTimerSetting HowLatencyTimerIsSet()
+{
+    return LatencyTimerSetting::DeviceManager;
 }
