@@ -14,6 +14,8 @@
 #include "cli/frame_trace.h"
 #include "cli/json_outcome.h"
 #include "cli/nearest_word.h"
+#include "cli/stray_failure.h"
+#include "cli/system_examples.h"
 #include "cli/verbs.h"
 #include "version/version_text.h"
 
@@ -105,15 +107,8 @@ int ReportParseError(CLI::App& app, const CLI::ParseError& error, CliContext& co
     return ReportFailure(context, ErrorKind::Usage, message);
 }
 
-} // namespace
-
-int RunOrvalenctl(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool errIsTerminal)
-{
-    return RunOrvalenctl(argc, argv, std::cin, out, err, errIsTerminal);
-}
-
-int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
-                  bool errIsTerminal)
+int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
+                   bool errIsTerminal)
 {
     CLI::App app{"Configure and monitor the Orvalen CAN repeater over its serial line.", "orvalenctl"};
     app.footer(kExitStatusHelp);
@@ -125,9 +120,9 @@ int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostr
     CliContext context{{}, false, out, err, in, {}, errIsTerminal};
     // One value per --port, so "--port P identify" never takes the verb for a port.
     app.add_option("-p,--port", context.portPaths,
-                   "serial port of the repeater, e.g. /dev/ttyUSB0; default $ORVALEN_PORT, else 'auto': ask every "
-                   "listed port and use the one repeater that answers. flash and provision take it more than once, "
-                   "and with 'auto' work on every repeater that answers")
+                   ForThisSystem("serial port of the repeater, e.g. /dev/ttyUSB0; default $ORVALEN_PORT, else 'auto': "
+                                 "ask every listed port and use the one repeater that answers. flash and provision "
+                                 "take it more than once, and with 'auto' work on every repeater that answers"))
         ->allow_extra_args(false)
         ->type_name("PATH")
         ->envname("ORVALEN_PORT");
@@ -170,6 +165,20 @@ int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostr
     if (!trace.Told())
         context.err << trace.Problem() << ".\n";
     return status == kExitOk ? ExitStatusOfKind(ErrorKind::File) : status;
+}
+
+} // namespace
+
+int RunOrvalenctl(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool errIsTerminal)
+{
+    return RunOrvalenctl(argc, argv, std::cin, out, err, errIsTerminal);
+}
+
+int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
+                  bool errIsTerminal)
+{
+    return RunCatchingStrays(JsonAsked(argc, argv), out, err,
+                             [&] { return RunCommandLine(argc, argv, in, out, err, errIsTerminal); });
 }
 
 } // namespace orvalenctl

@@ -5,6 +5,8 @@
 #include <istream>
 #include <system_error>
 
+#include "files/utf8_file.h"
+
 namespace orvalenctl {
 
 namespace {
@@ -28,12 +30,6 @@ InputRefusal Unreadable(const std::string& message, const std::string& reason = 
     return {InputProblem::Unreadable, message + (reason.empty() ? "" : ": " + reason), reason};
 }
 
-// Paths are UTF-8 on every platform.
-std::filesystem::path FileSystemPath(const std::string& path)
-{
-    return std::filesystem::path(std::u8string(path.begin(), path.end()));
-}
-
 } // namespace
 
 InputRefusal ReadBoundedInput(const std::string& path, std::istream& in, size_t cap, const std::string& what,
@@ -45,8 +41,11 @@ InputRefusal ReadBoundedInput(const std::string& path, std::istream& in, size_t 
         return text.size() > cap ? TooLong(what + " on standard input", cap) : InputRefusal{};
     }
     const std::string named = what + " " + path;
+    std::filesystem::path native;
+    if (!utf8file::FileSystemPath(path, native))
+        return Unreadable("Cannot read " + named, std::make_error_code(std::errc::illegal_byte_sequence).message());
     std::error_code error;
-    const auto status = std::filesystem::status(FileSystemPath(path), error);
+    const auto status = std::filesystem::status(native, error);
     if (!error && !std::filesystem::exists(status))
         error = std::make_error_code(std::errc::no_such_file_or_directory);
     if (error)
@@ -57,7 +56,7 @@ InputRefusal ReadBoundedInput(const std::string& path, std::istream& in, size_t 
         return {InputProblem::NotRegularFile,
                 "Cannot read " + named + ": it is not a regular file (give a file, or - for standard input)",
                 {}};
-    std::ifstream file(FileSystemPath(path), std::ios::binary);
+    std::ifstream file(native, std::ios::binary);
     if (!file || !ReadAtMost(file, cap, text))
         return Unreadable("Cannot read " + named);
     return text.size() > cap ? TooLong(named, cap) : InputRefusal{};

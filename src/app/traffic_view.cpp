@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -193,9 +192,7 @@ void CTrafficView::OnSaveTrace()
     for (const RecordedFrame& frame : frames)
         lines.push_back(TraceLineOf(frame));
     std::string why;
-    if (!frametrace::WriteTrace(QFile::encodeName(path).toStdString(), lines, why))
-        ShowMessageBox(
-            this,
-            QtText(kTextSaveTraceFailedFormat).arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(why.c_str())),
-            MessageIcon::Error);
+    if (!frametrace::WriteTrace(StdText(path), lines, why))
+        ShowMessageBox(this, QtText(kTextSaveTraceFailedFormat).arg(QDir::toNativeSeparators(path), QtText(why)),
+                       MessageIcon::Error);
 }
