@@ -1,5 +1,6 @@
 #include "app/main_dlg.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QLocale>
@@ -65,7 +66,8 @@ void COrvalenDlg::OnBrowseImage()
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString chosen = dialog.selectedFiles().constFirst();
+    // Qt's dialogs answer with "/" everywhere; on Windows the field shows "\".
+    const QString chosen = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
     config_.imagePath = StdText(chosen);
     Control<QLineEdit>(idc::ImagePath)->setText(chosen);
 }
