@@ -152,15 +152,17 @@ check() {
     fi
 }
 
-# The version record Explorer and installers read (its texts are UTF-16).
-STATUS=0
-strings -el "$CTL" > "$WORK/out"
-check "carries its version record" 0 '^Orvalen CAN repeater command line$'
-grep -qx "orvalenctl.exe" "$WORK/out" || fail "version record: no original file name"
-
 ctl ports
 check "ports lists COM5" 0 '^COM5$'
 check "ports lists COM6" 0 '^COM6$'
+
+# The version record Explorer and installers read (its texts are UTF-16).
+strings -el "$CTL" > "$WORK/strings"
+if grep -qx 'Orvalen CAN repeater command line' "$WORK/strings" && grep -qx 'orvalenctl.exe' "$WORK/strings"; then
+    echo "ok   orvalenctl.exe carries its version record"
+else
+    fail "carries no version record with its description and file name"
+fi
 
 ctl --port COM5 --json identify
 check "identify" 0 '^{"ok":true,"exitCode":0,"result":0,"outcome":"app","versionMajor":2,"versionMinor":5,"productCode":193,"firmwareKind":161}$'
@@ -258,7 +260,7 @@ path_checks() {
         grep -q '<- 01 2B 02 05 C1 A1' "$WORK/files/$folder/trace-ü.txt" 2>/dev/null ||
             fail "$1: --trace into $folder: no trace-ü.txt there"
     done
-    [ ! -e "$WORK/files/Muller/trace-u.txt" ] || fail "$1: --trace Müller wrote Muller\\trace-u.txt"
+    [ ! -e "$WORK/files/Muller/trace-u.txt" ] || fail "$1: --trace Müller wrote Muller/trace-u.txt"
     ctl --port COM5 --json flash "files\\한글 폴더\\app.bin"
     check "$1: flash from 한글 폴더" 0 '"ok":true'
     ctl --port COM5 --json flash "files\\📦 parts\\app.bin"
