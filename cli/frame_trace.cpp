@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "files/utf8_file.h"
 #include "link/serial_port.h"
 #include "link/trace_line.h"
 
@@ -41,7 +42,7 @@ FrameTrace::~FrameTrace()
 bool FrameTrace::Open(const std::string& path, std::string& why)
 {
     path_ = path;
-    file_ = std::fopen(path.c_str(), "w");
+    file_ = utf8file::OpenFile(path, "w");
     if (file_ == nullptr || !Put(frametrace::Heading())) {
         why = std::strerror(errno);
         return false;

@@ -14,6 +14,8 @@
 #include "cli/frame_trace.h"
 #include "cli/json_outcome.h"
 #include "cli/nearest_word.h"
+#include "cli/stray_failure.h"
+#include "cli/system_examples.h"
 #include "cli/verbs.h"
 #include "version/version_text.h"
 
@@ -24,8 +26,8 @@ namespace {
 constexpr const char* kExitStatusHelp =
     "Exit status: 0 success; 1 the port could not be opened; 2 bad usage, argument or input file (nothing sent);\n"
     "3 no answer; 4 damaged or incomplete answer; 5 answer from another address or command;\n"
-    "6 the repeater refused, or the device is not this repeater; 7 the system refused a thread;\n"
-    "130 stopped by Ctrl+C.\n"
+    "6 the repeater refused, or the device is not this repeater;\n"
+    "7 the system refused a thread, or the run stopped on an unexpected failure; 130 stopped by Ctrl+C.\n"
     "With several ports (flash, provision): 0 when every port succeeded, else the highest status among them.\n"
     "settings diff: 0 when the repeater holds the file's settings, 1 when it does not.\n"
     "With --json every run prints one JSON object on stdout (one per line for status --watch and several ports):\n"
@@ -105,15 +107,8 @@ int ReportParseError(CLI::App& app, const CLI::ParseError& error, CliContext& co
     return ReportFailure(context, ErrorKind::Usage, message);
 }
 
-} // namespace
-
-int RunOrvalenctl(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool errIsTerminal)
-{
-    return RunOrvalenctl(argc, argv, std::cin, out, err, errIsTerminal);
-}
-
-int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
-                  bool errIsTerminal)
+int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
+                   bool errIsTerminal)
 {
     CLI::App app{"Configure and monitor the Orvalen CAN repeater over its serial line.", "orvalenctl"};
     app.footer(kExitStatusHelp);
@@ -125,9 +120,9 @@ int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostr
     CliContext context{{}, false, out, err, in, {}, errIsTerminal};
     // One value per --port, so "--port P identify" never takes the verb for a port.
     app.add_option("-p,--port", context.portPaths,
-                   "serial port of the repeater, e.g. /dev/ttyUSB0; default $ORVALEN_PORT, else 'auto': ask every "
-                   "listed port and use the one repeater that answers. flash and provision take it more than once, "
-                   "and with 'auto' work on every repeater that answers")
+                   ForThisSystem("serial port of the repeater, e.g. /dev/ttyUSB0; default $ORVALEN_PORT, else 'auto': "
+                                 "ask every listed port and use the one repeater that answers. flash and provision "
+                                 "take it more than once, and with 'auto' work on every repeater that answers"))
         ->allow_extra_args(false)
         ->type_name("PATH")
         ->envname("ORVALEN_PORT");
@@ -170,6 +165,20 @@ int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostr
     if (!trace.Told())
         context.err << trace.Problem() << ".\n";
     return status == kExitOk ? ExitStatusOfKind(ErrorKind::File) : status;
+}
+
+} // namespace
+
+int RunOrvalenctl(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool errIsTerminal)
+{
+    return RunOrvalenctl(argc, argv, std::cin, out, err, errIsTerminal);
+}
+
+int RunOrvalenctl(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
+                  bool errIsTerminal)
+{
+    return RunCatchingStrays(JsonAsked(argc, argv), out, err,
+                             [&] { return RunCommandLine(argc, argv, in, out, err, errIsTerminal); });
 }
 
 } // namespace orvalenctl

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "cli/system_examples.h"
+
 namespace orvalenctl {
 
 namespace {
@@ -46,7 +48,7 @@ void DescribeVerb(CLI::App& verb, std::initializer_list<std::string> examples)
     const CLI::App& tool = ToolOf(verb);
     std::string footer = ToolOptionsText(tool) + "\nExamples:\n";
     for (const std::string& example : examples)
-        footer += "  " + example + '\n';
+        footer += "  " + ForThisSystem(example) + '\n';
     footer += '\n' + tool.get_footer();
     verb.footer(footer);
 }

@@ -23,6 +23,7 @@ include(cmake/compile_speed.cmake)
 find_package(nlohmann_json REQUIRED)
 
 add_subdirectory(src/version)
+add_subdirectory(src/files)
 add_subdirectory(src/link)
 add_subdirectory(src/res)
 add_subdirectory(src/config)

@@ -14,6 +14,14 @@ SetCompressor /SOLID lzma
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvalen"
 ; The window's profile (QSettings' place for organisation and program Orvalen).
 !define PROFILE_KEY "Software\Orvalen"
+; Where Qt's file dialogs keep their last folder and history, for every Qt
+; program of the user; the window's own last folders are in its profile.
+!define QT_KEY "Software\QtProject"
+!define QT_FILE_DIALOG_KEY "${QT_KEY}\OrganizationDefaults\FileDialog"
+; The named object a running window holds (src/app/running_mark.h).
+!define RUNNING_MARK "Local\Orvalen.Window.Running"
+; The exit status of a silent run that found the window open and did nothing.
+!define EXIT_WINDOW_RUNNING 3
 
 Name "Orvalen ${VERSION}"
 OutFile "${OUTFILE}"
@@ -38,6 +46,33 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "MIT License"
 ; The window's own default language comes first.
 !insertmacro MUI_LANGUAGE "Korean"
 !insertmacro MUI_LANGUAGE "English"
+
+LangString WINDOW_RUNNING ${LANG_KOREAN} "Orvalen이 실행 중입니다. Orvalen 창을 닫은 뒤 다시 시도를 누르십시오."
+LangString WINDOW_RUNNING ${LANG_ENGLISH} "Orvalen is running. Close the Orvalen window, then choose Retry."
+
+; Files in use cannot be replaced, and a window closed after an uninstall
+; would write its profile back: both wait until the window is closed. Asked
+; again on Retry; Cancel, or a silent run, ends with nothing changed.
+!macro WAIT_FOR_WINDOW_CLOSED
+  look_again:
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MARK}") p .r0'
+    StrCmp $0 0 closed
+    System::Call 'kernel32::CloseHandle(p r0)'
+    IfSilent stop
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(WINDOW_RUNNING)" IDRETRY look_again
+  stop:
+    SetErrorLevel ${EXIT_WINDOW_RUNNING}
+    Quit
+  closed:
+!macroend
+
+Function .onInit
+  !insertmacro WAIT_FOR_WINDOW_CLOSED
+FunctionEnd
+
+Function un.onInit
+  !insertmacro WAIT_FOR_WINDOW_CLOSED
+FunctionEnd
 
 Section "Orvalen"
   SetShellVarContext current
@@ -68,4 +103,7 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\Orvalen.lnk"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   DeleteRegKey HKCU "${PROFILE_KEY}"
+  DeleteRegKey HKCU "${QT_FILE_DIALOG_KEY}"
+  DeleteRegKey /ifempty HKCU "${QT_KEY}\OrganizationDefaults"
+  DeleteRegKey /ifempty HKCU "${QT_KEY}"
 SectionEnd

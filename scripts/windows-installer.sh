@@ -4,7 +4,9 @@
 # beside it; then a silent install into a fresh Wine prefix, both programs'
 # --version from the installed folder, the installed window identifying
 # orvalen-sim on COM5 (on Xvfb with the windows platform, as a user sees it),
-# and a silent uninstall that must leave no file or registry key of ours.
+# an upgrade and an uninstall refused while the window runs, and a silent
+# uninstall that must leave no file or registry key of ours (nor Qt's
+# file-dialog key).
 #
 #   scripts/windows-installer.sh QT_FOLDER    (as scripts/windows-qt.sh prints it)
 set -eu
@@ -115,6 +117,22 @@ grep -q "PASSED.*1 test" "$WORK/window.out" || fail "the window test ran no case
 WINDOW_PID=$!
 sleep 5
 if kill -0 "$WINDOW_PID" 2>/dev/null; then
+    # While it runs, an upgrade and an uninstall find it and change nothing.
+    # (Under Wine a file in use could be overwritten; Windows would refuse.)
+    # The uninstaller runs in place (_?=) so that its own status is seen.
+    find "$INSTALLED" -type f -exec sha256sum {} + | sort > "$WORK/installed-before"
+    STATUS=0
+    "$WINE" "$ROOT/build-win/$SETUP" /S > /dev/null 2>&1 || STATUS=$?
+    [ "$STATUS" -eq 3 ] || fail "an upgrade over the running window ended with status $STATUS, not 3"
+    STATUS=0
+    "$WINE" "$INSTALLED/uninstall.exe" /S "_?=C:\\users\\$(id -un)\\AppData\\Local\\Programs\\Orvalen" \
+        > /dev/null 2>&1 || STATUS=$?
+    [ "$STATUS" -eq 3 ] || fail "an uninstall while the window runs ended with status $STATUS, not 3"
+    find "$INSTALLED" -type f -exec sha256sum {} + | sort > "$WORK/installed-after"
+    cmp -s "$WORK/installed-before" "$WORK/installed-after" ||
+        fail "the installed files changed while the window ran: $(diff "$WORK/installed-before" "$WORK/installed-after" | head -5)"
+    "$WINE" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvalen' > /dev/null 2>&1 ||
+        fail "the uninstall entry went while the window ran"
     # Asked as the close box asks (WM_CLOSE), it must end by itself.
     "$WINE" taskkill /IM orvalen.exe > /dev/null 2>&1 || true
     for _ in $(seq 60); do
@@ -130,6 +148,10 @@ else
     fail "orvalen.exe ended at once"
 fi
 "$WINESERVER" -w
+
+# What Qt's file dialogs leave behind once a file was chosen in the window.
+"$WINE" reg add 'HKCU\Software\QtProject\OrganizationDefaults\FileDialog' /v lastVisited /t REG_SZ \
+    /d 'file:///C:/users' /f > /dev/null 2>&1
 
 START="$(date +%s%N)"
 "$WINE" "$INSTALLED/uninstall.exe" /S > /dev/null 2>&1 || fail "the silent uninstall ended with status $?"
@@ -147,7 +169,7 @@ LEFT="$(comm -13 "$WORK/files-before" "$WORK/files-after" | grep -v "^$WINEPREFI
 [ -z "$LEFT" ] || fail "the uninstall left: $LEFT"
 LEFT="$(find "$WINEPREFIX/drive_c" -iname '*orvalen*')"
 [ -z "$LEFT" ] || fail "the uninstall left: $LEFT"
-LEFT="$(grep -i -l orvalen "$WINEPREFIX"/*.reg || true)"
+LEFT="$(grep -i -l 'orvalen\|QtProject' "$WINEPREFIX"/*.reg || true)"
 [ -z "$LEFT" ] || fail "the uninstall left registry entries in: $LEFT ($(grep -i orvalen "$WINEPREFIX"/*.reg | head -5))"
 
 if [ "$FAILED" -ne 0 ]; then

@@ -156,6 +156,14 @@ ctl ports
 check "ports lists COM5" 0 '^COM5$'
 check "ports lists COM6" 0 '^COM6$'
 
+# The version record Explorer and installers read (its texts are UTF-16).
+strings -el "$CTL" > "$WORK/strings"
+if grep -qx 'Orvalen CAN repeater command line' "$WORK/strings" && grep -qx 'orvalenctl.exe' "$WORK/strings"; then
+    echo "ok   orvalenctl.exe carries its version record"
+else
+    fail "carries no version record with its description and file name"
+fi
+
 ctl --port COM5 --json identify
 check "identify" 0 '^{"ok":true,"exitCode":0,"result":0,"outcome":"app","versionMajor":2,"versionMinor":5,"productCode":193,"firmwareKind":161}$'
 
@@ -193,6 +201,82 @@ ctl --port COM6 identify
 ELAPSED_MS=$(( ($(date +%s%N) - START) / 1000000 ))
 check "identify on a silent line" 3
 [ "$ELAPSED_MS" -ge 3000 ] || fail "identify on a silent line: gave up after $ELAPSED_MS ms, before its 3000 ms time-out"
+
+# --- paths named in any language -------------------------------------------
+
+# The command line reaches orvalenctl.exe as UTF-16 whatever the system's ANSI
+# code page, and every file is the one named: Hangul, "Müller" beside
+# "Muller" (which the code page's "best fit" would take for it), "Ω" beside
+# "Omega", an emoji. Run in a Korean (code page 949) and an English (1252)
+# locale, each in a prefix of its own made in that locale.
+for locale in ko_KR en_US; do
+    locale -a | grep -qx "$locale.utf8" || localedef -i "$locale" -f UTF-8 "$locale.UTF-8"
+done
+# A valid image (its first word points into RAM), just over the shortest
+# allowed, and a file far too short to be one.
+make_image() {
+    { printf '\000\020\000\040'; head -c 16400 /dev/zero | tr '\0' '\377'; } > "$1"
+}
+# The checks in one locale ($1: ko_KR, en_US), in a fresh prefix made in it.
+path_checks() {
+    export LC_ALL="$1.UTF-8"
+    ctl_prefix="$WINEPREFIX"
+    export WINEPREFIX="$WORK/prefix-$1"
+    mkdir -p "$WINEPREFIX"
+    "$WINE" wineboot -i > /dev/null 2>&1
+    "$WINESERVER" -w
+    ln -sfn "$PTY_OK" "$WINEPREFIX/dosdevices/com5"
+    "$WINESERVER" -p > /dev/null 2>&1
+    echo "Paths in the $1 locale (ANSI code page $("$WINE" reg query \
+        'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP 2>/dev/null | tr -d '\r' |
+        sed -n 's/.*REG_SZ *//p'))"
+    STATUS=0
+    "$WINE" "$ROOT/build-win/tests/windows/link_tests_windows.exe" --gtest_filter='Utf8File*:WideText*:SystemText*' \
+        > "$WORK/out" 2>&1 || STATUS=$?
+    check "$1: files by UTF-8 paths, the system's texts as UTF-8" 0 'PASSED'
+    rm -rf "$WORK/files"
+    mkdir -p "$WORK/files"
+    for folder in "한글 폴더" "Müller" "Muller" "Ωmega" "Omega" "📦 parts"; do
+        mkdir -p "$WORK/files/$folder"
+        sed -e 's/"txTimeoutMs":[0-9]*/"txTimeoutMs":750/' "$WORK/settings.json" > "$WORK/files/$folder/settings.json"
+    done
+    sed -e 's/"txTimeoutMs":[0-9]*/"txTimeoutMs":222/' "$WORK/settings.json" > "$WORK/files/Muller/settings.json"
+    sed -e 's/"txTimeoutMs":[0-9]*/"txTimeoutMs":333/' "$WORK/settings.json" > "$WORK/files/Omega/settings.json"
+    make_image "$WORK/files/한글 폴더/app.bin"
+    printf 'short' > "$WORK/files/📦 parts/app.bin"
+
+    for pair in 'Muller:222' 'Müller:750' 'Omega:333' 'Ωmega:750'; do
+        folder="${pair%%:*}"
+        ctl --port COM5 settings write "files\\$folder\\settings.json"
+        check "$1: settings write $folder\\settings.json" 0
+        ctl --port COM5 --json settings read
+        check "$1: settings read after $folder" 0 "\"txTimeoutMs\":${pair#*:}[,}]"
+    done
+    for folder in "한글 폴더" "Müller" "Ωmega" "📦 parts"; do
+        ctl --port COM5 settings diff "files\\$folder\\settings.json"
+        check "$1: settings diff $folder" 0 "^The repeater holds the settings of files.$folder.settings.json.\$"
+        ctl --port COM5 --trace "files\\$folder\\trace-ü.txt" identify
+        check "$1: --trace into $folder" 0
+        grep -q '<- 01 2B 02 05 C1 A1' "$WORK/files/$folder/trace-ü.txt" 2>/dev/null ||
+            fail "$1: --trace into $folder: no trace-ü.txt there"
+    done
+    [ ! -e "$WORK/files/Muller/trace-u.txt" ] || fail "$1: --trace Müller wrote Muller/trace-u.txt"
+    ctl --port COM5 --json flash "files\\한글 폴더\\app.bin"
+    check "$1: flash from 한글 폴더" 0 '"ok":true'
+    ctl --port COM5 --json flash "files\\📦 parts\\app.bin"
+    check "$1: flash of a short file in an emoji folder is refused as one" 2 '"kind":"image"'
+    ctl --port COM5 provision --settings "files\\Ωmega\\settings.json" --report "files\\한글 폴더\\report.csv"
+    check "$1: provision --report into 한글 폴더" 0
+    tr -d '\r' < "$WORK/files/한글 폴더/report.csv" 2>/dev/null > "$WORK/out" || true
+    STATUS=0
+    check "$1: the report names the Ωmega settings file" 0 'files.Ωmega.settings.json'
+    "$WINESERVER" -k 2>/dev/null || true
+    export WINEPREFIX="$ctl_prefix"
+    unset LC_ALL
+}
+for locale in ko_KR en_US; do
+    path_checks "$locale"
+done
 
 if [ "$FAILED" -ne 0 ]; then
     echo "$FAILED orvalenctl.exe check(s) failed under Wine" >&2

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/json_text.h"
+#include "files/utf8_file.h"
 #include "monitor/iso_timestamp.h"
 
 namespace orvalenctl {
@@ -36,12 +37,6 @@ std::string CsvField(const std::string& text)
         quoted += c;
     }
     return quoted + '"';
-}
-
-// Paths are UTF-8 on every platform.
-std::filesystem::path ReportFileSystemPath(const std::string& path)
-{
-    return std::filesystem::path(std::u8string(path.begin(), path.end()));
 }
 
 std::string FieldText(const nlohmann::ordered_json& value)
@@ -107,8 +102,11 @@ std::string ProvisionReport::Open(const std::string& path, const RunInputs& inpu
     jsonLines_ = EndsWithJsonl(path);
     if (!file_.Open(path, LogFileMode::Append))
         return "Cannot append to the report file " + path + ": " + file_.LastError() + ".";
+    // The log file opened this very name, so it converts.
+    std::filesystem::path native;
+    utf8file::FileSystemPath(path, native);
     std::error_code ec;
-    const bool empty = std::filesystem::file_size(ReportFileSystemPath(path), ec) == 0 && !ec;
+    const bool empty = std::filesystem::file_size(native, ec) == 0 && !ec;
     if (!jsonLines_ && empty && !file_.Append(RecordCsvHeader()))
         return "Cannot write to the report file " + path + ": " + file_.LastError() + ".";
     return {};

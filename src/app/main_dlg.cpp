@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -274,7 +275,7 @@ void COrvalenDlg::InitImagePath()
     auto* path = Control<QLineEdit>(idc::ImagePath);
     path->setReadOnly(true);
     if (!config_.imagePath.empty())
-        path->setText(QtText(config_.imagePath));
+        path->setText(QDir::toNativeSeparators(QtText(config_.imagePath)));
 }
 
 void COrvalenDlg::ShowMessage(const QString& text, bool error)

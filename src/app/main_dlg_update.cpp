@@ -68,7 +68,8 @@ void COrvalenDlg::OnBrowseImage()
     dialog.setDirectory(start);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString chosen = dialog.selectedFiles().constFirst();
+    // Qt's dialogs answer with "/" everywhere; on Windows the field shows "\".
+    const QString chosen = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
     // Checked as the update would check it, so a wrong file is refused here,
     // before the device is touched, and a good one shows what will be written.
     ClearImageBuffer();

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include "app/main_dlg.h"
+#include "app/running_mark.h"
 #include "app/single_instance.h"
 #include "link/port_discovery.h"
 #include "orvalen_version.h"
@@ -38,6 +39,7 @@ bool COrvalenApp::InitInstance()
         instanceLock_->AskRunningCopyToRaise();
         return false;
     }
+    MarkThisCopyRunning();
     SetApplicationIdentity();
     StartLanguage(language_);
     BuildPortNameList();

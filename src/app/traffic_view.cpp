@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -273,9 +272,7 @@ void CTrafficView::OnSaveTrace()
     recorder_.TakeFrom(0, frames);
     const std::vector<std::string> lines = TraceLinesOf(frames);
     std::string why;
-    if (!frametrace::WriteTrace(QFile::encodeName(path).toStdString(), lines, why))
-        ShowMessageBox(
-            this,
-            QtText(kTextSaveTraceFailedFormat).arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(why.c_str())),
-            MessageIcon::Error);
+    if (!frametrace::WriteTrace(StdText(path), lines, why))
+        ShowMessageBox(this, QtText(kTextSaveTraceFailedFormat).arg(QDir::toNativeSeparators(path), QtText(why)),
+                       MessageIcon::Error);
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/utf8_file.h"
+
 namespace frametrace {
 
 const char* Heading()
@@ -70,7 +72,7 @@ std::string Line(double ms, std::string_view port, const char* direction, std::s
 bool WriteTrace(const std::string& path, std::span<const std::string> lines, std::string& why)
 {
     errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "w");
+    std::FILE* file = utf8file::OpenFile(path, "w");
     if (file == nullptr) {
         why = std::strerror(errno);
         return false;

@@ -6,6 +6,8 @@
 #include <istream>
 #include <system_error>
 
+#include "files/utf8_file.h"
+
 namespace settingsfile {
 
 namespace {
@@ -19,12 +21,6 @@ bool ReadAtMost(std::istream& stream, size_t cap, std::string& text)
     return !stream.bad();
 }
 
-// Paths are UTF-8 on every platform.
-std::filesystem::path FileSystemPath(const std::string& path)
-{
-    return std::filesystem::path(std::u8string(path.begin(), path.end()));
-}
-
 } // namespace
 
 InputRefusal ReadBoundedInput(const std::string& path, std::istream& in, size_t cap, std::string& text)
@@ -34,8 +30,11 @@ InputRefusal ReadBoundedInput(const std::string& path, std::istream& in, size_t 
             return {InputProblem::Unreadable, {}};
         return text.size() > cap ? InputRefusal{InputProblem::TooLarge, {}} : InputRefusal{};
     }
+    std::filesystem::path native;
+    if (!utf8file::FileSystemPath(path, native))
+        return {InputProblem::Unreadable, std::make_error_code(std::errc::illegal_byte_sequence)};
     std::error_code error;
-    const auto status = std::filesystem::status(FileSystemPath(path), error);
+    const auto status = std::filesystem::status(native, error);
     if (!error && !std::filesystem::exists(status))
         error = std::make_error_code(std::errc::no_such_file_or_directory);
     if (error)
@@ -47,7 +46,7 @@ InputRefusal ReadBoundedInput(const std::string& path, std::istream& in, size_t 
     // The stream keeps no reason of its own; a failed open or read leaves it
     // in errno (a file that exists but may not be read: permission denied).
     errno = 0;
-    std::ifstream file(FileSystemPath(path), std::ios::binary);
+    std::ifstream file(native, std::ios::binary);
     if (!file || !ReadAtMost(file, cap, text))
         return {InputProblem::Unreadable, std::error_code(errno, std::generic_category())};
     return text.size() > cap ? InputRefusal{InputProblem::TooLarge, {}} : InputRefusal{};

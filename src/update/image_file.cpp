@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "files/utf8_file.h"
 #include "link/flash_commands.h"
 #include "update/image_place.h"
 #include "update/image_reader.h"
@@ -92,16 +93,13 @@ ImageLoadResult LoadToolchainImage(ImageReader& file, uint64_t length, ImageForm
 
 enum class Entry { Missing, Folder, Other };
 
-// Paths are UTF-8 on every platform.
-std::filesystem::path FileSystemPath(const std::string& path)
-{
-    return std::filesystem::path(std::u8string(path.begin(), path.end()));
-}
-
 Entry EntryAt(const std::string& path)
 {
+    std::filesystem::path native;
     std::error_code error;
-    const auto status = std::filesystem::status(FileSystemPath(path), error);
+    if (!utf8file::FileSystemPath(path, native))
+        return Entry::Missing;
+    const auto status = std::filesystem::status(native, error);
     if (error || !std::filesystem::exists(status))
         return Entry::Missing;
     return std::filesystem::is_directory(status) ? Entry::Folder : Entry::Other;

@@ -8,7 +8,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -21,15 +23,19 @@
 #include "app/counter_table_model.h"
 #include "app/counter_view.h"
 #include "app/main_dlg.h"
+#include "app/profile.h"
+#include "app/traffic_view.h"
 #include "link/port_discovery.h"
 #include "monitor/poll_status.h"
 #include "res/dialogs_main.h"
 #include "res/texts_app.h"
 #include "res/texts_config.h"
 #include "res/texts_monitor.h"
+#include "res/texts_settings_file.h"
 #include "support/gui_basics.h"
 #include "update/update_sequence.h"
 #include "widgets/color_static.h"
+#include "widgets/file_dialog.h"
 
 namespace {
 
@@ -207,6 +213,70 @@ TEST_F(WindowOnComPort, FirmwareUpdateRunsToTheEnd)
     EXPECT_EQ(Text(idc::DeviceStatus), Utf8(kApplication25));
     EXPECT_TRUE(window_->PortOpen());
     EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+// Every file the window writes or reads is the one the user named, in a
+// folder named in any language: never a "best fit" of it in the ANSI code
+// page ("Muller" for "Müller"), never a refusal of a folder that is there.
+TEST_F(WindowOnComPort, FilesGoIntoFoldersNamedInAnyLanguage)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    ASSERT_TRUE(QDir(base.path()).mkdir(QStringLiteral("Muller")));
+    QString answer;
+    SetSaveFileHook([&answer](QWidget*, const SaveFileRequest&) { return answer; });
+    SetOpenFileHook([&answer](QWidget*, const OpenFileRequest&) { return answer; });
+    OpenLink();
+    window_->OnTrafficView();
+    Click(idc::ReadSettings);
+    window_->OnCounterView();
+    QWidget* logButton = window_->CounterView()->findChild<QWidget*>(QStringLiteral("logButton"));
+    QWidget* saveTrace = window_->TrafficView()->findChild<QWidget*>(QStringLiteral("saveTraceButton"));
+    ASSERT_NE(logButton, nullptr);
+    ASSERT_NE(saveTrace, nullptr);
+
+    for (const char* name : {"한글 폴더", "Müller", "Ωmega", "📦 parts"}) {
+        SCOPED_TRACE(name);
+        const QString folder = base.filePath(QString::fromUtf8(name));
+        ASSERT_TRUE(QDir().mkdir(folder));
+
+        answer = folder + QStringLiteral("/settings-ü.json");
+        window_->OnSaveSettingsFile();
+        EXPECT_TRUE(QFileInfo(answer).isFile());
+        window_->OnLoadSettingsFile();
+        ExpectMessage(kTextSettingsLoaded, false);
+
+        answer = folder + QStringLiteral("/trace-ü.txt");
+        guitest::Click(saveTrace);
+        QFile trace(answer);
+        ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(trace.readLine().startsWith("# orvalenctl frame trace"));
+
+        answer = folder + QStringLiteral("/log-ü.csv");
+        guitest::Click(logButton);
+        EXPECT_TRUE(window_->CounterView()->Logging());
+        guitest::Click(logButton);
+        EXPECT_TRUE(QFileInfo(answer).isFile());
+    }
+    EXPECT_TRUE(QDir(base.filePath(QStringLiteral("Muller"))).isEmpty());
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    SetSaveFileHook({});
+    SetOpenFileHook({});
+}
+
+// The firmware path is shown as Windows writes paths, whatever the profile
+// or Qt's file dialog gave.
+TEST_F(WindowOnComPort, TheImagePathShowsBackslashes)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile image(folder.filePath(QStringLiteral("app.bin")));
+    ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+    image.close();
+    ASSERT_TRUE(image.fileName().contains(u'/'));
+    guitest::WriteProfile(QString::fromUtf8(kKeyImagePath), image.fileName());
+    window_ = std::make_unique<COrvalenDlg>();
+    EXPECT_EQ(Text(idc::ImagePath), QDir::toNativeSeparators(image.fileName()));
 }
 
 } // namespace

@@ -1,21 +1,9 @@
 #include <windows.h>
 
+#include "files/win32/wide_text.h"
 #include "monitor/log_file.h"
 
-namespace {
-
-std::string SystemMessage(DWORD code)
-{
-    char text[256] = {};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                        text, sizeof text, nullptr);
-    std::string message(text, length);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
-        message.pop_back();
-    return message;
-}
-
-} // namespace
+using widetext::SystemErrorText;
 
 LogFile::~LogFile()
 {
@@ -25,9 +13,11 @@ LogFile::~LogFile()
 bool LogFile::Open(const std::string& path, LogFileMode mode)
 {
     Close();
-    const int wideLength = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
-    std::wstring widePath(static_cast<size_t>(wideLength > 0 ? wideLength : 1), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, widePath.data(), wideLength);
+    std::wstring widePath;
+    if (!widetext::WideFromUtf8(path, widePath)) {
+        lastError_ = SystemErrorText(ERROR_NO_UNICODE_TRANSLATION);
+        return false;
+    }
     // No other writer is let in while it is open, so starting at the end once
     // keeps every line after what the file held.
     const bool append = mode == LogFileMode::Append;
@@ -38,7 +28,7 @@ bool LogFile::Open(const std::string& path, LogFileMode mode)
         file = INVALID_HANDLE_VALUE;
     }
     if (file == INVALID_HANDLE_VALUE) {
-        lastError_ = SystemMessage(GetLastError());
+        lastError_ = SystemErrorText(GetLastError());
         return false;
     }
     handle_.file = file;
@@ -55,7 +45,7 @@ bool LogFile::Append(std::string_view line)
     DWORD written = 0;
     if (!WriteFile(handle_.file, buffer_.data(), static_cast<DWORD>(buffer_.size()), &written, nullptr) ||
         written != buffer_.size() || !FlushFileBuffers(handle_.file)) {
-        lastError_ = SystemMessage(GetLastError());
+        lastError_ = SystemErrorText(GetLastError());
         return false;
     }
     return true;

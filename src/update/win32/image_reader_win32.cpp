@@ -4,19 +4,13 @@
 #include <string>
 #include <windows.h>
 
+#include "files/win32/wide_text.h"
+
 namespace {
 
 HANDLE FileOf(const ImageHandle& handle)
 {
     return static_cast<HANDLE>(handle.file);
-}
-
-std::wstring WidePath(const std::string& utf8)
-{
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
 }
 
 ImageOpenCause CauseOf(DWORD error)
@@ -42,9 +36,14 @@ ImageOpenCause CauseOf(DWORD error)
 
 ImageReader::ImageReader(const std::string& path)
 {
+    std::wstring widePath;
+    if (!widetext::WideFromUtf8(path, widePath)) {
+        cause_ = ImageOpenCause::Other;
+        return;
+    }
     // Not shared: nobody may change the image while it is being read.
-    const HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileW(widePath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         cause_ = CauseOf(GetLastError());
         return;

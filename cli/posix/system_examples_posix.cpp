@@ -1,0 +1,10 @@
+#include "cli/system_examples.h"
+
+namespace orvalenctl {
+
+std::string ForThisSystem(std::string text)
+{
+    return text;
+}
+
+} // namespace orvalenctl

@@ -1,0 +1,5 @@
+#include "app/running_mark.h"
+
+void MarkThisCopyRunning()
+{
+}
