@@ -110,6 +110,25 @@ TEST_F(ComPort, ASilentLineEndsTheCollectionAtItsOwnTimeOut)
     EXPECT_LT(elapsed, 1500);
 }
 
+// ORVALEN_TEST_COM_LOST names a COM port whose repeater hangs its line up on
+// the status request, as a pulled adapter's line goes: the back end reports
+// the port lost, well before the 5000 ms answer time-out and never as silence.
+TEST(ComPortLost, AHungUpLineIsALostPortNotASilentRepeater)
+{
+    const char* name = std::getenv("ORVALEN_TEST_COM_LOST");
+    if (name == nullptr || *name == '\0')
+        GTEST_SKIP() << "ORVALEN_TEST_COM_LOST names no COM port whose repeater hangs up";
+    CSerialPort port;
+    ASSERT_TRUE(port.OpenPort(name, kBitRate)) << name;
+    StatusData data{};
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(ReadStatusCounters(port, data), CommandResult::PortLost);
+    EXPECT_LT(MillisecondsSince(start), Command::ReadStatusCounters.timeoutMs);
+    EXPECT_TRUE(port.PortLost());
+    port.ClosePort();
+    EXPECT_FALSE(port.PortLost());
+}
+
 TEST_F(ComPort, AMissingPortFailsAndLeavesTheObjectUsable)
 {
     EXPECT_FALSE(port_.OpenPort("COM250", kBitRate));

@@ -64,25 +64,58 @@ bool ConfigureDevice(HANDLE device, uint32_t bitRate)
     return SetCommState(device, &line);
 }
 
-void ClearLineErrors(HANDLE device, COMSTAT* status = nullptr)
+// What the calls on an open port fail with once a USB-serial adapter has been
+// pulled: the drivers differ (usbser answers ERROR_BAD_COMMAND or
+// ERROR_ACCESS_DENIED, FTDI's and Prolific's ERROR_DEVICE_REMOVED, ERROR_GEN_FAILURE
+// or ERROR_OPERATION_ABORTED for the transfer under way), and none of these
+// comes from a port that is still there and merely silent.
+bool PortGoneError(DWORD error)
+{
+    switch (error) {
+    case ERROR_BAD_COMMAND:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_DEVICE_REMOVED:
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_OPERATION_ABORTED:
+    case ERROR_GEN_FAILURE:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_INVALID_HANDLE:
+    case ERROR_NO_SUCH_DEVICE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Clears framing, overrun and parity errors and tells the queue lengths;
+// false (with `lost` set) when the port is gone.
+bool ClearLineErrors(HANDLE device, bool& lost, COMSTAT* status = nullptr)
 {
     DWORD errors = 0;
-    ClearCommError(device, &errors, status);
+    if (ClearCommError(device, &errors, status))
+        return true;
+    lost = lost || PortGoneError(GetLastError());
+    return false;
 }
 
 // Runs one overlapped transfer to its end. On failure the port's error state
 // is cleared and the count done so far returned.
 template <typename Start>
-uint32_t CompleteTransfer(HANDLE device, HANDLE event, Start start)
+uint32_t CompleteTransfer(HANDLE device, HANDLE event, bool& lost, Start start)
 {
     OVERLAPPED record{};
     record.hEvent = event;
     DWORD done = 0;
     if (start(&record, &done))
         return done;
-    if (GetLastError() == ERROR_IO_PENDING && GetOverlappedResult(device, &record, &done, TRUE))
-        return done;
-    ClearLineErrors(device);
+    DWORD error = GetLastError();
+    if (error == ERROR_IO_PENDING) {
+        if (GetOverlappedResult(device, &record, &done, TRUE))
+            return done;
+        error = GetLastError();
+    }
+    lost = lost || PortGoneError(error);
+    ClearLineErrors(device, lost);
     return done;
 }
 
@@ -116,6 +149,7 @@ bool CSerialPort::OpenPort(const std::string& name, uint32_t bitRate)
         return false;
     }
     handle_.device = device;
+    lost_ = false;
     if (!ConfigureDevice(device, bitRate)) {
         lastOpen_.error = PortOpenError::Other;
         ClosePort();
@@ -126,6 +160,7 @@ bool CSerialPort::OpenPort(const std::string& name, uint32_t bitRate)
 
 void CSerialPort::ClosePort()
 {
+    lost_ = false;
     CloseEvent(handle_.writeEvent);
     CloseEvent(handle_.readEvent);
     if (handle_.IsOpen()) {
@@ -143,15 +178,22 @@ void CSerialPort::PurgePort()
         PurgeComm(Device(handle_), kPurgeAll);
 }
 
+bool CSerialPort::CheckPresent()
+{
+    if (handle_.IsOpen() && !lost_)
+        ClearLineErrors(Device(handle_), lost_);
+    return !lost_;
+}
+
 uint32_t CSerialPort::WritePort(const uint8_t* bytes, uint32_t count)
 {
     if (!handle_.IsOpen())
         return 0;
     const HANDLE device = Device(handle_);
     PurgeComm(device, PURGE_TXABORT | PURGE_TXCLEAR);
-    return CompleteTransfer(device, static_cast<HANDLE>(handle_.writeEvent), [&](OVERLAPPED* record, DWORD* done) {
-        return WriteFile(device, bytes, count, done, record);
-    });
+    return CompleteTransfer(
+        device, static_cast<HANDLE>(handle_.writeEvent), lost_,
+        [&](OVERLAPPED* record, DWORD* done) { return WriteFile(device, bytes, count, done, record); });
 }
 
 uint32_t CSerialPort::ReadPort(uint8_t* buffer)
@@ -162,18 +204,23 @@ uint32_t CSerialPort::ReadPort(uint8_t* buffer)
     // A device that has gone away (adapter pulled) no longer reports the mask
     // it was opened with; it has nothing to read.
     DWORD mask = 0;
-    if (!GetCommMask(device, &mask) || (mask & EV_RXCHAR) == 0)
+    if (!GetCommMask(device, &mask)) {
+        lost_ = lost_ || PortGoneError(GetLastError());
         return 0;
+    }
+    if ((mask & EV_RXCHAR) == 0) {
+        lost_ = true;
+        return 0;
+    }
     // Asking for the queue length also clears framing, overrun and parity
     // errors; damaged bytes are left to the frame's CRC.
     COMSTAT status{};
-    ClearLineErrors(device, &status);
-    if (status.cbInQue == 0)
+    if (!ClearLineErrors(device, lost_, &status) || status.cbInQue == 0)
         return 0;
     const DWORD want = status.cbInQue < kPollBufferSize ? status.cbInQue : kPollBufferSize;
-    return CompleteTransfer(device, static_cast<HANDLE>(handle_.readEvent), [&](OVERLAPPED* record, DWORD* done) {
-        return ReadFile(device, buffer, want, done, record);
-    });
+    return CompleteTransfer(
+        device, static_cast<HANDLE>(handle_.readEvent), lost_,
+        [&](OVERLAPPED* record, DWORD* done) { return ReadFile(device, buffer, want, done, record); });
 }
 
 void CSerialPort::PausePoll(uint32_t, uint32_t)
