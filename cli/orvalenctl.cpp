@@ -25,7 +25,7 @@ constexpr const char* kExitStatusHelp =
     "Exit status: 0 success; 1 the port could not be opened; 2 bad usage, argument or input file (nothing sent);\n"
     "3 no answer; 4 damaged or incomplete answer; 5 answer from another address or command;\n"
     "6 the repeater refused, or the device is not this repeater; 7 the system refused a thread;\n"
-    "130 stopped by Ctrl+C.\n"
+    "8 the port went away (adapter pulled out); 130 stopped by Ctrl+C.\n"
     "With several ports (flash, provision): 0 when every port succeeded, else the highest status among them.\n"
     "settings diff: 0 when the repeater holds the file's settings, 1 when it does not.\n"
     "With --json every run prints one JSON object on stdout (one per line for status --watch and several ports):\n"

@@ -26,6 +26,9 @@ const char* ExchangePhrase(CommandResult result);
 // "bad answer (damaged or incomplete)": the cause of a failed flash step.
 const char* ExchangeLabel(CommandResult result);
 
+// What to do about a lost port: "Plug the adapter back in and run the command again."
+const char* PortLostAdvice();
+
 // "User BPS 3" for the entry numbered 3 (counted from 1, as the window does).
 std::string UserBpsName(std::size_t number);
 
