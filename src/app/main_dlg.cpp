@@ -57,6 +57,7 @@ COrvalenDlg::COrvalenDlg(QWidget* parent, UpdateLaunch updateLaunch)
     AddTrafficViewEntries();
     AddSettingsFileEntries();
     AddLanguageEntries();
+    AddPortReturnEntries();
     // PreTranslateMessage: Enter never presses a button here.
     DiscardEnterKey();
 }
@@ -257,6 +258,7 @@ void COrvalenDlg::OnPortListOpening()
     const std::string chosen = ChosenPortPath(*list);
     BuildPortNameList();
     FillPortList(*list, g_portNames);
+    MarkLostPort(*list);
     ChoosePortAgain(*list, chosen);
 }
 

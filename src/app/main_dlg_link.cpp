@@ -42,6 +42,7 @@ void COrvalenDlg::OnOpenLink()
         return;
     }
     ApplyLinkState(true);
+    NoteLinkOpened();
 
     switch (IdentifyDevice()) {
     case IdentityOutcome::Application:
@@ -53,6 +54,8 @@ void COrvalenDlg::OnOpenLink()
         MessageBox(QtText(kTextNotOurProductBox), MessageIcon::Error);
         break;
     case IdentityOutcome::NoAnswer:
+        if (EndLinkIfPortLost())
+            return;
         MessageBox(QtText(kTextNoAnswerBox), MessageIcon::Error);
         break;
     }

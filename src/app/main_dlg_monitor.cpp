@@ -86,6 +86,9 @@ void COrvalenDlg::OnMonitorTimer()
     }
     if (MonitorTick() == TickResult::Continue)
         return;
+    // A pulled adapter is no monitoring failure: the link ends as Close ends it.
+    if (EndLinkIfPortLost())
+        return;
     // The timer goes first, so no step can run under the modal box.
     StopMonitoring(stopReason_);
     MessageBox(QtText(kTextMonitorFailed), MessageIcon::Error);
@@ -128,6 +131,7 @@ void COrvalenDlg::OnReadVersion()
     if (!DeviceCommandAllowed())
         return;
     ShowLine(RowOf(kVersionReadLines, IdentifyDevice()).line);
+    EndLinkIfPortLost();
 }
 
 void COrvalenDlg::OnResetCan()
@@ -137,4 +141,5 @@ void COrvalenDlg::OnResetCan()
     uint8_t status = 0xFF;
     const CommandResult result = RunBusy([&] { return ::ResetCan(port_, status); });
     ShowLine(RowOf(kCanResetLines, JudgeStatusReply(result, status)).line);
+    EndLinkIfPortLost();
 }

@@ -34,3 +34,22 @@ inline constexpr const char* kTextLatencyTimerSlow = QT_TRANSLATE_NOOP(
     "Orvalen", "[INFO]: USB 시리얼 어댑터의 지연 타이머(latency timer)가 %d ms여서 모든 응답이 그만큼 늦어집니다.");
 inline constexpr const char* kTextLatencyTimerHowTo =
     QT_TRANSLATE_NOOP("Orvalen", "1 ms로 낮추려면: echo 1 | sudo tee %s\n항상 적용하려면 udev 규칙: %s");
+
+// A port that went away while the link was open (a USB adapter pulled out).
+// The message line; %s is the port.
+inline constexpr const char* kTextPortLostFormat =
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: %s 포트가 사라졌습니다. 어댑터를 다시 꽂으십시오");
+// The same during a firmware update once the boot firmware was called: %s is
+// the step the update was in.
+inline constexpr const char* kTextPortLostInUpdateFormat = QT_TRANSLATE_NOOP(
+    "Orvalen", "[ERROR]: F/W Update의 '%s' 단계에서 포트가 사라졌습니다. 리피터가 부트 펌웨어에서 기다리고 있을 수 "
+               "있습니다. 어댑터를 다시 꽂은 뒤 포트를 열고 F/W Update를 다시 누르십시오");
+// Added to the lost port's entry in the port list, and its tooltip.
+inline constexpr const char* kTextPortGoneMark = QT_TRANSLATE_NOOP("Orvalen", "(사라짐)");
+inline constexpr const char* kTextPortGoneTip =
+    QT_TRANSLATE_NOOP("Orvalen", "이 포트는 사라졌습니다. 어댑터를 다시 꽂으십시오.");
+// The same adapter is back; %s is the port it came back on.
+inline constexpr const char* kTextPortReturnedFormat =
+    QT_TRANSLATE_NOOP("Orvalen", "[INFO]: 어댑터가 %s 포트로 돌아왔습니다. Open을 누르면 다시 연결합니다");
+// The context menu's entry that lets the window reopen a returned port by itself.
+inline constexpr const char* kTextAutoReopenEntry = QT_TRANSLATE_NOOP("Orvalen", "돌아온 포트 자동으로 다시 열기");
