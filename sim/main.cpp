@@ -95,7 +95,8 @@ bool BuildDevice(const Options& o, sim::DeviceConfig& device, std::string& error
         error = "--product wants a byte value such as 0xC1";
         return false;
     }
-    for (const auto& [name, seconds] : {std::pair{"--unplug-after", o.unplugAfterS}, {"--replug-after", o.replugAfterS}}) {
+    for (const auto& [name, seconds] :
+         {std::pair{"--unplug-after", o.unplugAfterS}, {"--replug-after", o.replugAfterS}}) {
         if (seconds && !(*seconds >= 0)) {
             error = std::string(name) + " wants seconds, 0 or more";
             return false;

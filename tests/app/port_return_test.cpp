@@ -158,8 +158,8 @@ TEST_F(PortReturn, AnotherChoiceOfTheUserStandsWhenTheAdapterReturns)
     ASSERT_TRUE(Repeater().Replug());
     const std::string back = Repeater().PortPath();
     // Once the adapter is back, its entry no longer says it is gone.
-    ASSERT_TRUE(WaitUntil([&] { return PortList()->findText(Utf8(kTextPortGoneMark), Qt::MatchEndsWith) < 0; },
-                          kNoticeMs));
+    ASSERT_TRUE(
+        WaitUntil([&] { return PortList()->findText(Utf8(kTextPortGoneMark), Qt::MatchEndsWith) < 0; }, kNoticeMs));
     EXPECT_GE(PortList()->findData(PortPathData(back)), 0);
     EXPECT_EQ(ChosenPortPath(*PortList()), other.PortPath());
     EXPECT_FALSE(Window().PortOpen());

@@ -189,7 +189,10 @@ public:
     bool Gone() const override { return ScriptedClockMs() >= unplugAtMs; }
 
 protected:
-    void Answer(std::span<const uint8_t>) override { ScheduleIn(2, Bytes(kIdentityAnswer.begin(), kIdentityAnswer.begin() + 3)); }
+    void Answer(std::span<const uint8_t>) override
+    {
+        ScheduleIn(2, Bytes(kIdentityAnswer.begin(), kIdentityAnswer.begin() + 3));
+    }
 };
 
 TEST(ScriptedLineLost, APulledLineIsLostAtOnceAndTheAnswerSoFarIsNotJudged)
