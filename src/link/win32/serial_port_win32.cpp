@@ -65,10 +65,10 @@ bool ConfigureDevice(HANDLE device, uint32_t bitRate)
 }
 
 // What the calls on an open port fail with once a USB-serial adapter has been
-// pulled: the drivers differ (usbser answers ERROR_BAD_COMMAND or
-// ERROR_ACCESS_DENIED, FTDI's and Prolific's ERROR_DEVICE_REMOVED, ERROR_GEN_FAILURE
-// or ERROR_OPERATION_ABORTED for the transfer under way), and none of these
-// comes from a port that is still there and merely silent.
+// pulled out; the drivers differ in which one they answer (usbser's
+// ERROR_BAD_COMMAND or ERROR_ACCESS_DENIED, others' ERROR_DEVICE_REMOVED or
+// ERROR_GEN_FAILURE, ERROR_OPERATION_ABORTED for the transfer under way).
+// None comes from a port that is still there and merely silent.
 bool PortGoneError(DWORD error)
 {
     switch (error) {
@@ -80,7 +80,6 @@ bool PortGoneError(DWORD error)
     case ERROR_GEN_FAILURE:
     case ERROR_FILE_NOT_FOUND:
     case ERROR_INVALID_HANDLE:
-    case ERROR_NO_SUCH_DEVICE:
         return true;
     default:
         return false;
