@@ -81,16 +81,32 @@ TEST_F(PortReturn, APortPulledOutWhileIdleIsFoundGoneWithoutAnExchange)
     ExpectMessage(LostLine(), true);
 }
 
+// Each device button on a pulled port: ahead of the window's own notice, the
+// exchange meets the lost port and the link ends instead of a wait for an answer.
 TEST_F(PortReturn, AnExchangeOnAPulledPortEndsTheLinkInsteadOfWaitingForAnAnswer)
 {
-    OpenLink();
-    // Ahead of the window's own notice: the version read meets the lost port.
-    Repeater().Unplug();
-    lostPath_ = PortPath();
-    Click(idc::ReadVersion);
-    EXPECT_FALSE(Window().PortOpen());
-    EXPECT_TRUE(boxes_.Boxes().empty());
-    ExpectMessage(LostLine(), true);
+    const struct {
+        const char* name;
+        int button;
+    } cases[] = {
+        {"version read", idc::ReadVersion},  {"CAN reset", idc::ResetCan},       {"settings read", idc::ReadSettings},
+        {"settings write", idc::WriteSettings}, {"defaults", idc::SetDefaults},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenLink();
+        Repeater().Unplug();
+        lostPath_ = PortPath();
+        Click(c.button);
+        EXPECT_FALSE(Window().PortOpen());
+        EXPECT_TRUE(boxes_.Boxes().empty());
+        ExpectMessage(LostLine(), true);
+        ASSERT_TRUE(Repeater().Replug());
+        SetPortList({Repeater().PortPath()});
+        Window().Control<QComboBox>(idc::PortList)->clear();
+        PortList()->addItem(QString::fromStdString(Repeater().PortPath()), PortPathData(Repeater().PortPath()));
+        PortList()->setCurrentIndex(0);
+    }
 }
 
 TEST_F(PortReturn, TheReturnedAdapterIsOfferedAndOpenReopensIt)
