@@ -97,12 +97,6 @@ start_sim
 PTY_OK="$PTY"
 start_sim --fault 0x2B:silence:0
 PTY_SILENT="$PTY"
-# Two that hang their line up as a pulled adapter's goes: on the status
-# request for the link tests, on the identification for orvalenctl.exe.
-start_sim --fault 0x04:hangup
-PTY_LOST_LINK="$PTY"
-start_sim --fault 0x2B:hangup
-PTY_LOST_CTL="$PTY"
 
 # Wine's mount manager makes a COM port, its dosdevices link and its line in
 # HKLM\HARDWARE\DEVICEMAP\SERIALCOMM from each value of the Ports key when the
@@ -112,13 +106,9 @@ echo "Creating the Wine prefix $WINEPREFIX"
 "$WINE" wineboot -i > /dev/null 2>&1
 "$WINE" reg add 'HKLM\Software\Wine\Ports' /v COM5 /t REG_SZ /d "$PTY_OK" /f > /dev/null 2>&1
 "$WINE" reg add 'HKLM\Software\Wine\Ports' /v COM6 /t REG_SZ /d "$PTY_SILENT" /f > /dev/null 2>&1
-"$WINE" reg add 'HKLM\Software\Wine\Ports' /v COM7 /t REG_SZ /d "$PTY_LOST_LINK" /f > /dev/null 2>&1
-"$WINE" reg add 'HKLM\Software\Wine\Ports' /v COM8 /t REG_SZ /d "$PTY_LOST_CTL" /f > /dev/null 2>&1
 "$WINESERVER" -w
 ln -sfn "$PTY_OK" "$WINEPREFIX/dosdevices/com5"
 ln -sfn "$PTY_SILENT" "$WINEPREFIX/dosdevices/com6"
-ln -sfn "$PTY_LOST_LINK" "$WINEPREFIX/dosdevices/com7"
-ln -sfn "$PTY_LOST_CTL" "$WINEPREFIX/dosdevices/com8"
 # The server stays up between the many short Wine runs below. The first run
 # starts Wine's own background processes, which would hold on to the output
 # pipe of whoever ran it (ctest's test discovery waits for that pipe to close);
@@ -132,7 +122,7 @@ tr -d '\r' < "$WORK/serialcomm.txt" | grep COM
 
 # The window tests pick the offscreen platform themselves; WINEQT_ reaches the
 # program as QT_ (Wine passes no QT_ variable on), for Qt's messages on error.
-WINEQT_FORCE_STDERR_LOGGING=1 ORVALEN_TEST_COM=COM5 ORVALEN_TEST_COM_LOST=COM7 \
+WINEQT_FORCE_STDERR_LOGGING=1 ORVALEN_TEST_COM=COM5 \
     ctest --test-dir build-win -j 2 --output-on-failure --timeout 180
 
 # --- orvalenctl.exe ------------------------------------------------------------
@@ -203,12 +193,6 @@ ctl --port COM6 identify
 ELAPSED_MS=$(( ($(date +%s%N) - START) / 1000000 ))
 check "identify on a silent line" 3
 [ "$ELAPSED_MS" -ge 3000 ] || fail "identify on a silent line: gave up after $ELAPSED_MS ms, before its 3000 ms time-out"
-
-START="$(date +%s%N)"
-ctl --port COM8 --json identify
-ELAPSED_MS=$(( ($(date +%s%N) - START) / 1000000 ))
-check "identify on a line that hangs up" 8 '"kind":"port-lost"'
-[ "$ELAPSED_MS" -lt 3000 ] || fail "identify on a line that hangs up: waited $ELAPSED_MS ms, as for a silent repeater"
 
 if [ "$FAILED" -ne 0 ]; then
     echo "$FAILED orvalenctl.exe check(s) failed under Wine" >&2
