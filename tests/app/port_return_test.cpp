@@ -89,7 +89,7 @@ TEST_F(PortReturn, AnExchangeOnAPulledPortEndsTheLinkInsteadOfWaitingForAnAnswer
         const char* name;
         int button;
     } cases[] = {
-        {"version read", idc::ReadVersion},  {"CAN reset", idc::ResetCan},       {"settings read", idc::ReadSettings},
+        {"version read", idc::ReadVersion},     {"CAN reset", idc::ResetCan},   {"settings read", idc::ReadSettings},
         {"settings write", idc::WriteSettings}, {"defaults", idc::SetDefaults},
     };
     for (const auto& c : cases) {
