@@ -50,6 +50,16 @@ int DevicePort::Open(CliContext& context)
     return ReportFailure(context, ErrorKind::Port, PortOpenSentence(context.portPath, port_.LastOpenInfo()));
 }
 
+bool DevicePort::Reopen(CliContext& context, const std::string& path)
+{
+    tracing_.reset();
+    if (!port_.OpenPort(path, kLinkBitRate))
+        return false;
+    context.portPath = path;
+    tracing_.emplace(context.trace, port_, context.portPath);
+    return true;
+}
+
 int ReportExchangeFailure(const CliContext& context, const CommandSpec& command, CommandResult result,
                           std::string_view what, const nlohmann::ordered_json& fields)
 {
@@ -79,6 +89,7 @@ int ConcludeStatusExchange(const CliContext& context, const CommandSpec& command
     case StatusReply::NoAnswer:
     case StatusReply::BadAnswer:
     case StatusReply::BadHeader:
+    case StatusReply::PortLost:
         break;
     }
     return ReportExchangeFailure(context, command, result, what, fields);

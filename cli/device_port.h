@@ -28,6 +28,9 @@ public:
     // --port auto, the one repeater that answers is found first and its port
     // becomes context.portPath.
     int Open(CliContext& context);
+    // After the port was lost: opens `path`, where its adapter is now, and
+    // makes it context.portPath; false while it cannot be opened yet.
+    bool Reopen(CliContext& context, const std::string& path);
     CSerialPort& Port() { return port_; }
 
 private:

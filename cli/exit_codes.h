@@ -15,6 +15,9 @@ inline constexpr int kExitRefused = 6; // the device answered but refused, or is
 // The system refused what the run needed (a thread); what had started was
 // stopped after its current exchange.
 inline constexpr int kExitSystem = 7;
+// The port went away during the run (USB adapter pulled); the result code of
+// the failed exchange, as 3, 4 and 5.
+inline constexpr int kExitPortLost = 8;
 // settings diff: the repeater holds other settings than the file (as diff(1)).
 inline constexpr int kExitDifferent = 1;
 // Stopped by Ctrl+C (128 + SIGINT, as shells report it) before the work was done.
@@ -34,6 +37,8 @@ constexpr int ExitStatusOf(CommandResult result)
         return kExitBadAnswer;
     case CommandResult::BadHeader:
         return kExitBadHeader;
+    case CommandResult::PortLost:
+        return kExitPortLost;
     }
     return ResultCode(result);
 }
@@ -42,4 +47,5 @@ constexpr int ExitStatusOf(CommandResult result)
 static_assert(ExitStatusOf(CommandResult::BadArgument) == ResultCode(CommandResult::BadArgument) &&
               ExitStatusOf(CommandResult::NoAnswer) == ResultCode(CommandResult::NoAnswer) &&
               ExitStatusOf(CommandResult::BadAnswer) == ResultCode(CommandResult::BadAnswer) &&
-              ExitStatusOf(CommandResult::BadHeader) == ResultCode(CommandResult::BadHeader));
+              ExitStatusOf(CommandResult::BadHeader) == ResultCode(CommandResult::BadHeader) &&
+              ExitStatusOf(CommandResult::PortLost) == ResultCode(CommandResult::PortLost));

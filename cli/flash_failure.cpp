@@ -46,6 +46,11 @@ FlashFailure DescribeFlashFailure(const UpdateOutcome& outcome, const std::strin
         where += block;
     }
     failure.text = where + ": " + failure.text;
+    if (outcome.failedExchange == CommandResult::PortLost)
+        failure.text += step == UpdateStep::CheckRunning
+                            ? "; plug the adapter back in and run the flash again"
+                            : "; the repeater waits in its boot firmware: plug the adapter back in and run the "
+                              "flash again";
     return failure;
 }
 

@@ -33,6 +33,8 @@ const char* ErrorKindName(ErrorKind kind)
         return "interrupted";
     case ErrorKind::System:
         return "system";
+    case ErrorKind::PortLost:
+        return "port-lost";
     }
     return "usage";
 }
@@ -59,6 +61,8 @@ int ExitStatusOfKind(ErrorKind kind)
         return kExitInterrupted;
     case ErrorKind::System:
         return kExitSystem;
+    case ErrorKind::PortLost:
+        return kExitPortLost;
     }
     return kExitUsage;
 }
@@ -72,6 +76,8 @@ ErrorKind ErrorKindOf(CommandResult result)
         return ErrorKind::BadAnswer;
     case CommandResult::BadHeader:
         return ErrorKind::ForeignAnswer;
+    case CommandResult::PortLost:
+        return ErrorKind::PortLost;
     case CommandResult::Ok:
     case CommandResult::BadArgument:
         break;

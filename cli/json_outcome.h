@@ -22,6 +22,7 @@ enum class ErrorKind {
     File,           // an input file cannot be read or understood; nothing sent
     Interrupted,    // stopped by Ctrl+C
     System,         // the system refused what the run needed, e.g. a thread
+    PortLost,       // the port went away during the run (adapter pulled)
 };
 
 // "usage", "port", "no-answer", ...

@@ -12,6 +12,7 @@
 #include "cli/stoppable_run.h"
 #include "cli/verb_help.h"
 #include "cli/verbs.h"
+#include "link/port_return.h"
 #include "monitor/monitor_step.h"
 
 namespace orvalenctl {
@@ -26,7 +27,12 @@ struct StatusOptions {
     bool csv = false;
     bool keepGoing = false;
     bool delta = false;
+    bool reconnect = false;
 };
+
+// How often a watch waiting for its adapter looks for it: soon enough after
+// it is plugged back in, and a look at the port list costs next to nothing.
+constexpr auto kReturnLookInterval = std::chrono::milliseconds(250);
 
 CommandResult ReadCounters(CSerialPort& port, StatusCounters& counters)
 {
@@ -50,26 +56,62 @@ StatusRowOptions RowOptions(const CliContext& context, const StatusOptions& opti
     StatusRowOptions rows;
     rows.format = options.csv ? StatusFormat::Csv : context.json ? StatusFormat::Json : StatusFormat::Table;
     rows.watch = options.watch;
-    rows.columns.status = options.keepGoing;
+    // A watch that outlives a lost port says in its lines where the gap is.
+    rows.columns.status = options.keepGoing || options.reconnect;
     rows.columns.trend = options.delta;
     return rows;
 }
 
+// Waits until Ctrl+C for the adapter of `adapterKey` to come back, and opens
+// its port; false on Ctrl+C.
+bool AwaitReturn(CliContext& context, DevicePort& device, const std::string& adapterKey, InterruptWatch& interrupts)
+{
+    device.Port().ClosePort();
+    context.err << "Serial port " << context.portPath
+                << " went away. Waiting for the adapter to be plugged back in (Ctrl+C to stop)...\n";
+    for (;;) {
+        const std::string port = FindAdapterPort(adapterKey);
+        if (!port.empty() && device.Reopen(context, port)) {
+            context.err << "Serial port " << port << " is back; the watch goes on.\n";
+            return true;
+        }
+        if (!interrupts.SleepUntil(Clock::now() + kReturnLookInterval))
+            return false;
+    }
+}
+
 // Stops as the desktop program's polling does: at the first missing answer or
 // the second bad one in a row; a lone bad answer is only reported. With
-// --keep-going every failed reading is a gap row and the watch goes on.
-int Watch(const CliContext& context, const StatusOptions& options, CSerialPort& port, StatusRows& rows)
+// --keep-going every failed reading is a gap row and the watch goes on. A
+// lost port writes its gap row; with --reconnect the watch waits for the
+// adapter and goes on, counting deltas anew, else it ends there.
+int Watch(CliContext& context, const StatusOptions& options, DevicePort& device, StatusRows& rows)
 {
     InterruptWatch interrupts;
     const Clock::duration interval = std::chrono::milliseconds(options.intervalMs);
     const Clock::time_point start = Clock::now();
+    // Taken while the adapter is there: once it is gone, nothing describes it.
+    const std::string adapterKey = AdapterKeyOf(context.portPath);
     uint16_t badInRow = 0;
     while (!interrupts.Requested()) {
         StatusCounters counters;
-        const CommandResult result = ReadCounters(port, counters);
+        const CommandResult result = ReadCounters(device.Port(), counters);
         // A failure while Ctrl+C is pending may be the interruption's doing.
         if (result != CommandResult::Ok && interrupts.Requested())
             break;
+        if (result == CommandResult::PortLost) {
+            if (!options.reconnect) {
+                if (options.keepGoing)
+                    rows.PrintGap(PollStatus::PortLost);
+                return ReportExchangeFailure(context, Command::ReadStatusCounters, result, "the status read");
+            }
+            rows.PrintGap(PollStatus::PortLost);
+            if (!AwaitReturn(context, device, adapterKey, interrupts))
+                break;
+            rows.StartAnew();
+            badInRow = 0;
+            continue;
+        }
         const MonitorVerdict verdict = JudgeMonitorAnswer(result, badInRow);
         if (verdict == MonitorVerdict::Counters) {
             rows.PrintAnswer(counters);
@@ -96,7 +138,7 @@ int RunStatus(CliContext& context, const StatusOptions& options)
     StatusRows rows(context.out, RowOptions(context, options));
     rows.PrintHeader();
     if (options.watch)
-        return Watch(context, options, device.Port(), rows);
+        return Watch(context, options, device, rows);
 
     StatusCounters counters;
     const CommandResult result = ReadCounters(device.Port(), counters);
@@ -125,10 +167,14 @@ void RegisterStatusCommand(CLI::App& app, VerbRun& chosen)
                    "in --watch, add per counter what it counted since the watch began and its rate per second "
                    "over the last second")
         ->needs(watch);
+    verb->add_flag("--reconnect", options->reconnect,
+                   "in --watch, when the port goes away (adapter unplugged) write a port-lost line, wait for the "
+                   "same adapter to come back, then go on; deltas start anew after the gap")
+        ->needs(watch);
     verb->add_flag("--csv", options->csv, "print a CSV header, then one line per reading with an ISO-8601 time");
     DescribeVerb(*verb, {"orvalenctl -p /dev/ttyUSB0 status",
                          "orvalenctl -p /dev/ttyUSB0 status --watch --interval 1000 --csv > counters.csv",
-                         "orvalenctl --json status --watch --keep-going --delta"});
+                         "orvalenctl --json status --watch --keep-going --delta --reconnect"});
     verb->callback([&chosen, options] {
         VerbRun run = [options](CliContext& context) { return RunStatus(context, *options); };
         // The watch ends on Ctrl+C as its way to stop; one reading is stoppable as any verb.

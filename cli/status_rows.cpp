@@ -71,6 +71,12 @@ void StatusRows::PrintGap(PollStatus status)
     PrintRow(row);
 }
 
+void StatusRows::StartAnew()
+{
+    if (history_)
+        history_.emplace();
+}
+
 void StatusRows::PrintRow(const CounterRow& row)
 {
     switch (options_.format) {

@@ -28,6 +28,9 @@ public:
     void PrintAnswer(const StatusCounters& counters);
     // A failed poll, just now: the gap row that keeps a log's holes visible.
     void PrintGap(PollStatus status);
+    // The port came back after it was lost: what it counts from now on is
+    // not set against what it counted before the gap.
+    void StartAnew();
 
 private:
     void PrintRow(const CounterRow& row);

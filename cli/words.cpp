@@ -95,6 +95,10 @@ std::string ExchangeSentence(CommandResult result, const std::string& path, uint
         text << "The answer to " << what
              << " came from another address or command. Check that only the repeater is on this line, then try again.";
         break;
+    case CommandResult::PortLost:
+        text << "Serial port " << path << " went away during " << what
+             << " (the USB serial adapter was unplugged or reset). " << PortLostAdvice();
+        break;
     case CommandResult::Ok:
     case CommandResult::BadArgument:
         text << "The exchange for " << what << " failed (result " << ResultCode(result) << ").";
@@ -112,6 +116,8 @@ const char* ExchangePhrase(CommandResult result)
         return "a damaged answer";
     case CommandResult::BadHeader:
         return "an answer from another address or command";
+    case CommandResult::PortLost:
+        return "the port went away (adapter unplugged?)";
     case CommandResult::Ok:
     case CommandResult::BadArgument:
         break;
@@ -128,11 +134,18 @@ const char* ExchangeLabel(CommandResult result)
         return "bad answer (damaged or incomplete)";
     case CommandResult::BadHeader:
         return "foreign answer (from another address or command)";
+    case CommandResult::PortLost:
+        return "port lost (the serial adapter went away)";
     case CommandResult::Ok:
     case CommandResult::BadArgument:
         break;
     }
     return "refused before sending";
+}
+
+const char* PortLostAdvice()
+{
+    return "Plug the adapter back in and run the command again.";
 }
 
 std::string LatencyTimerAdvice(const std::string& timerPath)

@@ -53,4 +53,7 @@ std::string DifferenceLine(const settingsfile::SettingsDifference& difference);
 // latency timer kept at `timerPath` (LatencyTimerPath), on this system.
 std::string LatencyTimerAdvice(const std::string& timerPath);
 
+// What to do about a lost port: "Plug the adapter back in and run the command again."
+const char* PortLostAdvice();
+
 } // namespace orvalenctl

@@ -1,11 +1,14 @@
 // orvalen-sim: the virtual repeater as a process. The first line of its output
 // is the port to open; it answers until SIGINT or SIGTERM.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -29,6 +32,8 @@ struct Options {
     std::vector<std::string> faults;
     bool noPublish = false;
     std::string name;
+    std::optional<double> unplugAfterS; // none: never by the clock
+    std::optional<double> replugAfterS;
 };
 
 void DefineOptions(CLI::App& app, Options& o)
@@ -64,6 +69,13 @@ void DefineOptions(CLI::App& app, Options& o)
         ->type_name("RULE");
     app.add_flag("--no-publish", o.noPublish, "Do not publish the port for the desktop program's port list");
     app.add_option("--name", o.name, "Name added to the published link (<pid>-<name>)")->type_name("NAME");
+    app.add_option("--unplug-after", o.unplugAfterS,
+                   "Pull the virtual adapter out S seconds after start: the port goes away as a removed USB "
+                   "adapter's does (SIGUSR1 also pulls it out, or plugs it back in)")
+        ->type_name("S");
+    app.add_option("--replug-after", o.replugAfterS,
+                   "Plug it back in S seconds after it was pulled out: a new port, published under the same name")
+        ->type_name("S");
 }
 
 bool BuildDevice(const Options& o, sim::DeviceConfig& device, std::string& error)
@@ -82,6 +94,13 @@ bool BuildDevice(const Options& o, sim::DeviceConfig& device, std::string& error
     if (!product) {
         error = "--product wants a byte value such as 0xC1";
         return false;
+    }
+    for (const auto& [name, seconds] :
+         {std::pair{"--unplug-after", o.unplugAfterS}, {"--replug-after", o.replugAfterS}}) {
+        if (seconds && !(*seconds >= 0)) {
+            error = std::string(name) + " wants seconds, 0 or more";
+            return false;
+        }
     }
     device.productCode = static_cast<uint8_t>(*product);
     if (o.firmwareKind.empty())
@@ -127,14 +146,54 @@ void UseSettingsFile(const std::string& path, sim::VirtualRepeater& repeater)
     });
 }
 
-// Waits for SIGINT or SIGTERM, or until the line was hung up by a fault; the
-// signals are blocked in every thread so only this wait takes them.
-void WaitForEnd(const sigset_t& signals, const sim::VirtualRepeater& repeater)
+using Clock = std::chrono::steady_clock;
+
+std::optional<Clock::time_point> After(Clock::time_point from, std::optional<double> seconds)
 {
-    const timespec check{0, 200'000'000};
+    if (!seconds)
+        return std::nullopt;
+    return from + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*seconds));
+}
+
+void Unplug(sim::VirtualRepeater& repeater)
+{
+    repeater.Unplug();
+    std::cerr << "orvalen-sim: unplugged; the port is gone" << std::endl;
+}
+
+void Replug(sim::VirtualRepeater& repeater)
+{
+    if (!repeater.Replug()) {
+        std::cerr << "orvalen-sim: could not create a pseudo-terminal to plug back in" << std::endl;
+        return;
+    }
+    // The new port on its own line, as at start, for scripts that follow it.
+    std::cout << repeater.PortPath() << std::endl;
+    std::cerr << "orvalen-sim: plugged back in on " << repeater.PortPath() << std::endl;
+}
+
+// Waits for SIGINT or SIGTERM, or until the line was hung up by a fault,
+// pulling the adapter out and plugging it back by the clock or on SIGUSR1 on
+// the way; the signals are blocked in every thread so only this wait takes
+// them.
+void WaitForEnd(const sigset_t& signals, sim::VirtualRepeater& repeater, const Options& o)
+{
+    std::optional<Clock::time_point> unplugAt = After(Clock::now(), o.unplugAfterS);
+    std::optional<Clock::time_point> replugAt;
+    const timespec check{0, 50'000'000};
     while (!repeater.HungUp()) {
-        if (sigtimedwait(&signals, nullptr, &check) >= 0)
+        const int signal = sigtimedwait(&signals, nullptr, &check);
+        if (signal == SIGINT || signal == SIGTERM)
             return;
+        const bool toggle = signal == SIGUSR1;
+        if (repeater.Plugged() && (toggle || (unplugAt && Clock::now() >= *unplugAt))) {
+            unplugAt.reset();
+            Unplug(repeater);
+            replugAt = After(Clock::now(), o.replugAfterS);
+        } else if (!repeater.Plugged() && (toggle || (replugAt && Clock::now() >= *replugAt))) {
+            replugAt.reset();
+            Replug(repeater);
+        }
     }
     std::cerr << "orvalen-sim: the line was hung up\n";
 }
@@ -144,7 +203,9 @@ void WaitForEnd(const sigset_t& signals, const sim::VirtualRepeater& repeater)
 int main(int argc, char** argv)
 {
     CLI::App app{"orvalen-sim: a virtual two-channel CAN repeater on a pseudo-terminal.\n"
-                 "Prints the port path as the first line, then answers until SIGINT or SIGTERM."};
+                 "Prints the port path as the first line, then answers until SIGINT or SIGTERM.\n"
+                 "Pulled out and plugged back in (--unplug-after, --replug-after, SIGUSR1), it prints each new port "
+                 "path on a line of its own."};
     app.set_version_flag("--version", orvalen::VersionText("orvalen-sim"), "Print the version and exit");
     Options options;
     DefineOptions(app, options);
@@ -160,6 +221,7 @@ int main(int argc, char** argv)
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     sim::HostOptions host;
@@ -180,7 +242,7 @@ int main(int argc, char** argv)
     if (host.publish && repeater.PublishedLink().empty())
         std::cerr << "orvalen-sim: the port could not be published\n";
 
-    WaitForEnd(signals, repeater);
+    WaitForEnd(signals, repeater, options);
     repeater.Stop();
     return 0;
 }

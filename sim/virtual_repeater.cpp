@@ -85,6 +85,7 @@ bool VirtualRepeater::Start()
         publishedLink_ = publication_.LinkPath();
     stopping_ = false;
     hungUp_ = false;
+    plugged_ = true;
     pending_.clear();
     discarding_ = false;
     restartInto_.reset();
@@ -95,6 +96,7 @@ bool VirtualRepeater::Start()
 void VirtualRepeater::Stop()
 {
     stopping_ = true;
+    plugged_ = false;
     if (wakeWrite_ >= 0) {
         const uint8_t wake = 1;
         (void)!write(wakeWrite_, &wake, 1);
@@ -108,6 +110,23 @@ void VirtualRepeater::Stop()
             close(*fd);
         *fd = -1;
     }
+}
+
+void VirtualRepeater::Unplug()
+{
+    Stop();
+}
+
+bool VirtualRepeater::Replug()
+{
+    Stop();
+    // The repeater has its own supply: a firmware switch under way when the
+    // adapter went has long finished by the time it is back.
+    if (restartInto_) {
+        restartAt_ = Clock::now();
+        FinishRestartIfDue();
+    }
+    return Start();
 }
 
 std::string VirtualRepeater::PortPath() const { return portPath_; }
@@ -331,8 +350,9 @@ bool VirtualRepeater::WaitUntil(Clock::time_point deadline)
 // any more.
 void VirtualRepeater::HangUp()
 {
-    terminal_.Close();
+    // Said before it is done: the host sees the line go at once.
     hungUp_ = true;
+    terminal_.Close();
 }
 
 } // namespace sim

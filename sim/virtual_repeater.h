@@ -60,6 +60,16 @@ public:
     // True once a HangUp fault has dropped the line; the device is gone then.
     bool HungUp() const { return hungUp_; }
 
+    // As a pulled USB adapter: the pseudo-terminal closes (the host's port is
+    // lost) and the published link goes, while the device keeps its state,
+    // the firmware it runs included. Not from the answering thread.
+    void Unplug();
+    // Plugged back: a new pseudo-terminal, published under the same name, as
+    // a /dev/serial/by-id link follows a re-enumerated adapter. Also brings
+    // the line back after a HangUp fault.
+    bool Replug();
+    bool Plugged() const { return plugged_ && !hungUp_; }
+
     // Called on the answering thread after every accepted WriteSettings; set
     // it before Start.
     void OnSettingsWritten(SettingsObserver observer);
@@ -96,6 +106,7 @@ private:
     std::thread thread_;
     std::atomic<bool> stopping_{false};
     std::atomic<bool> hungUp_{false};
+    std::atomic<bool> plugged_{false};
 
     // Answering thread only.
     std::vector<uint8_t> pending_;

@@ -188,6 +188,7 @@ bool ProvisionJob::WriteSettingsBlock()
     case StatusReply::NoAnswer:
     case StatusReply::BadAnswer:
     case StatusReply::BadHeader:
+    case StatusReply::PortLost:
         break;
     }
     return FailExchange(result, "the settings write");

@@ -58,6 +58,7 @@ COrvalenDlg::COrvalenDlg(QWidget* parent, UpdateLaunch updateLaunch)
     AddTrafficViewEntries();
     AddSettingsFileEntries();
     AddLanguageEntries();
+    AddPortReturnEntries();
     // PreTranslateMessage: Enter never presses a button here.
     DiscardEnterKey();
 }
@@ -259,6 +260,7 @@ void COrvalenDlg::OnPortListOpening()
     const std::string chosen = ChosenPortPath(*list);
     BuildPortNameList();
     FillPortList(*list, g_portNames);
+    MarkLostPort(*list);
     ChoosePortAgain(*list, chosen);
 }
 

@@ -16,6 +16,7 @@
 #include "monitor/link_device.h"
 #include "monitor/polling_observer.h"
 #include "update/update_launch.h"
+#include "update/update_step.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_dialog.h"
 
@@ -25,6 +26,8 @@ class CDownloadDlg;
 class CSettingsCompareView;
 class CTrafficView;
 class QAction;
+class QComboBox;
+class QFileSystemWatcher;
 class QLineEdit;
 class QMenu;
 struct StatusCounters;
@@ -177,6 +180,23 @@ private:
     void ClearCounterFields();
     void TellObserver(const MonitorStepOutcome& outcome);
 
+    // The adapter that goes away and comes back (main_dlg_port_return.cpp).
+    void AddPortReturnEntries();
+    // After every successful Open: what tells its adapter from others.
+    void NoteLinkOpened();
+    // When the last exchange found the port gone: ends the link as Close
+    // does, says so, marks the port in the list and awaits its adapter;
+    // true when it did.
+    bool EndLinkIfPortLost();
+    // The same after an update that lost its port in `step`, with how to
+    // recover.
+    void EndLinkAfterLostUpdate(UpdateStep step);
+    void WatchPorts();
+    void OnPortsChanged();
+    void OnPortReturned(const std::string& port);
+    // Adds the lost port's entry, marked, to a freshly filled port list.
+    void MarkLostPort(QComboBox& list) const;
+
     // Stops the polling timer and clears monitoring_, and tells the counter
     // view why; nothing else (main_dlg.cpp).
     void StopMonitoring(PollingStop reason);
@@ -213,4 +233,17 @@ private:
     UpdateOutcome updateOutcome_; // the latest update's, taken in just before OnUpdateResult
     std::chrono::steady_clock::time_point updateStarted_;
     std::set<std::string> slowAdaptersNoted_;
+    // The port that went away while open, until its adapter is back or
+    // another link opens.
+    struct LostPort {
+        std::string path;
+        std::string adapterKey;
+        bool polling = false; // polling ran when it went
+    };
+    std::optional<LostPort> lostPort_;
+    std::string openAdapterKey_;
+    // Told of new device nodes while a lost port is awaited; none otherwise.
+    QFileSystemWatcher* portWatcher_ = nullptr;
+    QTimer portReturnTimer_;
+    QAction* autoReopenAction_ = nullptr;
 };

@@ -42,6 +42,7 @@ void COrvalenDlg::OnOpenLink()
         return;
     }
     ApplyLinkState(true);
+    NoteLinkOpened();
 
     DeviceIdentity identity;
     switch (IdentifyDevice(&identity)) {
@@ -55,6 +56,8 @@ void COrvalenDlg::OnOpenLink()
         ReportOpenFailure(kTextNotOurProductBox);
         break;
     case IdentityOutcome::NoAnswer:
+        if (EndLinkIfPortLost())
+            return;
         ReportOpenFailure(kTextNoAnswerBox);
         break;
     }

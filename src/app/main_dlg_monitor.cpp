@@ -86,6 +86,9 @@ void COrvalenDlg::OnMonitorTimer()
     }
     if (MonitorTick() == TickResult::Continue)
         return;
+    // A pulled adapter is no monitoring failure: the link ends as Close ends it.
+    if (EndLinkIfPortLost())
+        return;
     // The timer goes first, so no step can run under the modal box.
     StopMonitoring(stopReason_);
     MessageBox(QtText(kTextMonitorFailed), MessageIcon::Error);
@@ -130,6 +133,7 @@ void COrvalenDlg::OnReadVersion()
     if (!DeviceCommandAllowed())
         return;
     ShowLine(RowOf(kVersionReadLines, IdentifyDevice()).line);
+    EndLinkIfPortLost();
 }
 
 void COrvalenDlg::OnResetCan()
@@ -143,4 +147,5 @@ void COrvalenDlg::OnResetCan()
     if (reply == StatusReply::Done && counterView_)
         counterView_->OnCountersCleared(PollTime::Now());
     ShowLine(RowOf(kCanResetLines, reply).line);
+    EndLinkIfPortLost();
 }

@@ -123,6 +123,7 @@ bool COrvalenDlg::ReadDeviceSettings(SettingsBlock& block)
     const CommandResult result = RunBusy([&] { return ReadSettings(port_, block); });
     if (result != CommandResult::Ok) {
         ShowMessage(QtText(result == CommandResult::NoAnswer ? kTextDeviceNoAnswer : kTextSettingsReadFailed), true);
+        EndLinkIfPortLost();
         return false;
     }
     deviceBlock_ = block;
@@ -138,6 +139,7 @@ void COrvalenDlg::SendSettings(const SettingsBlock& block)
     if (reply == StatusReply::Done)
         deviceBlock_ = block;
     ShowLine(RowOf(kSettingsWriteLines, reply).line);
+    EndLinkIfPortLost();
 }
 
 void COrvalenDlg::LoadSettings()

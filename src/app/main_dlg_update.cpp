@@ -152,4 +152,6 @@ void COrvalenDlg::OnUpdateResult(int result)
         ShowMessage(QtFormat(kTextUpdateFailedFormat, StdText(QtText(named)).c_str()), true);
     else
         ShowMessage(QtText(kTextUpdateFailedUnknown), true);
+    if (updateOutcome_.failedExchange == CommandResult::PortLost)
+        EndLinkAfterLostUpdate(updateOutcome_.step.value_or(UpdateStep::CheckRunning));
 }

@@ -51,15 +51,14 @@ inline constexpr OutcomeLine<StatusReply> kSettingsWriteLines[] = {
     {StatusReply::NoAnswer, {kTextDeviceNoAnswer, true}},
     {StatusReply::BadAnswer, {kTextSettingsWriteFailed, true}},
     {StatusReply::BadHeader, {kTextSettingsWriteFailed, true}},
+    {StatusReply::PortLost, {kTextSettingsWriteFailed, true}},
 };
 
 // Monitoring area: the CAN reset button.
 inline constexpr OutcomeLine<StatusReply> kCanResetLines[] = {
-    {StatusReply::Done, {kTextCanResetOk, false}},
-    {StatusReply::Refused, {kTextCanResetFailed, true}},
-    {StatusReply::NoAnswer, {kTextDeviceNoAnswer, true}},
-    {StatusReply::BadAnswer, {kTextCanResetFailed, true}},
-    {StatusReply::BadHeader, {kTextCanResetFailed, true}},
+    {StatusReply::Done, {kTextCanResetOk, false}},         {StatusReply::Refused, {kTextCanResetFailed, true}},
+    {StatusReply::NoAnswer, {kTextDeviceNoAnswer, true}},  {StatusReply::BadAnswer, {kTextCanResetFailed, true}},
+    {StatusReply::BadHeader, {kTextCanResetFailed, true}}, {StatusReply::PortLost, {kTextCanResetFailed, true}},
 };
 
 // Monitoring area: the version read button.

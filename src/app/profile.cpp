@@ -168,6 +168,16 @@ void SaveSettingsFileFolder(const QString& folder)
     SaveAddedText(kKeySettingsFileFolder, folder);
 }
 
+bool LoadAutoReopen()
+{
+    return LoadAddedText(kKeyAutoReopen) == QLatin1String("1");
+}
+
+void SaveAutoReopen(bool on)
+{
+    SaveAddedText(kKeyAutoReopen, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 QString LoadLanguageCode()
 {
     return LoadAddedText(kKeyLanguage);

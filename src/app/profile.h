@@ -25,6 +25,8 @@ inline constexpr const char* kKeyLanguage = "Language";                   // tex
 inline constexpr const char* kKeyCounterViewPlace = "Counter View Place";
 // text: folder of the settings file last saved, loaded or compared
 inline constexpr const char* kKeySettingsFileFolder = "Settings File Folder";
+// text: "1" when a lost port is reopened by itself once its adapter returns
+inline constexpr const char* kKeyAutoReopen = "Reopen Returned Port";
 
 // Reads the section with the defaults for missing or unreadable values and
 // the clamps of the record.
@@ -45,6 +47,11 @@ void SaveCounterViewPlace(const QString& place);
 // The folder of the last settings file; empty when none was kept.
 QString LoadSettingsFileFolder();
 void SaveSettingsFileFolder(const QString& folder);
+
+// Whether the window reopens a lost port by itself when its adapter returns
+// (and resumes polling if it ran); off unless the user turned it on.
+bool LoadAutoReopen();
+void SaveAutoReopen(bool on);
 
 // The language code the window was last set to; empty when none was kept.
 QString LoadLanguageCode();

@@ -79,6 +79,10 @@ CommandAnswer RunTransaction(CSerialPort& port, const CommandSpec& command, std:
     }
 
     answer.result = JudgeAnswer(command, received, collected);
+    // A whole sound answer that came before the port went stands; anything
+    // less is the lost port's doing, not the repeater's.
+    if (answer.result != CommandResult::Ok && port.PortLost())
+        answer.result = CommandResult::PortLost;
     if (observer != nullptr)
         observer->Received(std::span<const uint8_t>(received, std::min<size_t>(collected, sizeof received)),
                            answer.result);

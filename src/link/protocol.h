@@ -15,6 +15,11 @@ enum class CommandResult : uint16_t {
     NoAnswer = 3,
     BadAnswer = 4, // short or damaged
     BadHeader = 5, // sound, but from another address or for another command
+    // The system reported the port itself gone (a pulled USB adapter, a
+    // closed pseudo-terminal): nothing more can pass until it is opened
+    // again. 8, not 6: orvalenctl exits with a failed exchange's own number,
+    // and 6 and 7 are already its refusal and system statuses.
+    PortLost = 8,
 };
 
 // The number a result is shown as.

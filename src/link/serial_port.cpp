@@ -27,7 +27,9 @@ uint32_t CSerialPort::ReadPortTimed(uint8_t* answer, uint32_t capacity, uint32_t
                 total += got;
             }
         }
-        if (total >= expected)
+        // A lost port brings nothing more; waiting out the time-out would
+        // only hide the reason from the user.
+        if (total >= expected || lost_)
             break;
         // Unsigned difference, so a wrapping clock does no harm.
         if (ClockMs() - start > timeoutMs)

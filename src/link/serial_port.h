@@ -46,6 +46,12 @@ public:
     bool OpenPort(const std::string& name, uint32_t bitRate);
     void ClosePort();
     bool IsOpen() const { return handle_.IsOpen(); }
+    // True once the system has reported the open port gone; it stays open
+    // (and lost) until ClosePort, so its owner ends the link its own way.
+    bool PortLost() const { return lost_; }
+    // Asks the system, without waiting or sending, whether the open port is
+    // still there; false, and PortLost from then on, once it has gone.
+    bool CheckPresent();
     PortOpenError LastOpenError() const { return lastOpen_.error; }
     const PortOpenInfo& LastOpenInfo() const { return lastOpen_; }
 
@@ -83,5 +89,6 @@ private:
     PortHandle handle_;
     PortOpenInfo lastOpen_;
     uint64_t polls_ = 0;
+    bool lost_ = false;
     std::atomic<FrameObserver*> observer_{nullptr};
 };

@@ -9,6 +9,8 @@ StatusReply JudgeStatusReply(CommandResult result, uint8_t status)
         return StatusReply::NoAnswer;
     case CommandResult::BadHeader:
         return StatusReply::BadHeader;
+    case CommandResult::PortLost:
+        return StatusReply::PortLost;
     case CommandResult::BadAnswer:
     case CommandResult::BadArgument:
         break;

@@ -11,6 +11,7 @@ enum class StatusReply {
     NoAnswer,
     BadAnswer, // incomplete or damaged
     BadHeader, // from another address or command
+    PortLost,  // the port went away before the answer was in
 };
 
 StatusReply JudgeStatusReply(CommandResult result, uint8_t status);

@@ -24,6 +24,8 @@ const char* JudgedWord(CommandResult result)
         return "bad-answer";
     case CommandResult::BadHeader:
         return "foreign-answer";
+    case CommandResult::PortLost:
+        return "port-lost";
     case CommandResult::BadArgument:
         break;
     }

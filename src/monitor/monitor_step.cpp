@@ -9,8 +9,8 @@ MonitorVerdict JudgeMonitorAnswer(CommandResult result, uint16_t& errorCount)
         return MonitorVerdict::Counters;
     }
     // A silent device will stay silent; waiting out another 5000 ms would
-    // only freeze the window again.
-    if (result == CommandResult::NoAnswer)
+    // only freeze the window again. A lost port brings nothing more at all.
+    if (result == CommandResult::NoAnswer || result == CommandResult::PortLost)
         return MonitorVerdict::Stop;
     ++errorCount;
     if (errorCount < kMonitorFailuresToStop)

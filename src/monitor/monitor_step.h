@@ -10,7 +10,7 @@ class CSerialPort;
 enum class MonitorVerdict {
     Counters, // a sound answer: show it and go on
     Skip,     // a lone bad answer: nothing to show, go on
-    Stop,     // silence, or the last of kMonitorFailuresToStop bad answers in a row
+    Stop,     // silence, a lost port, or the last of kMonitorFailuresToStop bad answers in a row
 };
 
 // Failed steps in a row that end a polling run; a lone failure is skipped.

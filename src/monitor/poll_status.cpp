@@ -11,6 +11,8 @@ const char* PollStatusName(PollStatus status)
         return "bad-answer";
     case PollStatus::ForeignAnswer:
         return "foreign-answer";
+    case PollStatus::PortLost:
+        return "port-lost";
     }
     return "bad-answer";
 }
@@ -24,6 +26,8 @@ PollStatus PollStatusOf(CommandResult result)
         return PollStatus::NoAnswer;
     case CommandResult::BadHeader:
         return PollStatus::ForeignAnswer;
+    case CommandResult::PortLost:
+        return PollStatus::PortLost;
     case CommandResult::BadAnswer:
     case CommandResult::BadArgument:
         break;

@@ -46,3 +46,22 @@ inline constexpr const char* kTextLatencyTimerHowToDeviceManager =
     QT_TRANSLATE_NOOP("Orvalen", "1 ms로 낮추려면: 장치 관리자 > 포트(COM & LPT) > 이 포트 > 속성 > 포트 설정 > 고급 > "
                                  "Latency Timer (msec)를 1로 바꾸고 어댑터를 다시 연결하십시오.\n"
                                  "드라이버는 이 값을 %s의 LatencyTimer에 둡니다.");
+
+// A port that went away while the link was open (a USB adapter pulled out).
+// The message line; %s is the port.
+inline constexpr const char* kTextPortLostFormat =
+    QT_TRANSLATE_NOOP("Orvalen", "[ERROR]: %s 포트가 사라졌습니다. 어댑터를 다시 꽂으십시오");
+// The same during a firmware update once the boot firmware was called: %s is
+// the step the update was in.
+inline constexpr const char* kTextPortLostInUpdateFormat = QT_TRANSLATE_NOOP(
+    "Orvalen", "[ERROR]: F/W Update의 '%s' 단계에서 포트가 사라졌습니다. 리피터가 부트 펌웨어에서 기다리고 있을 수 "
+               "있습니다. 어댑터를 다시 꽂은 뒤 포트를 열고 F/W Update를 다시 누르십시오");
+// Added to the lost port's entry in the port list, and its tooltip.
+inline constexpr const char* kTextPortGoneMark = QT_TRANSLATE_NOOP("Orvalen", "(사라짐)");
+inline constexpr const char* kTextPortGoneTip =
+    QT_TRANSLATE_NOOP("Orvalen", "이 포트는 사라졌습니다. 어댑터를 다시 꽂으십시오.");
+// The same adapter is back; %s is the port it came back on.
+inline constexpr const char* kTextPortReturnedFormat =
+    QT_TRANSLATE_NOOP("Orvalen", "[INFO]: 어댑터가 %s 포트로 돌아왔습니다. Open을 누르면 다시 연결합니다");
+// The context menu's entry that lets the window reopen a returned port by itself.
+inline constexpr const char* kTextAutoReopenEntry = QT_TRANSLATE_NOOP("Orvalen", "돌아온 포트 자동으로 다시 열기");

@@ -313,7 +313,7 @@ TEST_F(MonitorPolling, SlowExchangeIsFollowedByOneStepNotABurst)
     EXPECT_LE(stepsAfter, span / kMonitorPeriodMs + 2) << stepsAfter << " steps in " << span << " ms";
 }
 
-// Both wait out the 5000 ms answer time-out once.
+// Silence waits out the 5000 ms answer time-out once; a hung-up line does not.
 class MonitorLostDevice : public MonitorPolling {};
 
 TEST_F(MonitorLostDevice, SilenceStopsAfterTheFirstStep)
@@ -328,9 +328,12 @@ TEST_F(MonitorLostDevice, SilenceStopsAfterTheFirstStep)
     EXPECT_EQ(boxes_.Boxes()[0].text, Utf8(kTextMonitorFailed));
     EXPECT_TRUE(AllCounterFieldsEmpty());
     ExpectLinkState(true);
+    ExpectMessage(kTextMonitorFailed, true); // no longer "monitoring started"
 }
 
-TEST_F(MonitorLostDevice, HungUpLineStopsPollingWithTheBoxAndTheWindowStaysUsable)
+// A hung-up line is a lost port: polling stops and the link ends as Close
+// ends it, with no monitoring-failure box, and the window stays usable.
+TEST_F(MonitorLostDevice, HungUpLineEndsTheLinkAsCloseDoesAndTheWindowStaysUsable)
 {
     InjectStatusFault(sim::FaultKind::HangUp, 2, 1);
     StartPolling();
@@ -338,15 +341,12 @@ TEST_F(MonitorLostDevice, HungUpLineStopsPollingWithTheBoxAndTheWindowStaysUsabl
     ASSERT_TRUE(WaitForStop());
 
     EXPECT_TRUE(Repeater().HungUp());
-    ASSERT_EQ(boxes_.Boxes().size(), 1u);
-    EXPECT_EQ(boxes_.Boxes()[0].text, Utf8(kTextMonitorFailed));
-    EXPECT_FALSE(Text(idc::Can0CounterFirst).isEmpty());
-    ExpectLinkState(true);
-    ExpectMessage(kTextMonitorFailed, true); // no longer "monitoring started"
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    ExpectLinkState(false);
+    EXPECT_TRUE(Enabled(idc::Open));
 
     Click(idc::Close);
     EXPECT_FALSE(Window().PortOpen());
-    ExpectMessage(kTextLinkReleased, false);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ TEST(OutcomeTexts, StatusByteCommands)
 {
     struct Command {
         const char* name;
-        const OutcomeLine<StatusReply> (&table)[5];
+        const OutcomeLine<StatusReply> (&table)[6];
         const char* done;
         const char* failed;
     };
@@ -48,9 +48,13 @@ TEST(OutcomeTexts, StatusByteCommands)
     for (const Command& command : commands) {
         SCOPED_TRACE(command.name);
         const LineCase<StatusReply> cases[] = {
-            {StatusReply::Done, command.done, false},    {StatusReply::Refused, command.failed, true},
-            {StatusReply::NoAnswer, kNoAnswer, true},    {StatusReply::BadAnswer, command.failed, true},
+            {StatusReply::Done, command.done, false},
+            {StatusReply::Refused, command.failed, true},
+            {StatusReply::NoAnswer, kNoAnswer, true},
+            {StatusReply::BadAnswer, command.failed, true},
             {StatusReply::BadHeader, command.failed, true},
+            // Replaced at once by the lost port's own line; never a success.
+            {StatusReply::PortLost, command.failed, true},
         };
         ExpectLines(command.table, cases);
     }

@@ -187,6 +187,16 @@ const FaultyUnitCase kFaultyUnits[] = {
      "the settings read back differ from those written (from byte 20 of 28)",
      "differs",
      "app 2.5"},
+    // The adapter goes at packet 201: that unit fails with its own reason, the others go on.
+    {"PortLostInTheMiddleOfTheFlash",
+     {0x15, 0x40, sim::FaultKind::HangUp, 200, 1, 0},
+     "line.jsonl",
+     "{\"port\":\"/dev/earlier\",\"result\":\"ok\"}\n",
+     kExitPortLost,
+     "Writing the flash failed at block 0x08005800: port lost (the serial adapter went away); the repeater waits in "
+     "its boot firmware: plug the adapter back in and run the flash again",
+     "unverified",
+     ""},
 };
 
 class FaultyUnitAmongFour : public ::testing::TestWithParam<FaultyUnitCase> {};

@@ -5,10 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <thread>
 
+#include "cli/exit_codes.h"
 #include "link/status_commands.h"
 #include "monitor/counter_text.h"
 
@@ -278,6 +280,96 @@ TEST_F(StatusWatchCli, JsonWatchLinesCarryTheTime)
             keys.push_back(item.key());
         EXPECT_EQ(keys, (std::vector<std::string>{"time", "can0", "can1"}));
         EXPECT_EQ(line["time"].get<std::string>().size(), std::string("2026-12-16T06:30:00.123Z").size());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The virtual adapter pulled out in the middle of a watch and, for
+// --reconnect, plugged back in under the same published name.
+class WatchAcrossUnplug : public ::testing::Test {
+protected:
+    WatchAcrossUnplug() : device(testsupport::QuickDevice(), sim::HostOptions{0, true, "watch-unplug"}) {}
+    void SetUp() override { ASSERT_TRUE(device.Start()); }
+
+    // Runs the watch on the published link; pulls the adapter out after
+    // `before` requests, plugs it back in at once when `replug`, and stops the
+    // watch with Ctrl+C once `after` more requests came (or, without replug,
+    // lets it end by itself).
+    CliRun Watch(std::vector<std::string> extra, bool json, bool replug, size_t before = 3, size_t after = 3)
+    {
+        std::vector<std::string> args{"--port", device.PublishedLink(), "status", "--watch", "--interval", "20"};
+        if (json)
+            args.insert(args.begin(), "--json");
+        args.insert(args.end(), extra.begin(), extra.end());
+        CliRun run;
+        std::thread cli([&] { run = testsupport::RunCli(args); });
+        EXPECT_TRUE(device.WaitForFrames(before, 15000));
+        device.Unplug();
+        if (replug) {
+            EXPECT_TRUE(device.Replug());
+            EXPECT_TRUE(device.WaitForFrames(before + after, 15000));
+            ::kill(::getpid(), SIGINT);
+        }
+        cli.join();
+        return run;
+    }
+
+    sim::VirtualRepeater device;
+};
+
+TEST_F(WatchAcrossUnplug, WithoutReconnectTheWatchEndsAtOnceWithThePortLost)
+{
+    const CliRun run = Watch({"--csv"}, false, false);
+    EXPECT_EQ(run.exit, kExitPortLost) << run.err;
+    EXPECT_NE(run.err.find("went away during the status read"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Plug the adapter back in"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("No answer"), std::string::npos) << run.err;
+    const auto polls = CsvPolls(run.out, false, false);
+    ASSERT_GE(polls.size(), 1u);
+    EXPECT_TRUE(polls.back().value.has_value()) << "no row claims a reading after the loss";
+}
+
+TEST_F(WatchAcrossUnplug, JsonFailureNamesThePortLostKind)
+{
+    const CliRun run = Watch({"--keep-going"}, true, false);
+    EXPECT_EQ(run.exit, kExitPortLost) << run.err;
+    const auto lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 2u) << run.out;
+    EXPECT_EQ(Json::parse(lines[lines.size() - 2]).value("status", ""), "port-lost") << run.out;
+    const Json failure = Json::parse(lines.back());
+    EXPECT_EQ(failure["exitCode"], kExitPortLost);
+    EXPECT_EQ(failure["error"]["kind"], "port-lost");
+    EXPECT_EQ(failure["result"], ResultCode(CommandResult::PortLost));
+}
+
+TEST_F(WatchAcrossUnplug, ReconnectMarksTheGapWaitsForTheAdapterAndCountsAnew)
+{
+    for (const bool json : {false, true}) {
+        device.ClearReceivedFrames();
+        std::vector<std::string> options{"--reconnect", "--delta"};
+        if (!json)
+            options.push_back("--csv");
+        const CliRun run = Watch(options, json, true);
+        EXPECT_EQ(run.exit, 0) << run.err;
+        const size_t gone = run.err.find("went away. Waiting for the adapter");
+        const size_t back = run.err.find("is back; the watch goes on");
+        EXPECT_NE(gone, std::string::npos) << run.err;
+        EXPECT_NE(back, std::string::npos) << run.err;
+        EXPECT_LT(gone, back);
+        const auto polls = json ? JsonPolls(run.out) : CsvPolls(run.out, true, true);
+        const auto gap =
+            std::find_if(polls.begin(), polls.end(), [](const Poll& p) { return p.status == "port-lost"; });
+        ASSERT_NE(gap, polls.end()) << run.out;
+        ASSERT_NE(gap, polls.begin()) << run.out;
+        EXPECT_EQ(std::count_if(polls.begin(), polls.end(), [](const Poll& p) { return p.status != "ok"; }), 1)
+            << run.out;
+        EXPECT_FALSE(gap->value.has_value());
+        EXPECT_GT(*std::prev(gap)->delta, 0u) << run.out;
+        ASSERT_NE(std::next(gap), polls.end()) << run.out;
+        EXPECT_EQ(std::next(gap)->delta, 0u) << "no delta across the gap: " << run.out;
     }
 }
 

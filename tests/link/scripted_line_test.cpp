@@ -2,6 +2,7 @@
 // collection loop over a peer object, with time-outs on the line clock.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ios>
 #include <vector>
 
@@ -191,6 +192,52 @@ TEST(ScriptedLineOpen, UnknownNameAndRefusedOpenFailWithTheirReason)
     EXPECT_TRUE(port.OpenPort("busy", kLinkBitRate));
     port.ClosePort();
     AttachScriptedPeer("busy", nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A line pulled out part-way through an answer: the exchange ends as soon as
+// the port is found gone, on the line clock, not at its 3000 ms time-out.
+class UnpluggingLine : public ScriptedLine {
+public:
+    uint32_t unplugAtMs = UINT32_MAX; // on the line clock
+    bool Gone() const override { return ScriptedClockMs() >= unplugAtMs; }
+
+protected:
+    void Answer(std::span<const uint8_t>) override
+    {
+        ScheduleIn(2, Bytes(kIdentityAnswer.begin(), kIdentityAnswer.begin() + 3));
+    }
+};
+
+TEST(ScriptedLineLost, APulledLineIsLostAtOnceAndTheAnswerSoFarIsNotJudged)
+{
+    UnpluggingLine line;
+    AttachScriptedPeer("pulled", &line);
+    CSerialPort port;
+    ASSERT_TRUE(port.OpenPort("pulled", kLinkBitRate));
+    line.unplugAtMs = ScriptedClockMs() + 10;
+    const uint32_t start = ScriptedClockMs();
+    DeviceIdentity id;
+    EXPECT_EQ(ReadIdentification(port, id), CommandResult::PortLost);
+    EXPECT_LE(ScriptedClockMs() - start, 11u);
+    EXPECT_TRUE(port.PortLost());
+
+    // Still lost for the next command, which sends nothing.
+    const size_t writes = line.Writes().size();
+    EXPECT_EQ(ReadIdentification(port, id), CommandResult::PortLost);
+    EXPECT_EQ(line.Writes().size(), writes);
+
+    port.ClosePort();
+    EXPECT_FALSE(port.OpenPort("pulled", kLinkBitRate));
+    EXPECT_EQ(port.LastOpenError(), PortOpenError::NotFound);
+    line.unplugAtMs = UINT32_MAX;
+    EXPECT_TRUE(port.OpenPort("pulled", kLinkBitRate));
+    EXPECT_FALSE(port.PortLost());
+    port.ClosePort();
+    AttachScriptedPeer("pulled", nullptr);
 }
 
 } // namespace

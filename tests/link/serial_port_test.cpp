@@ -250,22 +250,50 @@ TEST(SerialPortTimed, AClosedPortReturnsNothingOnlyAfterTheFullTimeOut)
     EXPECT_EQ(port.WritePort(answer, 4), 0u);
 }
 
-TEST_F(OpenPortFixture, AHungUpLineEndsAtTheTimeOutWithoutSpinning)
+// A pulled adapter's tty hangs up, as a pseudo-terminal does when its far
+// end closes; the port reports it lost at once instead of sitting out the
+// time-out as if the repeater were merely silent.
+TEST_F(OpenPortFixture, AHungUpLineIsLostAtOnceNotAfterTheTimeOut)
 {
     peer.HangUp();
     const uint8_t request[] = {0x01, 0x2B, 0x40, 0x3F};
     port.WritePort(request, 4);
 
-    timespec cpuStart{}, cpuEnd{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
     const auto start = Clock::now();
     uint8_t answer[16];
-    EXPECT_EQ(port.ReadPortTimed(answer, sizeof answer, 8, 300), 0u);
-    const long wallMs = ElapsedMs(start);
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
-    const double cpuMs = (cpuEnd.tv_sec - cpuStart.tv_sec) * 1e3 + (cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e6;
+    EXPECT_EQ(port.ReadPortTimed(answer, sizeof answer, 8, kLongTimeoutMs), 0u);
 
-    EXPECT_GE(wallMs, 300);
-    // A spinning loop would burn the whole wait; a paced one sleeps through it.
-    EXPECT_LT(cpuMs, wallMs * 0.5);
+    EXPECT_TRUE(port.PortLost());
+    EXPECT_TRUE(port.IsOpen()) << "its owner ends the link";
+    EXPECT_LT(ElapsedMs(start), HangBound(std::chrono::milliseconds(0)).count())
+        << "the collection sat out its time-out";
+}
+
+TEST_F(OpenPortFixture, AWriteToAHungUpLineFindsItLost)
+{
+    peer.HangUp();
+    const uint8_t request[] = {0x01, 0x2B, 0x40, 0x3F};
+    EXPECT_EQ(port.WritePort(request, 4), 0u);
+    EXPECT_TRUE(port.PortLost());
+}
+
+TEST_F(OpenPortFixture, ClosingALostPortClearsItAndTheGonePortCannotBeOpened)
+{
+    const std::string path = peer.Path();
+    peer.HangUp();
+    uint8_t answer[16];
+    port.ReadPortTimed(answer, sizeof answer, 8, kLongTimeoutMs);
+    ASSERT_TRUE(port.PortLost());
+    port.ClosePort();
+    EXPECT_FALSE(port.PortLost());
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(port.OpenPort(path, 115200));
+    EXPECT_EQ(port.LastOpenError(), PortOpenError::NotFound);
+}
+
+TEST_F(OpenPortFixture, ASilentPeerIsNotALostPort)
+{
+    uint8_t answer[16];
+    EXPECT_EQ(port.ReadPortTimed(answer, sizeof answer, 8, 50), 0u);
+    EXPECT_FALSE(port.PortLost());
 }

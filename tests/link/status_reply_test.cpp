@@ -22,6 +22,7 @@ TEST(StatusReplyRule, OnlyStatusZeroInASoundAnswerCountsAsDone)
         {"no answer", CommandResult::NoAnswer, 0, StatusReply::NoAnswer},
         {"bad answer", CommandResult::BadAnswer, 0, StatusReply::BadAnswer},
         {"bad header", CommandResult::BadHeader, 0, StatusReply::BadHeader},
+        {"port lost", CommandResult::PortLost, 0, StatusReply::PortLost},
         {"refused before sending", CommandResult::BadArgument, 0, StatusReply::BadAnswer},
     };
     for (const auto& c : cases)

@@ -103,6 +103,8 @@ const FaultCase kAnsweredAtOnce[] = {
     {"LateAnswerWithinTheTimeOut", 0x2B, FaultKind::LateAnswer, 200, CommandResult::Ok},
     {"NoiseBeforeSettingsAnswer", 0x03, FaultKind::NoiseBefore, 0, CommandResult::BadAnswer},
     {"OneNoiseByteShiftsTheAnswer", 0x03, FaultKind::NoiseBefore, 1, CommandResult::BadAnswer},
+    // The line goes as a pulled adapter's does: the port is lost at once.
+    {"HangUp", 0x2B, FaultKind::HangUp, 0, CommandResult::PortLost},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sim, FaultKinds, ::testing::ValuesIn(kAnsweredAtOnce),
@@ -114,7 +116,6 @@ const FaultCase kWaitForTheTimeOut[] = {
     {"ShortAnswer", 0x2B, FaultKind::ShortAnswer, 0, CommandResult::BadAnswer},
     {"ShortAnswerOfAllButTwoBytes", 0x2B, FaultKind::ShortAnswer, 6, CommandResult::BadAnswer},
     {"LateAnswerBeyondTheTimeOut", 0x2B, FaultKind::LateAnswer, 3300, CommandResult::NoAnswer},
-    {"HangUp", 0x2B, FaultKind::HangUp, 0, CommandResult::NoAnswer},
 };
 
 INSTANTIATE_TEST_SUITE_P(WaitsForTimeOut, FaultKinds, ::testing::ValuesIn(kWaitForTheTimeOut),

@@ -106,8 +106,9 @@ TEST(OrvalenSimProcess, HelpDocumentsEveryOption)
 {
     SimProcess sim({"--help"});
     const std::string help = sim.AllOutput();
-    for (const char* option : {"--boot", "--app-version", "--boot-version", "--product", "--firmware-kind",
-                               "--restart-ms", "--pace", "--settings-file", "--fault", "--no-publish", "--name"})
+    for (const char* option :
+         {"--boot", "--app-version", "--boot-version", "--product", "--firmware-kind", "--restart-ms", "--pace",
+          "--settings-file", "--fault", "--no-publish", "--name", "--unplug-after", "--replug-after", "SIGUSR1"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     for (const char* kind : {"silence", "short", "bad-crc", "wrong-address", "wrong-function", "wrong-subcode",
                              "refuse", "extra", "late", "noise", "hangup"})
@@ -171,6 +172,46 @@ TEST(OrvalenSimProcess, SettingsFileCarriesTheBlockToTheNextRun)
     EXPECT_EQ(sim.Terminate(), 0);
 }
 
+TEST(OrvalenSimProcess, SigusrPullsTheAdapterOutAndPlugsItBackUnderTheSameName)
+{
+    SimProcess sim({"--name", "replug-test"});
+    sim.Line();
+    const std::string link = SimulatorPublishFolder() + "/" + std::to_string(sim.Pid()) + "-replug-test";
+    CSerialPort port;
+    ASSERT_TRUE(port.OpenPort(link, 115200));
+
+    kill(sim.Pid(), SIGUSR1);
+    DeviceIdentity identity;
+    // The signal is taken at the process's own pace; the port is lost once it is.
+    CommandResult result = CommandResult::Ok;
+    for (int tries = 0; tries < 100 && result != CommandResult::PortLost; ++tries)
+        result = ReadIdentification(port, identity);
+    EXPECT_EQ(result, CommandResult::PortLost);
+    port.ClosePort();
+
+    kill(sim.Pid(), SIGUSR1);
+    const std::string again = sim.Line();
+    EXPECT_EQ(std::filesystem::read_symlink(link).string(), again);
+    ASSERT_TRUE(port.OpenPort(link, 115200));
+    EXPECT_EQ(ReadIdentification(port, identity), CommandResult::Ok);
+    port.ClosePort();
+    EXPECT_EQ(sim.Terminate(), 0);
+}
+
+TEST(OrvalenSimProcess, UnplugAndReplugByTheClockPrintTheNewPort)
+{
+    SimProcess sim({"--no-publish", "--unplug-after", "0", "--replug-after", "0"});
+    const std::string first = sim.Line();
+    const std::string second = sim.Line();
+    ASSERT_FALSE(second.empty()) << "plugged back in";
+    CSerialPort port;
+    ASSERT_TRUE(port.OpenPort(second, 115200));
+    DeviceIdentity identity;
+    EXPECT_EQ(ReadIdentification(port, identity), CommandResult::Ok);
+    port.ClosePort();
+    EXPECT_EQ(sim.Terminate(), 0);
+}
+
 TEST(OrvalenSimProcess, RefusesValuesItCannotRead)
 {
     for (std::vector<std::string> args : {std::vector<std::string>{"--app-version", "2.x"},
@@ -178,7 +219,8 @@ TEST(OrvalenSimProcess, RefusesValuesItCannotRead)
                                           {"--fault", "0x2B:loud"},
                                           {"--fault", "0x15/0x40/1:silence"},
                                           {"--fault", "0x2B:extra:1:0:4294967295"},
-                                          {"--fault", "0x03:noise:0:0:4097"}}) {
+                                          {"--fault", "0x03:noise:0:0:4097"},
+                                          {"--unplug-after", "-1"}}) {
         SimProcess sim(args);
         EXPECT_EQ(sim.Wait(), 2) << args[0] << " " << args[1] << ": a usage error";
     }

@@ -12,7 +12,7 @@ void MainWindowTest::SetUp()
 {
     Application();
     ClearProfile();
-    repeater_ = std::make_unique<sim::VirtualRepeater>(Device());
+    repeater_ = std::make_unique<sim::VirtualRepeater>(Device(), Host());
     ASSERT_TRUE(repeater_->Start());
     SetPortList({repeater_->PortPath()});
 }

@@ -23,6 +23,7 @@ protected:
     // The device the repeater starts as, and how the window runs an update;
     // a fixture may override them.
     virtual sim::DeviceConfig Device() const { return {}; }
+    virtual sim::HostOptions Host() const { return {}; }
     virtual UpdateLaunch Launch() const { return {}; }
 
     COrvalenDlg& Window();

@@ -145,6 +145,28 @@ INSTANTIATE_TEST_SUITE_P(
                           "Firmware S/W Update 실패 - [ERROR]: Update한 App S/W 실행에 실패했습니다", true, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The adapter goes while the flash is written: the update ends in that step,
+// the link ends as Close ends it, and the message line says how to recover.
+TEST_F(UpdateWindowTest, ALostPortEndsTheUpdateAndTheLinkWithHowToRecover)
+{
+    OpenLink();
+    ChooseImage(ImageFile(MakeImage(20000, 9)));
+    Repeater().InjectFault(sim::FaultRule{0x15, 0x40, sim::FaultKind::HangUp, 70});
+
+    PressUpdate();
+
+    ASSERT_TRUE(guitest::WaitUntil([] { return !updateRunning; }));
+    ASSERT_TRUE(guitest::WaitUntil([&] { return !Window().PortOpen(); }));
+    const QString message = Text(idc::MessageLine);
+    EXPECT_TRUE(message.startsWith(Utf8("[ERROR]: F/W Update의 'Flash Update 동작 중' 단계에서 포트가 사라졌습니다")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(Utf8("F/W Update를 다시 누르십시오"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(Utf8("성공")));
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    EXPECT_TRUE(Enabled(idc::Open));
+    Repeater().WithModel([](sim::RepeaterModel& model) { EXPECT_EQ(model.Running(), sim::Firmware::Boot); });
+}
+
 struct RefusedImage {
     const char* name;
     std::vector<uint8_t> content;

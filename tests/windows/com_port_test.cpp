@@ -21,6 +21,7 @@
 #include "link/status_commands.h"
 #include "link/win32/port_claim_win32.h"
 #include "link/win32/port_discovery_win32.h"
+#include "link/win32/port_gone_win32.h"
 #include "support/hang_bound.h"
 
 namespace {
@@ -123,6 +124,19 @@ TEST_F(ComPort, APauseWaitsForTheDriverNotForTheTimer)
     const uint64_t beforeAnswer = port_.PollCount();
     ExpectApplicationIdentity(port_);
     EXPECT_LE(port_.PollCount() - beforeAnswer, 8u) << "at most a wake-up per byte of the answer";
+}
+
+// Wine's serial emulation reports nothing when the pseudo-terminal behind a
+// COM port hangs up (the read finds an empty queue until the time-out), so
+// the back end's reading of a removed adapter's errors is held here instead.
+TEST(PortGone, TheErrorsOfARemovedAdapterAreALostPortAndTheOthersAreNot)
+{
+    for (const DWORD error : {ERROR_BAD_COMMAND, ERROR_ACCESS_DENIED, ERROR_DEVICE_REMOVED, ERROR_DEVICE_NOT_CONNECTED,
+                              ERROR_OPERATION_ABORTED, ERROR_GEN_FAILURE, ERROR_FILE_NOT_FOUND, ERROR_INVALID_HANDLE})
+        EXPECT_TRUE(PortGoneError(error)) << error;
+    for (const DWORD error : {DWORD{ERROR_SUCCESS}, DWORD{ERROR_IO_PENDING}, DWORD{ERROR_SEM_TIMEOUT},
+                              DWORD{ERROR_IO_INCOMPLETE}, DWORD{ERROR_INVALID_PARAMETER}, DWORD{ERROR_MORE_DATA}})
+        EXPECT_FALSE(PortGoneError(error)) << error;
 }
 
 TEST_F(ComPort, AMissingPortFailsAndLeavesTheObjectUsable)

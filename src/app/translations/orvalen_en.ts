@@ -694,6 +694,30 @@
 To make it permanent, a udev rule: %s</translation>
     </message>
     <message>
+        <source>[ERROR]: %s 포트가 사라졌습니다. 어댑터를 다시 꽂으십시오</source>
+        <translation>[ERROR]: Serial port %s disappeared. Plug the adapter back in</translation>
+    </message>
+    <message>
+        <source>[ERROR]: F/W Update의 &apos;%s&apos; 단계에서 포트가 사라졌습니다. 리피터가 부트 펌웨어에서 기다리고 있을 수 있습니다. 어댑터를 다시 꽂은 뒤 포트를 열고 F/W Update를 다시 누르십시오</source>
+        <translation>[ERROR]: The port disappeared during the F/W Update step &apos;%s&apos;. The repeater may be waiting in its boot firmware. Plug the adapter back in, open the port and press F/W Update again</translation>
+    </message>
+    <message>
+        <source>(사라짐)</source>
+        <translation>(gone)</translation>
+    </message>
+    <message>
+        <source>이 포트는 사라졌습니다. 어댑터를 다시 꽂으십시오.</source>
+        <translation>This port has disappeared. Plug the adapter back in.</translation>
+    </message>
+    <message>
+        <source>[INFO]: 어댑터가 %s 포트로 돌아왔습니다. Open을 누르면 다시 연결합니다</source>
+        <translation>[INFO]: The adapter is back on port %s. Press Open to reconnect</translation>
+    </message>
+    <message>
+        <source>돌아온 포트 자동으로 다시 열기</source>
+        <translation>Reopen a returned port by itself</translation>
+    </message>
+    <message>
         <source>[ERROR]: 지정한 Firmware S/W File을 읽는데 실패했습니다</source>
         <translation>[ERROR]: Could not read the selected firmware file</translation>
     </message>

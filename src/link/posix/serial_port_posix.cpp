@@ -138,12 +138,25 @@ bool NoOtherOpener(const std::string& path, PortOpenInfo& info)
     return false;
 }
 
-uint32_t QueuedBytes(int fd)
+// What a read, write or ioctl on a port that has gone away fails with: a
+// hung-up tty (USB adapter pulled, pseudo-terminal's far end closed) gives
+// EIO, a driver whose device was removed ENXIO or ENODEV.
+bool PortGoneErrno(int error)
+{
+    return error == EIO || error == ENXIO || error == ENODEV;
+}
+
+// What the system gives a poll on a port that has gone away.
+constexpr short kPortGoneEvents = POLLHUP | POLLERR | POLLNVAL;
+
+uint32_t QueuedBytes(int fd, bool& gone)
 {
     int queued = 0;
-    if (ioctl(fd, FIONREAD, &queued) != 0 || queued < 0)
+    if (ioctl(fd, FIONREAD, &queued) != 0) {
+        gone = gone || PortGoneErrno(errno);
         return 0;
-    return static_cast<uint32_t>(queued);
+    }
+    return queued < 0 ? 0 : static_cast<uint32_t>(queued);
 }
 
 } // namespace
@@ -179,6 +192,7 @@ bool CSerialPort::OpenPort(const std::string& name, uint32_t bitRate)
     lastOpen_.latencyTimerMs = ReadLatencyTimer(path);
     lastOpen_.latencyTimerPath = LatencyTimerPath(path);
     tcflush(fd.Get(), TCIOFLUSH);
+    lost_ = false;
     handle_.fd = std::move(fd);
     handle_.bitRate = bitRate;
     return true;
@@ -186,6 +200,7 @@ bool CSerialPort::OpenPort(const std::string& name, uint32_t bitRate)
 
 void CSerialPort::ClosePort()
 {
+    lost_ = false;
     if (!handle_.IsOpen())
         return;
     tcflush(handle_.fd.Get(), TCIOFLUSH);
@@ -214,8 +229,10 @@ uint32_t CSerialPort::WritePort(const uint8_t* bytes, uint32_t count)
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && errno != EAGAIN)
-            break; // e.g. EIO once the line has hung up
+        if (n < 0 && errno != EAGAIN) {
+            lost_ = lost_ || PortGoneErrno(errno);
+            break;
+        }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
@@ -223,7 +240,9 @@ uint32_t CSerialPort::WritePort(const uint8_t* bytes, uint32_t count)
         const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
+        if (ready > 0 && (p.revents & kPortGoneEvents) != 0)
+            lost_ = true;
+        if (ready <= 0 || (p.revents & kPortGoneEvents) != 0)
             break;
     }
     return written;
@@ -233,7 +252,7 @@ uint32_t CSerialPort::ReadPort(uint8_t* buffer)
 {
     if (!handle_.IsOpen())
         return 0;
-    const uint32_t queued = QueuedBytes(handle_.fd.Get());
+    const uint32_t queued = QueuedBytes(handle_.fd.Get(), lost_);
     if (queued == 0)
         return 0;
     const size_t want = queued < kPollBufferSize ? queued : kPollBufferSize;
@@ -241,9 +260,21 @@ uint32_t CSerialPort::ReadPort(uint8_t* buffer)
         const ssize_t n = ::read(handle_.fd.Get(), buffer, want);
         if (n >= 0)
             return static_cast<uint32_t>(n);
-        if (errno != EINTR)
+        if (errno != EINTR) {
+            lost_ = lost_ || PortGoneErrno(errno);
             return 0;
+        }
     }
+}
+
+bool CSerialPort::CheckPresent()
+{
+    if (!handle_.IsOpen() || lost_)
+        return !lost_;
+    pollfd p{handle_.fd.Get(), POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & kPortGoneEvents) != 0 && QueuedBytes(handle_.fd.Get(), lost_) == 0)
+        lost_ = true;
+    return !lost_;
 }
 
 void CSerialPort::PausePoll(uint32_t missing, uint32_t msLeft)
@@ -255,17 +286,18 @@ void CSerialPort::PausePoll(uint32_t missing, uint32_t msLeft)
         const int ready = ::poll(&p, 1, static_cast<int>(std::max<uint32_t>(msLeft, 1)));
         if (ready <= 0)
             return;
-        // A hung-up line reports readiness forever with nothing to read; only
-        // real data may cut the pause short.
-        const bool lineTrouble = (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-        const uint32_t queued = QueuedBytes(handle_.fd.Get());
+        const bool lineTrouble = (p.revents & kPortGoneEvents) != 0;
+        const uint32_t queued = QueuedBytes(handle_.fd.Get(), lost_);
         if (!lineTrouble) {
             std::this_thread::sleep_for(
                 RestOfAnswerPause(handle_.bitRate, missing > queued ? missing - queued : 0, msLeft));
             return;
         }
-        if (queued > 0)
-            return;
+        // Bytes that came before the hang-up are still taken; once they are,
+        // the port is gone and a hung-up line would report readiness forever.
+        if (queued == 0)
+            lost_ = true;
+        return;
     }
     std::this_thread::sleep_until(until);
 }

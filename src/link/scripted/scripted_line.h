@@ -31,6 +31,9 @@ public:
     virtual uint32_t TakeArrived(uint8_t* buffer, uint32_t capacity) = 0;
     // Drops what has arrived; bytes still on their way stay on their way.
     virtual void HostPurged() = 0;
+    // True once the line is gone as a pulled adapter is: the host's next
+    // write or wait finds the port lost, and it cannot be opened.
+    virtual bool Gone() const { return false; }
 };
 
 // Makes `peer` the far end of the line CSerialPort::OpenPort(name) opens;
@@ -52,6 +55,9 @@ public:
     void ScheduleIn(uint32_t delayMs, std::span<const uint8_t> bytes);
     // Makes OpenPort fail with `error` (None lets it open again).
     void RefuseOpen(PortOpenError error) { openError_ = error; }
+    // Pulls the line out (true) or plugs it back (false).
+    void Unplug(bool gone = true) { gone_ = gone; }
+    bool Gone() const override { return gone_; }
 
     // Bytes not yet taken by the host, in arrival order.
     const std::vector<Arrival>& Pending() const { return pending_; }
@@ -74,4 +80,5 @@ private:
     std::vector<std::vector<uint8_t>> writes_;
     uint32_t purges_ = 0;
     PortOpenError openError_ = PortOpenError::None;
+    bool gone_ = false;
 };

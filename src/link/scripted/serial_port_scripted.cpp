@@ -115,7 +115,7 @@ bool CSerialPort::OpenPort(const std::string& name, uint32_t bitRate)
     ClosePort();
     lastOpen_ = {};
     ScriptedPeer* peer = FindPeer(name);
-    if (peer == nullptr) {
+    if (peer == nullptr || peer->Gone()) {
         lastOpen_.error = PortOpenError::NotFound;
         return false;
     }
@@ -124,11 +124,13 @@ bool CSerialPort::OpenPort(const std::string& name, uint32_t bitRate)
         return false;
     }
     handle_.peer = peer;
+    lost_ = false;
     return true;
 }
 
 void CSerialPort::ClosePort()
 {
+    lost_ = false;
     if (!handle_.IsOpen())
         return;
     handle_.peer->HostCloses();
@@ -145,6 +147,10 @@ uint32_t CSerialPort::WritePort(const uint8_t* bytes, uint32_t count)
 {
     if (!handle_.IsOpen())
         return 0;
+    if (handle_.peer->Gone()) {
+        lost_ = true;
+        return 0;
+    }
     handle_.peer->HostWrote({bytes, count});
     return count;
 }
@@ -156,10 +162,21 @@ uint32_t CSerialPort::ReadPort(uint8_t* buffer)
     return handle_.peer->TakeArrived(buffer, kPollBufferSize);
 }
 
+bool CSerialPort::CheckPresent()
+{
+    if (handle_.IsOpen() && handle_.peer->Gone() && !handle_.peer->HasArrived())
+        lost_ = true;
+    return !lost_;
+}
+
 void CSerialPort::PausePoll(uint32_t, uint32_t)
 {
     // As on a real line: bytes already there end the pause at once.
     if (handle_.IsOpen() && handle_.peer->HasArrived())
         return;
+    if (handle_.IsOpen() && handle_.peer->Gone()) {
+        lost_ = true;
+        return;
+    }
     AdvanceScriptedClock(1);
 }

@@ -7,6 +7,7 @@
 #include "link/win32/latency_timer_registry.h"
 #include "link/win32/port_claim_win32.h"
 #include "link/win32/port_discovery_win32.h"
+#include "link/win32/port_gone_win32.h"
 
 namespace {
 
@@ -68,25 +69,35 @@ bool ConfigureDevice(HANDLE device, uint32_t bitRate)
     return SetCommState(device, &line);
 }
 
-void ClearLineErrors(HANDLE device, COMSTAT* status = nullptr)
+// Clears framing, overrun and parity errors and tells the queue lengths;
+// false (with `lost` set) when the port is gone.
+bool ClearLineErrors(HANDLE device, bool& lost, COMSTAT* status = nullptr)
 {
     DWORD errors = 0;
-    ClearCommError(device, &errors, status);
+    if (ClearCommError(device, &errors, status))
+        return true;
+    lost = lost || PortGoneError(GetLastError());
+    return false;
 }
 
 // Runs one overlapped transfer to its end. On failure the port's error state
 // is cleared and the count done so far returned.
 template <typename Start>
-uint32_t CompleteTransfer(HANDLE device, HANDLE event, Start start)
+uint32_t CompleteTransfer(HANDLE device, HANDLE event, bool& lost, Start start)
 {
     OVERLAPPED record{};
     record.hEvent = event;
     DWORD done = 0;
     if (start(&record, &done))
         return done;
-    if (GetLastError() == ERROR_IO_PENDING && GetOverlappedResult(device, &record, &done, TRUE))
-        return done;
-    ClearLineErrors(device);
+    DWORD error = GetLastError();
+    if (error == ERROR_IO_PENDING) {
+        if (GetOverlappedResult(device, &record, &done, TRUE))
+            return done;
+        error = GetLastError();
+    }
+    lost = lost || PortGoneError(error);
+    ClearLineErrors(device, lost);
     return done;
 }
 
@@ -98,10 +109,10 @@ void NoteLatencyTimer(const std::string& name, PortOpenInfo& info)
     info.latencyTimerPath = LatencyTimerKeyName(instanceId);
 }
 
-DWORD QueuedBytes(HANDLE device)
+DWORD QueuedBytes(HANDLE device, bool& lost)
 {
     COMSTAT status{};
-    ClearLineErrors(device, &status);
+    ClearLineErrors(device, lost, &status);
     return status.cbInQue;
 }
 
@@ -111,12 +122,12 @@ DWORD QueuedBytes(HANDLE device)
 // timer, at the end of the exchange's time-out, where a tick more is
 // harmless. False when the driver refuses the read or ends it at once with
 // nothing, so the caller pauses instead of spinning.
-bool ReadAnswerIntoHold(PortHandle& handle, uint32_t missing, uint32_t msLeft)
+bool ReadAnswerIntoHold(PortHandle& handle, bool& lost, uint32_t missing, uint32_t msLeft)
 {
     const HANDLE device = Device(handle);
     const DWORD want = std::clamp<DWORD>(missing, 1, sizeof handle.held);
-    if (handle.heldCount > 0 || QueuedBytes(device) >= want)
-        return true; // the poll takes them at once
+    if (handle.heldCount > 0 || QueuedBytes(device, lost) >= want || lost)
+        return true; // the poll takes them at once, or finds the port gone
     const HANDLE event = static_cast<HANDLE>(handle.readEvent);
     OVERLAPPED record{};
     record.hEvent = event;
@@ -125,9 +136,10 @@ bool ReadAnswerIntoHold(PortHandle& handle, uint32_t missing, uint32_t msLeft)
         handle.heldCount = done;
         return done > 0;
     }
-    if (GetLastError() != ERROR_IO_PENDING) {
-        ClearLineErrors(device);
-        return false;
+    if (const DWORD error = GetLastError(); error != ERROR_IO_PENDING) {
+        lost = lost || PortGoneError(error);
+        ClearLineErrors(device, lost);
+        return lost;
     }
     const bool silent = WaitForSingleObject(event, msLeft) != WAIT_OBJECT_0;
     if (silent)
@@ -136,9 +148,15 @@ bool ReadAnswerIntoHold(PortHandle& handle, uint32_t missing, uint32_t msLeft)
     // `record` goes.
     const bool read = GetOverlappedResult(device, &record, &done, TRUE);
     handle.heldCount = done;
-    if (!read)
-        ClearLineErrors(device);
-    return silent || (read && done > 0);
+    if (!read) {
+        // Our own cancel ends a silent wait as aborted; only a read the
+        // driver ended by itself can tell of an adapter pulled out.
+        const DWORD error = GetLastError();
+        if (!silent || error != ERROR_OPERATION_ABORTED)
+            lost = lost || PortGoneError(error);
+        ClearLineErrors(device, lost);
+    }
+    return silent || lost || (read && done > 0);
 }
 
 uint32_t HandOnHold(PortHandle& handle, uint8_t* buffer)
@@ -179,6 +197,7 @@ bool CSerialPort::OpenPort(const std::string& name, uint32_t bitRate)
         return false;
     }
     handle_.device = device;
+    lost_ = false;
     if (!ConfigureDevice(device, bitRate)) {
         lastOpen_.error = PortOpenError::Other;
         ClosePort();
@@ -191,6 +210,7 @@ bool CSerialPort::OpenPort(const std::string& name, uint32_t bitRate)
 void CSerialPort::ClosePort()
 {
     handle_.heldCount = 0;
+    lost_ = false;
     CloseEvent(handle_.writeEvent);
     CloseEvent(handle_.readEvent);
     if (handle_.IsOpen()) {
@@ -209,15 +229,22 @@ void CSerialPort::PurgePort()
         PurgeComm(Device(handle_), kPurgeAll);
 }
 
+bool CSerialPort::CheckPresent()
+{
+    if (handle_.IsOpen() && !lost_)
+        ClearLineErrors(Device(handle_), lost_);
+    return !lost_;
+}
+
 uint32_t CSerialPort::WritePort(const uint8_t* bytes, uint32_t count)
 {
     if (!handle_.IsOpen())
         return 0;
     const HANDLE device = Device(handle_);
     PurgeComm(device, PURGE_TXABORT | PURGE_TXCLEAR);
-    return CompleteTransfer(device, static_cast<HANDLE>(handle_.writeEvent), [&](OVERLAPPED* record, DWORD* done) {
-        return WriteFile(device, bytes, count, done, record);
-    });
+    return CompleteTransfer(
+        device, static_cast<HANDLE>(handle_.writeEvent), lost_,
+        [&](OVERLAPPED* record, DWORD* done) { return WriteFile(device, bytes, count, done, record); });
 }
 
 uint32_t CSerialPort::ReadPort(uint8_t* buffer)
@@ -230,18 +257,23 @@ uint32_t CSerialPort::ReadPort(uint8_t* buffer)
     // A device that has gone away (adapter pulled) no longer reports the mask
     // it was opened with; it has nothing to read.
     DWORD mask = 0;
-    if (!GetCommMask(device, &mask) || (mask & EV_RXCHAR) == 0)
+    if (!GetCommMask(device, &mask)) {
+        lost_ = lost_ || PortGoneError(GetLastError());
         return 0;
+    }
+    if ((mask & EV_RXCHAR) == 0) {
+        lost_ = true;
+        return 0;
+    }
     // Asking for the queue length also clears framing, overrun and parity
     // errors; damaged bytes are left to the frame's CRC.
     COMSTAT status{};
-    ClearLineErrors(device, &status);
-    if (status.cbInQue == 0)
+    if (!ClearLineErrors(device, lost_, &status) || status.cbInQue == 0)
         return 0;
     const DWORD want = status.cbInQue < kPollBufferSize ? status.cbInQue : kPollBufferSize;
-    return CompleteTransfer(device, static_cast<HANDLE>(handle_.readEvent), [&](OVERLAPPED* record, DWORD* done) {
-        return ReadFile(device, buffer, want, done, record);
-    });
+    return CompleteTransfer(
+        device, static_cast<HANDLE>(handle_.readEvent), lost_,
+        [&](OVERLAPPED* record, DWORD* done) { return ReadFile(device, buffer, want, done, record); });
 }
 
 // The pause waits on the driver, not on a sleep: Windows ends a Sleep(1) on
@@ -250,7 +282,7 @@ uint32_t CSerialPort::ReadPort(uint8_t* buffer)
 // read too: the two never run at once.
 void CSerialPort::PausePoll(uint32_t missing, uint32_t msLeft)
 {
-    if (handle_.IsOpen() && ReadAnswerIntoHold(handle_, missing, msLeft))
+    if (handle_.IsOpen() && ReadAnswerIntoHold(handle_, lost_, missing, msLeft))
         return;
     // A line the driver will not read (its adapter gone) must still not let
     // the collection loop spin.
