@@ -13,7 +13,7 @@ namespace {
 
 int ReportStray(bool json, std::ostream& out, std::ostream& err, const std::string& what)
 {
-    const CliContext context{{}, json, out, err, std::cin};
+    const CliContext context{{}, json, out, err, std::cin, {}};
     // Whatever was under way when it came is not known to be done.
     const std::string message =
         "orvalenctl stopped on an unexpected failure: " + what + ". What the command was doing may not be complete.";
