@@ -32,8 +32,7 @@ constexpr int kFallbackLookMs = 1000;
 QStringList PortFolders()
 {
     QStringList folders;
-    for (const std::string& folder :
-         {std::string("/dev"), std::string("/dev/serial/by-id"), SimulatorPublishFolder()}) {
+    for (const std::string& folder : PortChangeFolders()) {
         if (QDir(QtText(folder)).exists())
             folders << QtText(folder);
     }

@@ -55,6 +55,10 @@ std::string ByIdPath(const PortDescription& adapter, const PortSystemFolders& fo
 // Folder where orvalen-sim publishes the ports it serves (one link per port).
 std::string SimulatorPublishFolder();
 
+// The folders whose entries change as serial ports come and go, for a watch
+// on them; none where the system keeps its ports elsewhere (Windows).
+std::vector<std::string> PortChangeFolders();
+
 // The port list offered at start-up: the system's ports, or, when there are
 // none, the fallback names.
 extern std::vector<std::string> g_portNames;

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -270,13 +271,21 @@ TEST_F(WindowOnComPort, TheImagePathShowsBackslashes)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QFile image(folder.filePath(QStringLiteral("app.bin")));
-    ASSERT_TRUE(image.open(QIODevice::WriteOnly));
-    image.close();
-    ASSERT_TRUE(image.fileName().contains(u'/'));
-    guitest::WriteProfile(QString::fromUtf8(kKeyImagePath), image.fileName());
-    window_ = std::make_unique<COrvalenDlg>();
-    EXPECT_EQ(Text(idc::ImagePath), QDir::toNativeSeparators(image.fileName()));
+    QByteArray image(20000, '\xFF');
+    image.replace(0, 8, QByteArray::fromHex("0050002001410008"));
+    QFile file(folder.filePath(QStringLiteral("app.bin")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(image), image.size());
+    file.close();
+    ASSERT_TRUE(file.fileName().contains(u'/'));
+    guitest::OnNextModal([&file](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(file.fileName());
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    Click(idc::BrowseImage);
+    EXPECT_EQ(Text(idc::ImagePath), QDir::toNativeSeparators(file.fileName()));
 }
 
 } // namespace

@@ -174,6 +174,11 @@ std::string SimulatorPublishFolder()
     return "/tmp/orvalen-sim-" + std::to_string(::getuid());
 }
 
+std::vector<std::string> PortChangeFolders()
+{
+    return {"/dev", g_portSystemFolders.byIdFolder, SimulatorPublishFolder()};
+}
+
 std::vector<std::string> ListSystemSerialPorts()
 {
     std::vector<std::string> ports;

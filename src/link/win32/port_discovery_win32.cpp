@@ -145,3 +145,8 @@ std::string PortInstanceId(const std::string& portName)
     FindPortDevice(portName, friendlyName, instanceId);
     return instanceId;
 }
+
+std::vector<std::string> PortChangeFolders()
+{
+    return {};
+}
