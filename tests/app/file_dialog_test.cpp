@@ -113,8 +113,7 @@ TEST(FileDialog, DrawsAFolderWithAFifoAndADeviceWithoutReadingThem)
             files->data(index.siblingAtColumn(column), Qt::DisplayRole);
             files->data(index.siblingAtColumn(column), Qt::DecorationRole);
         }
-        EXPECT_EQ(files->type(index), ExpectedType(e.type))
-            << e.path << ": named from its name alone";
+        EXPECT_EQ(files->type(index), ExpectedType(e.type)) << e.path << ": named from its name alone";
     }
     ASSERT_TRUE(guitest::WaitUntil([&] { return files->rowCount(files->index(folder.path())) == 4; }));
     EXPECT_EQ(files->type(files->index(folder.path())), QtWord("Folder"));
