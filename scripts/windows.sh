@@ -215,7 +215,8 @@ done
 # A valid image (its first word points into RAM), just over the shortest
 # allowed, and a file far too short to be one.
 make_image() {
-    { printf '\000\020\000\040'; head -c 16400 /dev/zero | tr '\0' '\377'; } > "$1"
+    # A stack pointer in RAM, then a reset handler (Thumb) inside the image.
+    { printf '\000\020\000\040\001\101\000\010'; head -c 16396 /dev/zero | tr '\0' '\377'; } > "$1"
 }
 # The checks in one locale ($1: ko_KR, en_US), in a fresh prefix made in it.
 path_checks() {
