@@ -60,11 +60,11 @@ std::string CrcText(uint16_t crc)
 }
 
 void PrintFlashed(const CliContext& context, const UpdateOutcome& outcome, const FlashTiming& timing,
-                  const ImageSummary& summary)
+                  const ImageSummary& summary, uint32_t imageLength)
 {
     if (context.json) {
         PrintSuccess(context, {{"result", outcome.result},
-                               {"imageLength", g_imageLength},
+                               {"imageLength", imageLength},
                                {"imageCrc", outcome.imageCrc},
                                {"imageCrcChecked", true},
                                {"seconds", static_cast<double>(timing.milliseconds) / 1000.0},
@@ -78,7 +78,7 @@ void PrintFlashed(const CliContext& context, const UpdateOutcome& outcome, const
     std::snprintf(seconds, sizeof seconds, "%.3f s", static_cast<double>(timing.milliseconds) / 1000.0);
     context.out << "Firmware updated: the repeater runs application firmware V" << unsigned{outcome.versionMajor} << '.'
                 << unsigned{outcome.versionMinor} << '\n'
-                << "Image: " << g_imageLength << " bytes, CRC " << CrcText(outcome.imageCrc)
+                << "Image: " << imageLength << " bytes, CRC " << CrcText(outcome.imageCrc)
                 << ", checked by the repeater\n"
                 << "Time: " << seconds << ", " << timing.bytesPerSecond << " bytes/s\n";
 }
@@ -110,7 +110,8 @@ std::string SameCommand(const CliContext& context, const std::string& imagePath)
     return "orvalenctl --port " + ShellWord(context.portPath) + " flash " + ShellWord(imagePath);
 }
 
-int ReportStopped(const CliContext& context, const std::string& imagePath, const UpdateOutcome& outcome)
+int ReportStopped(const CliContext& context, const std::string& imagePath, uint32_t imageLength,
+                  const UpdateOutcome& outcome)
 {
     const StopState state = StateAfterStop(outcome.step, SameCommand(context, imagePath));
     // A stop seen before the first step leaves both step fields empty.
@@ -120,7 +121,7 @@ int ReportStopped(const CliContext& context, const std::string& imagePath, const
     return ReportFailure(context, ErrorKind::Interrupted,
                          "Stopped by Ctrl+C after the current exchange" + during + ". " + state.text,
                          {{"result", kUpdateFailed},
-                          {"imageLength", g_imageLength},
+                          {"imageLength", imageLength},
                           {"step", name},
                           {"stepText", words},
                           {"leftIn", state.leftIn}});
@@ -129,12 +130,12 @@ int ReportStopped(const CliContext& context, const std::string& imagePath, const
 // The update's own code stays in "result"; how the failing exchange ended is
 // in "exchangeResult", the step's name in "step", its words in "stepText" and,
 // while writing, the block in "blockAddress".
-int ReportUpdateFailure(const CliContext& context, const UpdateOutcome& outcome)
+int ReportUpdateFailure(const CliContext& context, uint32_t imageLength, const UpdateOutcome& outcome)
 {
     const FlashFailure failure = DescribeFlashFailure(outcome, context.portPath);
     const UpdateStep step = outcome.step.value_or(UpdateStep::CheckRunning);
     nlohmann::ordered_json fields{{"result", outcome.result},
-                                  {"imageLength", g_imageLength},
+                                  {"imageLength", imageLength},
                                   {"exchangeResult", ResultCode(outcome.failedExchange)},
                                   {"step", UpdateStepName(step)},
                                   {"stepText", StepFailedText(kUpdateTextsEnglish, step)}};
@@ -180,13 +181,16 @@ int FlashOne(CliContext& context, const FlashOptions& options, std::span<const u
     UpdateOutcome outcome;
     const auto started = std::chrono::steady_clock::now();
     RunUpdateSequence(device.Port(), image, progress, outcome, update);
+    // The image is never longer than the flash it goes to.
+    const auto imageLength = static_cast<uint32_t>(image.size());
 
     if (outcome.end == UpdateEnd::Stopped)
-        return ReportStopped(context, options.imagePath, outcome);
+        return ReportStopped(context, options.imagePath, imageLength, outcome);
     if (outcome.result != kUpdateSucceeded)
-        return ReportUpdateFailure(context, outcome);
+        return ReportUpdateFailure(context, imageLength, outcome);
     progress.FinishProgress(outcome.end, UpdateStep::CheckApp);
-    PrintFlashed(context, outcome, TimingOf(std::chrono::steady_clock::now() - started, g_imageLength), summary);
+    PrintFlashed(context, outcome, TimingOf(std::chrono::steady_clock::now() - started, imageLength), summary,
+                 imageLength);
     return kExitOk;
 }
 

@@ -362,7 +362,11 @@ TEST_F(UpdateWindowTest, ChoosingAnImageShowsWhatWillBeWrittenOrRefusesIt)
         guitest::OnNextModal([path](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
-            dialog->selectFile(QString::fromStdString(path));
+            // Typed as a user types it: selectFile leaves the name field alone
+            // once it has the focus, and the binary filter hides a .hex file.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QString::fromStdString(path));
             QMetaObject::invokeMethod(dialog, "accept");
         });
         Click(idc::BrowseImage);

@@ -281,7 +281,11 @@ TEST_F(WindowOnComPort, TheImagePathShowsBackslashes)
     guitest::OnNextModal([&file](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(file.fileName());
+        // Typed as a user types it: selectFile leaves the name field alone
+        // once it has the focus.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(file.fileName());
         QMetaObject::invokeMethod(dialog, "accept");
     });
     Click(idc::BrowseImage);
