@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "files/utf8_file.h"
 #include "link/frame.h"
 #include "link/usb_latency.h"
 #include "res/texts_config.h"
@@ -259,7 +260,8 @@ std::string ReadRefusalText(const std::string& path, const settingsfile::Setting
     case SettingsFileProblem::Unreadable:
         if (standardInput)
             return "Cannot read the settings file from standard input.";
-        return "Cannot read " + named + (refusal.cause ? ": " + refusal.cause.message() : std::string()) + ".";
+        return "Cannot read " + named + (refusal.cause ? ": " + utf8file::ErrorText(refusal.cause) : std::string()) +
+               ".";
     case SettingsFileProblem::Directory:
         return "Cannot read " + named + ": it is a directory.";
     case SettingsFileProblem::NotRegularFile:

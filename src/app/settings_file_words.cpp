@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "config/repeater_config.h"
+#include "files/utf8_file.h"
 #include "res/texts_config.h"
 #include "res/texts_settings_file.h"
 #include "settings_file/bounded_input.h"
@@ -45,7 +46,7 @@ QString CauseText(const std::error_code& cause)
         return QtText(kTextCauseNoSuchFile);
     if (cause == std::errc::permission_denied)
         return QtText(kTextCausePermissionDenied);
-    return QString::fromLocal8Bit(cause.message().c_str());
+    return QtText(utf8file::ErrorText(cause));
 }
 
 QString EntryFindingText(const Finding& finding)

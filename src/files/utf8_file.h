@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 // Paths are UTF-8 everywhere inside the programs, and every file they read or
 // write is opened by one of these. On Windows they go to the wide API: the
@@ -17,5 +18,9 @@ bool FileSystemPath(const std::string& path, std::filesystem::path& native);
 // std::fopen by a UTF-8 path: nullptr with errno set when it cannot be
 // opened, EILSEQ when the path is not UTF-8 on Windows.
 std::FILE* OpenFile(const std::string& path, const char* mode);
+
+// What the system says of `cause`, as UTF-8: on Windows its own texts come
+// through the wide API, never decoded from the ANSI code page.
+std::string ErrorText(const std::error_code& cause);
 
 } // namespace utf8file

@@ -13,4 +13,9 @@ std::FILE* OpenFile(const std::string& path, const char* mode)
     return std::fopen(path.c_str(), mode);
 }
 
+std::string ErrorText(const std::error_code& cause)
+{
+    return cause.message();
+}
+
 } // namespace utf8file

@@ -27,4 +27,13 @@ std::FILE* OpenFile(const std::string& path, const char* mode)
     return _wfopen(wide.c_str(), std::wstring(narrowMode.begin(), narrowMode.end()).c_str());
 }
 
+std::string ErrorText(const std::error_code& cause)
+{
+    // The C runtime's errno texts are ASCII; the system's come in the ANSI
+    // code page unless asked for in UTF-16.
+    if (cause.category() == std::system_category())
+        return widetext::SystemErrorText(static_cast<unsigned long>(cause.value()));
+    return cause.message();
+}
+
 } // namespace utf8file
