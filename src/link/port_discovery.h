@@ -32,6 +32,9 @@ struct PortDescription {
     // port "Orvalen virtual repeater, <name>"; it has no adapter, so the
     // fields above stay empty.
     std::string virtualRepeaterName;
+    // That simulator's published link name, "<pid>" or "<pid>-<name>": two
+    // simulators given the same name are still two devices.
+    std::string virtualRepeaterLink;
 };
 
 // The Windows description of a port as a pure function: the device's

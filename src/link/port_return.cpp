@@ -21,8 +21,8 @@ std::string AdapterKey(const std::string& port, const PortDescription& descripti
         return "by-id:" + description.byIdName;
     if (!description.serialNumber.empty())
         return "serial:" + description.serialNumber;
-    if (!description.virtualRepeaterName.empty())
-        return "sim:" + description.virtualRepeaterName;
+    if (!description.virtualRepeaterLink.empty())
+        return "sim:" + description.virtualRepeaterLink;
     return kPortPrefix + port;
 }
 

@@ -8,7 +8,7 @@
 // re-enumerated USB adapter, a simulator plugged back in).
 
 // "by-id:<name>" for an adapter udev named in /dev/serial/by-id, else
-// "serial:<number>" for one with a USB serial number, else "sim:<name>" for a
+// "serial:<number>" for one with a USB serial number, else "sim:<pid>-<name>" for a
 // simulator's published port, else "port:<name>": the port's own name.
 std::string AdapterKey(const std::string& port, const PortDescription& description);
 inline std::string AdapterKeyOf(const std::string& port)

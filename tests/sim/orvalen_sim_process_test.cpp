@@ -11,9 +11,11 @@
 
 #include "link/identification.h"
 #include "link/port_discovery.h"
+#include "link/port_return.h"
 #include "link/protocol.h"
 #include "link/serial_port.h"
 #include "link/settings_commands.h"
+#include "sim/virtual_repeater.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -144,6 +146,24 @@ TEST(OrvalenSimProcess, PublishedLinkLastsUntilSigterm)
     EXPECT_EQ(std::filesystem::read_symlink(link).string(), path);
     EXPECT_EQ(sim.Terminate(), 0);
     EXPECT_FALSE(std::filesystem::is_symlink(link));
+}
+
+// Two simulators started with the same name are two devices: the one pulled
+// out is awaited under its own key, never found in the other.
+TEST(OrvalenSimProcess, ASecondSimulatorOfTheSameNameIsNotTheReturnOfTheFirst)
+{
+    SimProcess other({"--name", "same-name"});
+    const std::string otherPath = other.Line();
+    sim::VirtualRepeater ours(sim::DeviceConfig{}, sim::HostOptions{0, true, "same-name"});
+    ASSERT_TRUE(ours.Start());
+    const std::string key = AdapterKeyOf(ours.PortPath());
+    ASSERT_NE(key, AdapterKeyOf(otherPath));
+
+    ours.Unplug();
+    EXPECT_EQ(FindAdapterPort(key), "") << "the other simulator is not ours come back";
+    ASSERT_TRUE(ours.Replug());
+    EXPECT_EQ(FindAdapterPort(key), ours.PortPath());
+    EXPECT_EQ(other.Terminate(), 0);
 }
 
 TEST(OrvalenSimProcess, SettingsFileCarriesTheBlockToTheNextRun)

@@ -126,9 +126,9 @@ std::string ByIdNameOf(const fs::path& node, const std::string& byIdFolder)
     return {};
 }
 
-// The name of the live simulator that publishes `node`, or empty: a link is
-// named "<pid>" or "<pid>-<name>" by the simulator that made it.
-std::string VirtualRepeaterNameOf(const fs::path& node)
+// The live simulator that publishes `node`, if any: a link is named "<pid>"
+// or "<pid>-<name>" by the simulator that made it.
+void DescribeVirtualRepeater(const fs::path& node, PortDescription& description)
 {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(SimulatorPublishFolder(), ec)) {
@@ -136,9 +136,10 @@ std::string VirtualRepeaterNameOf(const fs::path& node)
         if (!entry.is_symlink(ec) || !ProcessAlive(link) || fs::canonical(entry.path(), ec) != node || ec)
             continue;
         const size_t dash = link.find('-');
-        return dash == std::string::npos ? "pid " + link : link.substr(dash + 1);
+        description.virtualRepeaterName = dash == std::string::npos ? "pid " + link : link.substr(dash + 1);
+        description.virtualRepeaterLink = link;
+        return;
     }
-    return {};
 }
 
 } // namespace
@@ -153,7 +154,8 @@ PortDescription DescribeSerialPort(const std::string& portPath, const PortSystem
     const fs::path usb = UsbDeviceFolder(fs::path(folders.sysfsRoot) / "class" / "tty" / name / "device");
     if (usb.empty()) {
         PortDescription simulator;
-        simulator.virtualRepeaterName = ec ? std::string() : VirtualRepeaterNameOf(node);
+        if (!ec)
+            DescribeVirtualRepeater(node, simulator);
         return simulator;
     }
     PortDescription description;
