@@ -1,5 +1,7 @@
 #include "settings_file/difference.h"
 
+#include <nlohmann/json.hpp>
+
 #include "settings_file/keys.h"
 
 namespace settingsfile {

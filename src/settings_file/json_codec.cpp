@@ -1,5 +1,7 @@
 #include "settings_file/json_codec.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <limits>
 #include <string>

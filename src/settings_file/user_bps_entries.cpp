@@ -1,5 +1,7 @@
 #include "settings_file/user_bps_entries.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>
