@@ -267,8 +267,8 @@ std::string ReadRefusalText(const std::string& path, const settingsfile::Setting
     case SettingsFileProblem::NotRegularFile:
         return "Cannot read " + named + ": it is not a regular file (give a file, or - for standard input).";
     case SettingsFileProblem::TooLarge:
-        return (standardInput ? std::string("the settings file on standard input") : named) + " is larger than " +
-               std::to_string(settingsfile::kSettingsFileCap / 1024) + " KiB.";
+        return (standardInput ? std::string("The settings file on standard input") : "The settings file " + path) +
+               " is larger than " + std::to_string(settingsfile::kSettingsFileCap / 1024) + " KiB.";
     default:
         break;
     }

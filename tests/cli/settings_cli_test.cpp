@@ -224,7 +224,7 @@ const EntryCase kEntries[] = {
          std::ofstream(big) << std::string(64 * 1024 + 1, ' ');
          return big;
      },
-     "is larger than 64 KiB"},
+     "big.json is larger than 64 KiB. Nothing was sent."},
     // A regular file no one may read, root included (procfs judges by its
     // mode alone): the system's reason is named.
     {"unreadableFile", [](const std::filesystem::path&) { return std::string("/proc/sys/vm/drop_caches"); },
@@ -281,7 +281,7 @@ TEST_F(SettingsCli, AnOversizedStandardInputIsRefused)
 {
     const CliRun run = Run({"settings", "write", "-"}, false, std::string(64 * 1024 + 1, ' '));
     EXPECT_EQ(run.exit, 2);
-    EXPECT_NE(run.err.find("is larger than 64 KiB"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("The settings file on standard input is larger than 64 KiB."), std::string::npos) << run.err;
     ExpectNothingSentSoFar();
 }
 
