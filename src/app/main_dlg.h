@@ -65,7 +65,7 @@ public:
     bool Monitoring() const { return monitoring_; }
     const RepeaterConfig& Config() const { return config_; }
 
-    // Message map.
+    // What each control does, by its id; WireControls connects them.
     void OnOpenLink();                   // 1001
     void OnCloseLink();                  // 1002
     void OnSetUserBps(int n);            // 1006, 1008, ..., 1016 for n = 1..6
@@ -96,7 +96,7 @@ public:
     CTrafficView* TrafficView() const { return trafficView_; }
 
 protected:
-    // Virtual operations of the dialog.
+    // How the window starts, ends and takes keys, the close box and menus.
     bool OnInitDialog() override;
     void accept() override; // OnOK: Enter's default-button path does nothing
     void reject() override; // OnCancel: "종료", Esc and the close box end the modal run

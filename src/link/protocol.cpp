@@ -74,7 +74,12 @@ CommandAnswer RunTransaction(CSerialPort& port, const CommandSpec& command, std:
     } else {
         if (port.IsOpen())
             port.PurgePort();
-        port.WritePort(request, requestLength);
+        // The count is left alone on purpose: a port that went away while
+        // writing is already marked lost and ends the collection at once; a
+        // write the line would not take whole ends as no answer once the
+        // time-out has passed, which also lets the repeater's frame gap run
+        // out before the next request follows the torn one.
+        (void)port.WritePort(request, requestLength);
         collected = port.ReadPortTimed(received, sizeof received, command.answerLength, command.timeoutMs);
     }
 

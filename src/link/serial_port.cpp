@@ -44,6 +44,7 @@ uint32_t CSerialPort::TransactPort(const uint8_t* request, uint32_t requestLengt
 {
     if (IsOpen())
         PurgePort();
-    WritePort(request, requestLength);
+    // As in every exchange, the count is left alone (see RunTransaction).
+    (void)WritePort(request, requestLength);
     return ReadPortTimed(answer, capacity, expected, timeoutMs);
 }

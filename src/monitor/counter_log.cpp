@@ -9,16 +9,12 @@ const char* CounterLogEventName(CounterLogEvent event)
 
 bool CounterLog::Start(const std::string& path)
 {
-    rows_ = 0;
     return file_.Open(path) && Append(CounterCsvHeader(kColumns));
 }
 
 bool CounterLog::Write(const CounterRow& row)
 {
-    if (!Append(CounterCsvRow(row, kColumns)))
-        return false;
-    ++rows_;
-    return true;
+    return Append(CounterCsvRow(row, kColumns));
 }
 
 bool CounterLog::Note(std::chrono::system_clock::time_point at, CounterLogEvent event)

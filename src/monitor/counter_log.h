@@ -28,12 +28,10 @@ public:
     void Stop() { file_.Close(); }
 
     bool Active() const { return file_.IsOpen(); }
-    uint64_t RowsWritten() const { return rows_; }
     const std::string& LastError() const { return file_.LastError(); }
 
 private:
     bool Append(const std::string& line);
 
     LogFile file_;
-    uint64_t rows_ = 0;
 };

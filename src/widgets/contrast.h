@@ -3,8 +3,8 @@
 
 // Contrast of text and lines against what they are drawn on, by the WCAG 2
 // formula: (L1 + 0.05) / (L2 + 0.05) of the relative luminances, 1 to 21.
-inline constexpr double kTextContrast = 4.5;    // body text
-inline constexpr double kGraphicContrast = 3.0; // lines and marks of a plot
+// What the lines and marks of a plot need; body text needs 4.5.
+inline constexpr double kGraphicContrast = 3.0;
 
 double RelativeLuminance(const QColor& colour);
 double ContrastRatio(const QColor& a, const QColor& b);
