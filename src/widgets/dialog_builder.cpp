@@ -136,6 +136,13 @@ QWidget* MakeControl(const ControlTemplate& c)
     return new QWidget;
 }
 
+bool RunsIntoTheGap(const ControlTemplate& c)
+{
+    if (c.kind == ControlKind::CheckBox)
+        return true;
+    return c.kind == ControlKind::Label && !Has(c, style::CenterH) && !Has(c, style::Sunken);
+}
+
 void Place(QWidget& widget, const ControlTemplate& c, const DialogUnits& units)
 {
     QRect rect = units.ToPixels(c.x, c.y, c.width, c.height);
@@ -147,9 +154,10 @@ void Place(QWidget& widget, const ControlTemplate& c, const DialogUnits& units)
     }
     if (c.kind == ControlKind::Picture)
         rect.setSize(widget.sizeHint());
-    // A plain left-aligned label may run into the gap after it rather than
-    // lose its last characters where this system's faces are wider.
-    if (c.kind == ControlKind::Label && !Has(c, style::CenterH) && !Has(c, style::Sunken))
+    // A plain left-aligned label or check box may run into the gap after it
+    // rather than lose its last characters where this system's faces are
+    // wider (Windows' Korean face is, for the CAN 1 rate's check box).
+    if (RunsIntoTheGap(c))
         rect.setWidth(std::max(rect.width(), widget.sizeHint().width()));
     widget.setGeometry(rect);
 }

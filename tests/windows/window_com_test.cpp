@@ -23,6 +23,7 @@
 
 #include "app/counter_table_model.h"
 #include "app/counter_view.h"
+#include "app/language.h"
 #include "app/main_dlg.h"
 #include "app/profile.h"
 #include "app/traffic_view.h"
@@ -34,6 +35,7 @@
 #include "res/texts_monitor.h"
 #include "res/texts_settings_file.h"
 #include "support/gui_basics.h"
+#include "support/text_fit.h"
 #include "update/update_sequence.h"
 #include "widgets/color_static.h"
 #include "widgets/file_dialog.h"
@@ -124,6 +126,21 @@ TEST_F(WindowOnComPort, OpenIdentifiesTheRepeaterAndCloseReleasesThePort)
     EXPECT_FALSE(window_->PortOpen());
     // A port the window let go of opens again at once.
     OpenLink();
+}
+
+// In Windows' own faces, in both languages: the Korean one there is wider
+// than the faces the layout was drawn with.
+TEST_F(WindowOnComPort, EveryFixedTextHasItsRoomInBothLanguages)
+{
+    for (const Language language : {Language::Korean, Language::English}) {
+        SCOPED_TRACE(LanguageCode(language));
+        InstallLanguage(language);
+        COrvalenDlg window;
+        window.show();
+        QCoreApplication::processEvents();
+        guitest::ExpectFits(guitest::Overflows(window));
+    }
+    InstallLanguage(Language::Korean);
 }
 
 TEST_F(WindowOnComPort, SettingsWrittenAreReadBack)
