@@ -41,7 +41,7 @@ SIM="$ROOT/build/sim/orvalen-sim"
 if [ "$WITH_WINDOW" = 0 ]; then
     cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
         -DCMAKE_BUILD_TYPE=Release -DORVALEN_WITH_GUI=OFF -DORVALEN_BUILD_BENCH=OFF
-    cmake --build build-win -j "$JOBS" --target orvalenctl link_tests_windows config_tests
+    cmake --build build-win -j "$JOBS" --target orvalenctl link_tests_windows config_tests console_tests_windows
 else
     cmake --build build -j "$JOBS" --target orvalen_windows_icon
     mkdir -p build-win
@@ -52,7 +52,7 @@ else
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DORVALEN_WINDOWS_ICON="$ROOT/build-win/orvalen.ico"
     cmake --build build-win -j "$JOBS" --target orvalen orvalenctl link_tests_windows config_tests \
-        window_tests_windows window_screenshot
+        console_tests_windows window_tests_windows window_screenshot
 fi
 CTL="$ROOT/build-win/cli/orvalenctl.exe"
 
@@ -109,6 +109,11 @@ echo "Creating the Wine prefix $WINEPREFIX"
 "$WINESERVER" -w
 ln -sfn "$PTY_OK" "$WINEPREFIX/dosdevices/com5"
 ln -sfn "$PTY_SILENT" "$WINEPREFIX/dosdevices/com6"
+# orvalenctl's text on a console. Wine makes a console only for a program
+# that has a display, and its background processes keep what the run that
+# started them had; so this runs before the server below stays up.
+xvfb-run -a "$WINE" "$ROOT/build-win/tests/windows/console_tests_windows.exe"
+"$WINESERVER" -w
 # The server stays up between the many short Wine runs below. The first run
 # starts Wine's own background processes, which would hold on to the output
 # pipe of whoever ran it (ctest's test discovery waits for that pipe to close);
@@ -120,10 +125,19 @@ tr -d '\r' < "$WORK/serialcomm.txt" | grep COM
 
 # --- Windows tests -----------------------------------------------------------
 
+WINDOWS_FACES_TEST=EveryFixedTextHasItsRoomInBothLanguages
+
 # The window tests pick the offscreen platform themselves; WINEQT_ reaches the
 # program as QT_ (Wine passes no QT_ variable on), for Qt's messages on error.
+# The case that measures the texts' room runs on the windows platform below.
 WINEQT_FORCE_STDERR_LOGGING=1 ORVALEN_TEST_COM=COM5 \
-    ctest --test-dir build-win -j 2 --output-on-failure --timeout 180
+    ctest --test-dir build-win -j 2 --output-on-failure --timeout 180 -E "$WINDOWS_FACES_TEST"
+if [ "$WITH_WINDOW" != 0 ]; then
+    # The offscreen platform has none of Windows' faces: the texts' room is
+    # measured as Windows draws them, on the windows platform, with a display.
+    WINEQT_QPA_PLATFORM=windows ORVALEN_TEST_COM=COM5 xvfb-run -a "$WINE" \
+        "$ROOT/build-win/tests/windows/window_tests_windows.exe" --gtest_filter="*.$WINDOWS_FACES_TEST"
+fi
 
 # --- orvalenctl.exe ------------------------------------------------------------
 
