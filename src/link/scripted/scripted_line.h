@@ -59,6 +59,8 @@ public:
     void Unplug(bool gone = true) { gone_ = gone; }
     bool Gone() const override { return gone_; }
 
+    // Bytes not yet taken by the host, in arrival order.
+    const std::vector<Arrival>& Pending() const { return pending_; }
     // Every write of the host, in order.
     const std::vector<std::vector<uint8_t>>& Writes() const { return writes_; }
     uint32_t PurgeCount() const { return purges_; }
