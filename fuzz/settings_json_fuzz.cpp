@@ -2,6 +2,8 @@
 // it, then taken by the same rules. Whatever it accepts must survive the way
 // to the device and back unchanged: written as JSON and read again, and
 // packed into the settings block and unpacked.
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <iterator>
 #include <optional>
