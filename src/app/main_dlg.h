@@ -96,7 +96,7 @@ public:
     CTrafficView* TrafficView() const { return trafficView_; }
 
 protected:
-    // How the window starts, ends and takes keys, the close box and menus.
+    // Start-up; Enter, Esc and the close box; the context and system menus.
     bool OnInitDialog() override;
     void accept() override; // OnOK: Enter's default-button path does nothing
     void reject() override; // OnCancel: "종료", Esc and the close box end the modal run
