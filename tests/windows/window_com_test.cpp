@@ -282,6 +282,22 @@ TEST_F(WindowOnComPort, FilesGoIntoFoldersNamedInAnyLanguage)
     SetOpenFileHook({});
 }
 
+// The image kept in the profile is the one shown at the next start.
+TEST_F(WindowOnComPort, TheImageKeptInTheProfileShowsAtStart)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.filePath(QStringLiteral("kept.bin")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(20000, '\xFF'));
+    file.close();
+    guitest::WriteProfile(QString::fromUtf8(kKeyImagePath), file.fileName());
+    COrvalenDlg window;
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(guitest::TextOf(window.Control(idc::ImagePath)), QDir::toNativeSeparators(file.fileName()));
+}
+
 // The firmware path is shown as Windows writes paths, whatever the profile
 // or Qt's file dialog gave.
 TEST_F(WindowOnComPort, TheImagePathShowsBackslashes)
