@@ -18,8 +18,6 @@ ROUNDS="${ROUNDS:-1}"
 BEFORE="${BEFORE:-}"
 JOBS="${JOBS:-2}"
 . ./scripts/cmake-generator.sh
-WINE="$(command -v wine64 || echo /usr/lib/wine/wine64)"
-WINESERVER="$(command -v wineserver || echo /usr/lib/wine/wineserver)"
 
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$JOBS" --target orvalen-sim orvalenctl pause_bench
@@ -28,33 +26,10 @@ cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 cmake --build build-win -j "$JOBS" --target orvalenctl pause_bench
 SIM="$ROOT/build/sim/orvalen-sim"
 
-WORK="$(mktemp -d)"
-SIM_PIDS=""
-export WINEPREFIX="$WORK/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() {
-    for pid in $SIM_PIDS; do kill "$pid" 2>/dev/null || true; done
-    [ -d "$WINEPREFIX" ] && "$WINESERVER" -k 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-# A paced repeater; its pseudo-terminal goes to $PTY.
-start_sim() {
-    out="$WORK/sim-$(echo $SIM_PIDS | wc -w).out"
-    "$SIM" --no-publish --pace 115200 > "$out" 2>&1 &
-    SIM_PIDS="$SIM_PIDS $!"
-    for _ in $(seq 100); do
-        PTY="$(head -n 1 "$out")"
-        [ -n "$PTY" ] && return 0
-        sleep 0.05
-    done
-    echo "orvalen-sim did not start" >&2
-    exit 1
-}
-start_sim
+. ./scripts/wine-com-ports.sh
+start_sim --pace 115200
 PTY_LINUX="$PTY"
-start_sim
+start_sim --pace 115200
 PTY_WINE="$PTY"
 
 # The largest image: noise behind a stack pointer into RAM.
@@ -64,15 +39,9 @@ random.seed(42)
 sys.stdout.buffer.write(bytes([0x00, 0x50, 0x00, 0x20]) + bytes(random.getrandbits(8) for _ in range(239616 - 4)))
 ' > "$WORK/app.bin"
 
-mkdir -p "$WINEPREFIX"
-"$WINE" wineboot -i > /dev/null 2>&1
-"$WINE" reg add 'HKLM\Software\Wine\Ports' /v COM5 /t REG_SZ /d "$PTY_WINE" /f > /dev/null 2>&1
-"$WINESERVER" -w
-ln -sfn "$PTY_WINE" "$WINEPREFIX/dosdevices/com5"
+make_com_prefix COM5="$PTY_WINE"
 "$WINESERVER" -p > /dev/null 2>&1
 "$WINE" cmd /c exit > /dev/null 2>&1
-
-seconds() { sed -n 's/.*"seconds":\([0-9.]*\).*/\1/p' "$1"; }
 
 # The update's own time from its JSON, without the start of the program.
 seconds() { sed -n 's/.*"seconds":\([0-9.]*\).*/\1/p' "$1"; }

@@ -22,8 +22,6 @@ WITH_WINDOW="${ORVALEN_WINDOWS_WINDOW:-1}"
 ./scripts/setup-debian.sh
 . ./scripts/cmake-generator.sh
 ./scripts/need-packages.sh g++-mingw-w64-x86-64 wine64
-WINE="$(command -v wine64 || echo /usr/lib/wine/wine64)"
-WINESERVER="$(command -v wineserver || echo /usr/lib/wine/wineserver)"
 
 # --- Qt for Windows ----------------------------------------------------------
 
@@ -67,48 +65,13 @@ done
 
 # --- Wine prefix and virtual repeaters --------------------------------------
 
-WORK="$(mktemp -d)"
-SIM_PIDS=""
-export WINEPREFIX="$WORK/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() {
-    for pid in $SIM_PIDS; do kill "$pid" 2>/dev/null || true; done
-    [ -d "$WINEPREFIX" ] && "$WINESERVER" -k 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-# Starts a repeater with the given options; its pseudo-terminal goes to $PTY.
-start_sim() {
-    out="$WORK/sim-$(echo $SIM_PIDS | wc -w).out"
-    "$SIM" --no-publish "$@" > "$out" 2>&1 &
-    SIM_PIDS="$SIM_PIDS $!"
-    for _ in $(seq 100); do
-        PTY="$(head -n 1 "$out")"
-        [ -n "$PTY" ] && return 0
-        sleep 0.05
-    done
-    echo "orvalen-sim did not start:" >&2
-    cat "$out" >&2
-    exit 1
-}
-
+. ./scripts/wine-com-ports.sh
 start_sim
 PTY_OK="$PTY"
 start_sim --fault 0x2B:silence:0
 PTY_SILENT="$PTY"
-
-# Wine's mount manager makes a COM port, its dosdevices link and its line in
-# HKLM\HARDWARE\DEVICEMAP\SERIALCOMM from each value of the Ports key when the
-# prefix starts; so the prefix is started once more after the key is set.
-mkdir -p "$WINEPREFIX"
 echo "Creating the Wine prefix $WINEPREFIX"
-"$WINE" wineboot -i > /dev/null 2>&1
-"$WINE" reg add 'HKLM\Software\Wine\Ports' /v COM5 /t REG_SZ /d "$PTY_OK" /f > /dev/null 2>&1
-"$WINE" reg add 'HKLM\Software\Wine\Ports' /v COM6 /t REG_SZ /d "$PTY_SILENT" /f > /dev/null 2>&1
-"$WINESERVER" -w
-ln -sfn "$PTY_OK" "$WINEPREFIX/dosdevices/com5"
-ln -sfn "$PTY_SILENT" "$WINEPREFIX/dosdevices/com6"
+make_com_prefix COM5="$PTY_OK" COM6="$PTY_SILENT"
 # orvalenctl's text on a console. Wine makes a console only for a program
 # that has a display, and its background processes keep what the run that
 # started them had; so this runs before the server below stays up.
@@ -237,10 +200,7 @@ path_checks() {
     export LC_ALL="$1.UTF-8"
     ctl_prefix="$WINEPREFIX"
     export WINEPREFIX="$WORK/prefix-$1"
-    mkdir -p "$WINEPREFIX"
-    "$WINE" wineboot -i > /dev/null 2>&1
-    "$WINESERVER" -w
-    ln -sfn "$PTY_OK" "$WINEPREFIX/dosdevices/com5"
+    make_com_prefix COM5="$PTY_OK"
     "$WINESERVER" -p > /dev/null 2>&1
     echo "Paths in the $1 locale (ANSI code page $("$WINE" reg query \
         'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP 2>/dev/null | tr -d '\r' |
@@ -303,6 +263,6 @@ echo "orvalenctl.exe under Wine: all checks passed"
 
 [ "$WITH_WINDOW" = 0 ] && exit 0
 # Its own fresh prefix and repeater: this one's are let go first.
-cleanup
+wine_com_cleanup
 trap - EXIT
 ./scripts/windows-installer.sh "$QT"
